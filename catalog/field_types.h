@@ -1,0 +1,28 @@
+#pragma once
+// Custom field type codes, their names in the file, and the normalisation
+// that every custom value and default value passes through.
+
+#include <cstdint>
+#include <string>
+
+namespace cat {
+
+using FieldType = std::uint8_t;
+inline constexpr FieldType ftString = 0;
+inline constexpr FieldType ftInteger = 1;
+inline constexpr FieldType ftReal = 2;
+inline constexpr FieldType ftBoolean = 3;
+inline constexpr FieldType ftDate = 4;
+inline constexpr FieldType ftList = 5;
+inline constexpr FieldType ftText = 6;
+inline constexpr FieldType ftUrl = 7;
+
+// Case-insensitive; anything unknown (FTSTRING and "" included) gives ftString.
+FieldType FieldTypeFromName(const std::string& name);
+// "ftString" for any code outside 1-7.
+std::string FieldTypeToName(FieldType type);
+
+// Uses the process's FormatSettings(). Never fails: unparsable values give "".
+std::string NormalizeFieldValue(const std::string& value, FieldType type, bool allowToday, bool emptyIfFalse);
+
+}  // namespace cat

@@ -1,0 +1,54 @@
+#pragma once
+// Failures of the run-time layer. Every user-visible text lives here once,
+// next to the exception type that carries it; callers compare whole messages.
+
+#include <stdexcept>
+#include <string>
+
+namespace rt {
+
+// Base of every failure the catalog model and the tool raise: a message text.
+class Exception : public std::exception {
+public:
+  explicit Exception(std::string message) : Message(std::move(message)) {}
+  const char* what() const noexcept override { return Message.c_str(); }
+  std::string Message;
+};
+
+class EStreamError : public Exception { using Exception::Exception; };
+class EReadError : public EStreamError { public: EReadError(); };
+class EWriteError : public EStreamError { public: EWriteError(); };
+
+// "Cannot open file \"%s\". %s": absolute path, cleaned system error text.
+class EFOpenError : public EStreamError {
+public:
+  EFOpenError(const std::string& absolutePath, const std::string& systemText);
+};
+
+// "Cannot create file \"%s\". %s"
+class EFCreateError : public EStreamError {
+public:
+  EFCreateError(const std::string& absolutePath, const std::string& systemText);
+};
+
+// "List index out of bounds (%d)"
+class EListError : public Exception {
+public:
+  explicit EListError(long long index);
+};
+
+// "Invalid pointer operation"
+class EInvalidPointer : public Exception {
+public:
+  EInvalidPointer();
+};
+
+inline constexpr const char* StreamReadErrorText = "Stream read error";
+inline constexpr const char* StreamWriteErrorText = "Stream write error";
+inline constexpr const char* InvalidPointerText = "Invalid pointer operation";
+
+// The system's description of errno value `errorNumber` (strerror), with
+// trailing blanks, line breaks and full stops removed.
+std::string SystemErrorText(int errorNumber);
+
+}  // namespace rt

@@ -1,0 +1,155 @@
+#pragma once
+// Byte streams and the catalog file's primitives: int32 little-endian,
+// single bytes and int32-length-prefixed strings. Every read is checked
+// against the bytes left; a short read fails with "Stream read error" before
+// anything is allocated for it.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace rt {
+
+class TStream {
+public:
+  virtual ~TStream() = default;
+
+  // Reads up to `count` bytes; returns how many were read (0 at the end).
+  virtual std::size_t Read(void* buffer, std::size_t count) = 0;
+  // Writes all `count` bytes or fails with EWriteError.
+  virtual void Write(const void* buffer, std::size_t count) = 0;
+  virtual std::int64_t Position() const = 0;
+  virtual void SetPosition(std::int64_t position) = 0;
+  virtual std::int64_t Size() const = 0;
+
+  std::int64_t BytesLeft() const;
+
+  // Exactly `count` bytes or EReadError (nothing is consumed on failure
+  // when the shortfall is known up front).
+  void ReadBuffer(void* buffer, std::size_t count);
+  void WriteBuffer(const void* buffer, std::size_t count) { Write(buffer, count); }
+
+  std::int32_t ReadInt32();
+  std::uint8_t ReadByte();
+  // Length N then N bytes; N <= 0 gives the empty string and nothing more.
+  // N larger than the bytes left fails before allocating.
+  std::string ReadString();
+  // Reads `count` bytes into a new buffer, checked against the bytes left.
+  std::vector<std::uint8_t> ReadBytes(std::int64_t count);
+
+  void WriteInt32(std::int32_t value);
+  void WriteByte(std::uint8_t value);
+  // Fails with EWriteError for 2 GiB or more: the length would not fit.
+  void WriteString(const std::string& value);
+};
+
+// A growable in-memory stream.
+class TMemoryStream : public TStream {
+public:
+  TMemoryStream() = default;
+  explicit TMemoryStream(std::vector<std::uint8_t> bytes) : Bytes(std::move(bytes)) {}
+  TMemoryStream(const void* data, std::size_t size);
+
+  std::size_t Read(void* buffer, std::size_t count) override;
+  void Write(const void* buffer, std::size_t count) override;
+  std::int64_t Position() const override { return Pos; }
+  void SetPosition(std::int64_t position) override;
+  std::int64_t Size() const override { return static_cast<std::int64_t>(Bytes.size()); }
+
+  std::vector<std::uint8_t> Bytes;
+
+private:
+  std::int64_t Pos = 0;
+};
+
+enum class TFileMode {
+  OpenRead,    // existing file, reading; failure is EFOpenError
+  OpenShared,  // existing regular file, reading, never blocks on FIFOs/devices
+  Create,      // create or empty; failure is EFCreateError
+};
+
+// A buffered file stream: items are served from a large buffer, so reading
+// or writing many small items makes few system calls.
+class TFileStream : public TStream {
+public:
+  TFileStream(const std::string& fileName, TFileMode mode);
+  ~TFileStream() override;
+  TFileStream(const TFileStream&) = delete;
+  TFileStream& operator=(const TFileStream&) = delete;
+
+  std::size_t Read(void* buffer, std::size_t count) override;
+  void Write(const void* buffer, std::size_t count) override;
+  std::int64_t Position() const override;
+  void SetPosition(std::int64_t position) override;
+  std::int64_t Size() const override;
+
+  // Writes buffered bytes to the file; EWriteError on failure.
+  void Flush();
+  // Flush, then fsync; EWriteError on failure.
+  void FlushToDisk();
+  int Handle() const { return Fd; }
+  const std::string& FileName() const { return Name; }
+
+private:
+  int Fd = -1;
+  std::string Name;
+  std::vector<std::uint8_t> Buffer;
+  std::size_t BufferPos = 0;   // next byte to serve / next free byte
+  std::size_t BufferFill = 0;  // valid bytes when reading
+  bool Writing = false;
+  std::int64_t FilePos = 0;    // file offset of Buffer[0]
+};
+
+// Writes a file so that it either appears complete or not at all: bytes go
+// to a temporary file in the target's folder, and Commit() flushes them to
+// disk and renames the temporary over the target (through a symbolic link
+// to the file it names, keeping the old file's permission bits). Without
+// Commit() the temporary is removed and the target is untouched.
+class TReplacingFileStream : public TStream {
+public:
+  // Fails with EFCreateError naming the target's absolute path when the
+  // target cannot be created or replaced.
+  explicit TReplacingFileStream(const std::string& targetFileName);
+  ~TReplacingFileStream() override;
+  TReplacingFileStream(const TReplacingFileStream&) = delete;
+  TReplacingFileStream& operator=(const TReplacingFileStream&) = delete;
+
+  std::size_t Read(void* buffer, std::size_t count) override;
+  void Write(const void* buffer, std::size_t count) override;
+  std::int64_t Position() const override;
+  void SetPosition(std::int64_t position) override;
+  std::int64_t Size() const override;
+
+  // EWriteError (or the system's failure) when flushing, syncing or renaming fails.
+  void Commit();
+
+private:
+  std::string TargetPath;     // the file that is replaced (symlinks resolved)
+  std::string TemporaryPath;
+  std::unique_ptr<TFileStream> Temporary;
+  bool Committed = false;
+};
+
+// A regular file opened to be read whole: one size query, then one exactly
+// sized read. Opening never blocks on FIFOs or devices: anything but a
+// regular file fails with EFOpenError carrying the system's text
+// ("Is a directory") or "Not a regular file".
+class TWholeFileReader {
+public:
+  explicit TWholeFileReader(const std::string& fileName);
+  ~TWholeFileReader();
+  TWholeFileReader(const TWholeFileReader&) = delete;
+  TWholeFileReader& operator=(const TWholeFileReader&) = delete;
+
+  std::int64_t Size() const { return FileSize; }
+  // Exactly `count` bytes from the start, or EReadError (the file shrank).
+  void ReadAll(void* buffer, std::size_t count);
+
+private:
+  int Fd = -1;
+  std::int64_t FileSize = 0;
+};
+
+}  // namespace rt

@@ -1,0 +1,41 @@
+#pragma once
+// The program's one job, without a window: load a catalog, store every
+// linked picture in its movie, log one line per picture that failed, and
+// save the catalog as 4.1. The window and the command line only add what
+// surrounds it.
+
+#include <functional>
+#include <string>
+
+namespace tool {
+
+inline constexpr const char* ConversionFinishedText = "Conversion finished successfully";
+
+struct TConversionTotals {
+  int Movies = 0;
+  int LinkedPictures = 0;  // movies that had a linked picture
+  int Stored = 0;          // of those, now stored
+  int Failed = 0;          // of those, removed with a log line
+  int AlreadyStored = 0;   // movies that had stored bytes already
+};
+
+struct TConversionEvents {
+  // One line per movie whose picture could not be loaded, as it happens.
+  std::function<void(const std::string& line)> Log;
+  // Before picture `done` (0-based) of `total` linked pictures is loaded,
+  // and once more with done == total when all are through.
+  std::function<void(int done, int total)> Progress;
+};
+
+// The source is made absolute against the current folder; a relative
+// target and relative picture paths resolve against the source's folder.
+// The current folder is never changed. Load and save failures leave as
+// rt::Exception with their messages; nothing is written then.
+TConversionTotals RunConversion(const std::string& sourcePath, const std::string& targetPath,
+                                const TConversionEvents& events);
+
+// The error box's text for a failure: the message, with a full stop added
+// when its last character sorts after ".".
+std::string ErrorBoxText(const std::string& message);
+
+}  // namespace tool
