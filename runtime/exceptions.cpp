@@ -1,0 +1,41 @@
+#include "runtime/exceptions.h"
+
+#include <cstring>
+
+namespace rt {
+
+EReadError::EReadError() : EStreamError(StreamReadErrorText) {}
+EWriteError::EWriteError() : EStreamError(StreamWriteErrorText) {}
+
+EFOpenError::EFOpenError(const std::string& absolutePath, const std::string& systemText)
+    : EStreamError("Cannot open file \"" + absolutePath + "\". " + systemText) {}
+
+EFCreateError::EFCreateError(const std::string& absolutePath, const std::string& systemText)
+    : EStreamError("Cannot create file \"" + absolutePath + "\". " + systemText) {}
+
+EListError::EListError(long long index)
+    : Exception("List index out of bounds (" + std::to_string(index) + ")") {}
+
+EInvalidPointer::EInvalidPointer() : Exception(InvalidPointerText) {}
+
+namespace {
+
+// strerror_r comes in two flavours (GNU returns the text, POSIX fills the
+// buffer and returns a status); overloads take whichever the C library has.
+[[maybe_unused]] const char* ErrorTextOf(const char* gnuResult, const char*) { return gnuResult; }
+[[maybe_unused]] const char* ErrorTextOf(int posixResult, const char* buffer) {
+  return posixResult == 0 ? buffer : "Unknown error";
+}
+
+bool IsTrailingNoise(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '.'; }
+
+}  // namespace
+
+std::string SystemErrorText(int errorNumber) {
+  char buffer[256] = {};
+  std::string text = ErrorTextOf(strerror_r(errorNumber, buffer, sizeof buffer), buffer);
+  while (!text.empty() && IsTrailingNoise(text.back())) text.pop_back();
+  return text;
+}
+
+}  // namespace rt

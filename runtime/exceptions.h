@@ -46,6 +46,9 @@ public:
 inline constexpr const char* StreamReadErrorText = "Stream read error";
 inline constexpr const char* StreamWriteErrorText = "Stream write error";
 inline constexpr const char* InvalidPointerText = "Invalid pointer operation";
+// The system text of EFOpenError for a FIFO, device or socket where a
+// regular file is required.
+inline constexpr const char* NotRegularFileText = "Not a regular file";
 
 // The system's description of errno value `errorNumber` (strerror), with
 // trailing blanks, line breaks and full stops removed.

@@ -13,8 +13,10 @@ namespace rt {
 struct TFormatSettings {
   char DecimalSeparator = '.';
   char DateSeparator = '/';
-  // Pattern letters: d/dd day, m/mm month, yy/yyyy year; other characters
-  // are written as the date separator. Example: "dd/mm/yyyy".
+  // Pattern letters, in either case: d/dd day, m/mm month (one letter: no
+  // leading zero), yy/yyyy year; other characters are written as the date
+  // separator. The first letter decides the order in which dates are read.
+  // Example: "dd/mm/yyyy".
   std::string ShortDateFormat = "mm/dd/yyyy";
   // The year two-digit years are placed around, and the year used for
   // dates given with two numbers. 0 means the current year from the clock.
@@ -22,7 +24,8 @@ struct TFormatSettings {
 };
 
 // The process's settings: taken from the locale the first time they are
-// asked for. The C/POSIX locale gives '.', '/' and "mm/dd/yyyy".
+// asked for. The C/POSIX locale gives '.', '/' and "mm/dd/yyyy"; the year
+// is always written with four digits.
 const TFormatSettings& FormatSettings();
 // Settings derived from an nl_langinfo-style date pattern ("%d.%m.%Y") and
 // radix character; exposed so the derivation can be tested.
@@ -44,7 +47,7 @@ std::optional<std::string> DecimalTextToFixed3(const std::string& text, const TF
 // order; a two-digit year lies within 50 years before to 49 after the
 // current year; nullopt when it does not parse or is no valid date.
 std::optional<std::int32_t> TextToDate(const std::string& text, const TFormatSettings& settings = FormatSettings());
-// The day number in the short date format.
+// The day number in the short date format; empty outside the years 1 to 9999.
 std::string DateToText(std::int32_t dayNumber, const TFormatSettings& settings = FormatSettings());
 
 // `tenths` / 10 with one decimal ("#0.0"): 75 -> "7.5", -5 -> "-0.5".

@@ -21,6 +21,8 @@ public:
   // Writes all `count` bytes or fails with EWriteError.
   virtual void Write(const void* buffer, std::size_t count) = 0;
   virtual std::int64_t Position() const = 0;
+  // A position past the end is allowed (reads there give nothing, a write
+  // fills the gap with zeros); a negative one is taken as 0.
   virtual void SetPosition(std::int64_t position) = 0;
   virtual std::int64_t Size() const = 0;
 
@@ -36,7 +38,8 @@ public:
   // Length N then N bytes; N <= 0 gives the empty string and nothing more.
   // N larger than the bytes left fails before allocating.
   std::string ReadString();
-  // Reads `count` bytes into a new buffer, checked against the bytes left.
+  // Reads `count` bytes into a new buffer, checked against the bytes left
+  // before it is allocated; a negative count is a read error too.
   std::vector<std::uint8_t> ReadBytes(std::int64_t count);
 
   void WriteInt32(std::int32_t value);
@@ -65,41 +68,58 @@ private:
 };
 
 enum class TFileMode {
-  OpenRead,    // existing file, reading; failure is EFOpenError
-  OpenShared,  // existing regular file, reading, never blocks on FIFOs/devices
-  Create,      // create or empty; failure is EFCreateError
+  // Opening never blocks on a FIFO or device; failures are EFOpenError.
+  OpenRead,    // existing file, reading; a directory fails ("Is a directory")
+  OpenShared,  // existing regular file only, reading ("Not a regular file")
+  Create,      // create or empty, reading and writing; failure is EFCreateError
 };
 
 // A buffered file stream: items are served from a large buffer, so reading
-// or writing many small items makes few system calls.
+// or writing many small items makes few system calls; a read or write larger
+// than the buffer goes straight between the file and the caller's storage.
+// Size() is the size seen at opening, grown by this stream's own writes.
+// Destruction writes what is still buffered but cannot report a failure:
+// call Flush() (or Close()) to see it.
 class TFileStream : public TStream {
 public:
+  static constexpr std::size_t BufferSize = 256 * 1024;
+
   TFileStream(const std::string& fileName, TFileMode mode);
+  // Takes over an open read-write handle; `fileName` is only reported back.
+  TFileStream(int handle, std::string fileName);
   ~TFileStream() override;
   TFileStream(const TFileStream&) = delete;
   TFileStream& operator=(const TFileStream&) = delete;
 
   std::size_t Read(void* buffer, std::size_t count) override;
   void Write(const void* buffer, std::size_t count) override;
-  std::int64_t Position() const override;
+  std::int64_t Position() const override { return FilePos + static_cast<std::int64_t>(BufferPos); }
   void SetPosition(std::int64_t position) override;
-  std::int64_t Size() const override;
+  std::int64_t Size() const override { return FileSize; }
 
   // Writes buffered bytes to the file; EWriteError on failure.
   void Flush();
   // Flush, then fsync; EWriteError on failure.
   void FlushToDisk();
+  // Flush and close the handle; EWriteError on failure (a failed flush
+  // leaves the handle to the destructor). Later reads and writes fail.
+  void Close();
   int Handle() const { return Fd; }
   const std::string& FileName() const { return Name; }
 
 private:
+  void StartReading();
+  void StartWriting();
+  std::size_t ReadFromFile(void* buffer, std::size_t count);
+
   int Fd = -1;
   std::string Name;
-  std::vector<std::uint8_t> Buffer;
+  std::vector<std::uint8_t> Buffer;  // BufferSize bytes, allocated on first use
   std::size_t BufferPos = 0;   // next byte to serve / next free byte
   std::size_t BufferFill = 0;  // valid bytes when reading
   bool Writing = false;
   std::int64_t FilePos = 0;    // file offset of Buffer[0]
+  std::int64_t FileSize = 0;
 };
 
 // Writes a file so that it either appears complete or not at all: bytes go
@@ -122,10 +142,12 @@ public:
   void SetPosition(std::int64_t position) override;
   std::int64_t Size() const override;
 
-  // EWriteError (or the system's failure) when flushing, syncing or renaming fails.
+  // EWriteError when flushing or syncing fails; EFCreateError naming the
+  // target when the rename is refused. Reads and writes fail afterwards.
   void Commit();
 
 private:
+  std::string ReportedPath;   // the target's absolute name, as messages show it
   std::string TargetPath;     // the file that is replaced (symlinks resolved)
   std::string TemporaryPath;
   std::unique_ptr<TFileStream> Temporary;

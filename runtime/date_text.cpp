@@ -1,0 +1,149 @@
+#include <time.h>
+
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <chrono>
+
+#include "runtime/locale_settings.h"
+
+namespace rt {
+
+namespace {
+
+enum class TDateOrder { DayMonthYear, MonthDayYear, YearMonthDay };
+
+// The first pattern letter decides, as "mm/dd/yyyy" or "yyyy-mm-dd" read.
+TDateOrder DateOrderOf(const std::string& pattern) {
+  for (const char c : pattern) {
+    switch (std::tolower(static_cast<unsigned char>(c))) {
+      case 'd': return TDateOrder::DayMonthYear;
+      case 'm': return TDateOrder::MonthDayYear;
+      case 'y': return TDateOrder::YearMonthDay;
+      default: break;
+    }
+  }
+  return TDateOrder::MonthDayYear;
+}
+
+// Day 0 is 30 December 1899.
+constexpr std::chrono::sys_days DayZero = std::chrono::sys_days(std::chrono::year(1899) / 12 / 30);
+constexpr std::int64_t FirstDay =
+    (std::chrono::sys_days(std::chrono::year(1) / 1 / 1) - DayZero).count();
+constexpr std::int64_t LastDay =
+    (std::chrono::sys_days(std::chrono::year(9999) / 12 / 31) - DayZero).count();
+
+std::int64_t ClockYear() {
+  const time_t now = time(nullptr);
+  tm local{};
+  if (localtime_r(&now, &local) == nullptr) return 2000;  // a clock beyond any calendar
+  return static_cast<std::int64_t>(local.tm_year) + 1900;
+}
+
+// One or two digits name the year in the hundred years from
+// currentYear - 50 to currentYear + 49.
+std::int64_t WindowedYear(std::int64_t twoDigits, std::int64_t currentYear) {
+  const std::int64_t windowStart = currentYear - 50;
+  const std::int64_t centuryOffset = ((windowStart % 100) + 100) % 100;
+  std::int64_t year = windowStart - centuryOffset + twoDigits;
+  if (year < windowStart) year += 100;
+  return year;
+}
+
+struct TDateNumber {
+  std::int64_t Value = 0;
+  std::size_t DigitCount = 0;
+};
+
+// Larger numbers are no day, month or year; stopping here avoids overflow.
+constexpr std::int64_t NumberLimit = 100'000;
+
+std::optional<std::int32_t> DayNumberOf(std::int64_t year, std::int64_t month, std::int64_t day) {
+  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
+  const std::chrono::year_month_day date(std::chrono::year(static_cast<int>(year)),
+                                         std::chrono::month(static_cast<unsigned>(month)),
+                                         std::chrono::day(static_cast<unsigned>(day)));
+  if (!date.ok()) return std::nullopt;
+  return static_cast<std::int32_t>((std::chrono::sys_days(date) - DayZero).count());
+}
+
+void AppendNumber(std::string& text, unsigned number, std::size_t minimumDigits) {
+  std::array<char, 12> buffer{};
+  const char* end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), number).ptr;
+  const auto digitCount = static_cast<std::size_t>(end - buffer.data());
+  if (digitCount < minimumDigits) text.append(minimumDigits - digitCount, '0');
+  text.append(buffer.data(), digitCount);
+}
+
+}  // namespace
+
+std::optional<std::int32_t> TextToDate(const std::string& text, const TFormatSettings& settings) {
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  const std::size_t size = text.size();
+  std::array<TDateNumber, 3> numbers;
+  std::size_t count = 0;
+  std::size_t i = 0;
+  for (;;) {
+    while (i < size && text[i] == ' ') ++i;
+    if (i == size || !isDigit(text[i])) return std::nullopt;
+    TDateNumber& number = numbers[count++];
+    for (; i < size && isDigit(text[i]); ++i) {
+      ++number.DigitCount;
+      if (number.Value < NumberLimit) number.Value = number.Value * 10 + (text[i] - '0');
+    }
+    if (i == size || text[i] != settings.DateSeparator) break;
+    ++i;
+    std::size_t next = i;
+    while (next < size && text[next] == ' ') ++next;
+    if (count == numbers.size() || next == size || !isDigit(text[next])) break;  // a trailing separator
+    i = next;
+  }
+  while (i < size && text[i] == ' ') ++i;
+  if (i != size || count < 2) return std::nullopt;
+
+  const std::int64_t currentYear = settings.CurrentYear != 0 ? settings.CurrentYear : ClockYear();
+  const TDateOrder order = DateOrderOf(settings.ShortDateFormat);
+  if (count == 2) {
+    if (order == TDateOrder::DayMonthYear) return DayNumberOf(currentYear, numbers[1].Value, numbers[0].Value);
+    return DayNumberOf(currentYear, numbers[0].Value, numbers[1].Value);
+  }
+
+  const TDateNumber& day = numbers[order == TDateOrder::DayMonthYear ? 0 : (order == TDateOrder::MonthDayYear ? 1 : 2)];
+  const TDateNumber& month = numbers[order == TDateOrder::MonthDayYear ? 0 : 1];
+  const TDateNumber& year = numbers[order == TDateOrder::YearMonthDay ? 0 : 2];
+  const std::int64_t fullYear = year.DigitCount <= 2 ? WindowedYear(year.Value, currentYear) : year.Value;
+  return DayNumberOf(fullYear, month.Value, day.Value);
+}
+
+// A day number outside the years 1 to 9999 has no text: the result is empty.
+std::string DateToText(std::int32_t dayNumber, const TFormatSettings& settings) {
+  if (dayNumber < FirstDay || dayNumber > LastDay) return {};
+  const std::chrono::year_month_day date(DayZero + std::chrono::days(dayNumber));
+  const unsigned year = static_cast<unsigned>(static_cast<int>(date.year()));
+  const unsigned month = static_cast<unsigned>(date.month());
+  const unsigned day = static_cast<unsigned>(date.day());
+
+  const std::string& pattern = settings.ShortDateFormat;
+  std::string text;
+  for (std::size_t i = 0; i < pattern.size();) {
+    const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(pattern[i])));
+    std::size_t run = 1;
+    while (i + run < pattern.size() && std::tolower(static_cast<unsigned char>(pattern[i + run])) == letter) ++run;
+    switch (letter) {
+      case 'd': AppendNumber(text, day, run == 1 ? 1 : 2); break;
+      case 'm': AppendNumber(text, month, run == 1 ? 1 : 2); break;
+      case 'y':
+        if (run <= 2) {
+          AppendNumber(text, year % 100, 2);
+        } else {
+          AppendNumber(text, year, 4);
+        }
+        break;
+      default: text.append(run, settings.DateSeparator); break;
+    }
+    i += run;
+  }
+  return text;
+}
+
+}  // namespace rt

@@ -1,0 +1,161 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <random>
+
+#include "runtime/exceptions.h"
+#include "runtime/filenames.h"
+#include "runtime/streams.h"
+
+namespace rt {
+
+namespace {
+
+// Links followed before giving up, as the kernel does.
+constexpr int MaxLinkHops = 40;
+// Keeps the temporary's name within NAME_MAX whatever the target's length.
+constexpr std::size_t MaxNamePartInTemporary = 200;
+
+struct TSplitPath {
+  std::string Folder;
+  std::string Name;
+};
+
+TSplitPath SplitAtLastSlash(const std::string& absolutePath) {
+  const std::size_t slash = absolutePath.rfind('/');
+  return {slash == 0 ? "/" : absolutePath.substr(0, slash), absolutePath.substr(slash + 1)};
+}
+
+std::string RealFolder(const std::string& folder, const std::string& reportedPath) {
+  char* resolved = realpath(folder.c_str(), nullptr);
+  if (resolved == nullptr) throw EFCreateError(reportedPath, SystemErrorText(errno));
+  std::string result = resolved;
+  std::free(resolved);
+  return result;
+}
+
+std::string ReadLink(const std::string& path, const std::string& reportedPath) {
+  std::string target(PATH_MAX, '\0');
+  const ssize_t length = readlink(path.c_str(), target.data(), target.size());
+  if (length < 0) throw EFCreateError(reportedPath, SystemErrorText(errno));
+  target.resize(static_cast<std::size_t>(length));
+  return target;
+}
+
+// The file that saving to `absolutePath` has to replace: symbolic links are
+// followed (also chains and relative links) so that the link stays a link.
+// Folders are resolved by the system, so ".." in a link means what it means
+// to the kernel.
+std::string ResolveTarget(const std::string& absolutePath, const std::string& reportedPath) {
+  std::string path = absolutePath;
+  for (int hop = 0;; ++hop) {
+    const TSplitPath split = SplitAtLastSlash(path);
+    if (split.Name.empty()) throw EFCreateError(reportedPath, SystemErrorText(EISDIR));
+    const std::string folder = RealFolder(split.Folder, reportedPath);
+    path = (folder == "/" ? "" : folder) + "/" + split.Name;
+
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0) {
+      if (errno == ENOENT) return path;
+      throw EFCreateError(reportedPath, SystemErrorText(errno));
+    }
+    if (!S_ISLNK(info.st_mode)) return path;
+    if (hop == MaxLinkHops) throw EFCreateError(reportedPath, SystemErrorText(ELOOP));
+    path = ExpandFileName(ReadLink(path, reportedPath), folder);
+  }
+}
+
+void CheckReplaceable(const std::string& targetPath, const std::string& reportedPath) {
+  struct stat info {};
+  if (stat(targetPath.c_str(), &info) != 0) return;  // a new file
+  if (S_ISDIR(info.st_mode)) throw EFCreateError(reportedPath, SystemErrorText(EISDIR));
+  if (!S_ISREG(info.st_mode)) throw EFCreateError(reportedPath, NotRegularFileText);
+  if (access(targetPath.c_str(), W_OK) != 0) throw EFCreateError(reportedPath, SystemErrorText(errno));
+}
+
+std::string RandomSuffix() {
+  static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::random_device random;
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof Letters - 2);
+  std::string suffix;
+  for (int i = 0; i < 8; ++i) suffix += Letters[pick(random)];
+  return suffix;
+}
+
+struct TTemporaryFile {
+  int Handle = -1;
+  std::string Path;
+};
+
+// Created with mode 0666 so that the umask and the folder's default ACL
+// apply as for any new file; an existing target's bits are copied at commit.
+TTemporaryFile CreateTemporaryBeside(const std::string& targetPath, const std::string& reportedPath) {
+  const TSplitPath split = SplitAtLastSlash(targetPath);
+  const std::string stem = (split.Folder == "/" ? "" : split.Folder) + "/." +
+                           split.Name.substr(0, MaxNamePartInTemporary) + ".";
+  for (;;) {
+    const std::string path = stem + RandomSuffix();
+    const int handle = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (handle >= 0) return {handle, path};
+    if (errno != EEXIST) throw EFCreateError(reportedPath, SystemErrorText(errno));
+  }
+}
+
+void SyncFolder(const std::string& folder) {
+  const int handle = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (handle < 0) throw EWriteError();
+  const bool synced = fsync(handle) == 0;
+  close(handle);
+  if (!synced) throw EWriteError();
+}
+
+}  // namespace
+
+TReplacingFileStream::TReplacingFileStream(const std::string& targetFileName)
+    : ReportedPath(ExpandFileName(targetFileName)) {
+  if (ReportedPath.empty()) throw EFCreateError(ReportedPath, SystemErrorText(ENOENT));
+  TargetPath = ResolveTarget(ReportedPath, ReportedPath);
+  CheckReplaceable(TargetPath, ReportedPath);
+  const TTemporaryFile file = CreateTemporaryBeside(TargetPath, ReportedPath);
+  TemporaryPath = file.Path;
+  Temporary = std::make_unique<TFileStream>(file.Handle, file.Path);
+}
+
+TReplacingFileStream::~TReplacingFileStream() {
+  if (Committed) return;
+  Temporary.reset();
+  unlink(TemporaryPath.c_str());
+}
+
+std::size_t TReplacingFileStream::Read(void* buffer, std::size_t count) { return Temporary->Read(buffer, count); }
+void TReplacingFileStream::Write(const void* buffer, std::size_t count) { Temporary->Write(buffer, count); }
+std::int64_t TReplacingFileStream::Position() const { return Temporary->Position(); }
+void TReplacingFileStream::SetPosition(std::int64_t position) { Temporary->SetPosition(position); }
+std::int64_t TReplacingFileStream::Size() const { return Temporary->Size(); }
+
+void TReplacingFileStream::Commit() {
+  if (Committed) return;
+  Temporary->FlushToDisk();
+
+  struct stat existing {};
+  if (stat(TargetPath.c_str(), &existing) == 0) {
+    if (fchown(Temporary->Handle(), existing.st_uid, existing.st_gid) != 0) {
+      // Only the owner's privileges allow this; the file then becomes the
+      // saver's own, as any new file would.
+    }
+    if (fchmod(Temporary->Handle(), existing.st_mode & 07777) != 0) throw EWriteError();
+  }
+  Temporary->Close();
+
+  if (rename(TemporaryPath.c_str(), TargetPath.c_str()) != 0) {
+    throw EFCreateError(ReportedPath, SystemErrorText(errno));
+  }
+  Committed = true;
+  SyncFolder(SplitAtLastSlash(TargetPath).Folder);
+}
+
+}  // namespace rt

@@ -1,0 +1,204 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "runtime/exceptions.h"
+#include "runtime/streams.h"
+#include "scratch_folder.h"
+#include "unprivileged.h"
+
+namespace {
+
+constexpr std::size_t BufferSize = rt::TFileStream::BufferSize;
+
+std::string Pattern(std::size_t size, unsigned seed) {
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 131 + seed) >> 3);
+  return bytes;
+}
+
+// Item i of a long run of small items of varied sizes, so that items fall
+// across every buffer boundary.
+std::string ItemText(int i) { return Pattern(static_cast<std::size_t>(i % 53), static_cast<unsigned>(i)); }
+
+TEST(FileStreamTest, SmallItemsRoundTripAcrossBufferBoundaries) {
+  rttest::TScratchFolder scratch;
+  const std::string name = scratch / "items";
+  int count = 0;
+  std::int64_t written = 0;
+  {
+    rt::TFileStream out(name, rt::TFileMode::Create);
+    while (written < static_cast<std::int64_t>(3 * BufferSize)) {
+      out.WriteInt32(count);
+      out.WriteByte(static_cast<std::uint8_t>(count));
+      out.WriteString(ItemText(count));
+      ++count;
+      written = out.Position();
+    }
+    EXPECT_EQ(out.Size(), written);
+    out.Flush();
+  }
+  EXPECT_EQ(static_cast<std::int64_t>(std::filesystem::file_size(name)), written);
+
+  rt::TFileStream in(name, rt::TFileMode::OpenRead);
+  EXPECT_EQ(in.Size(), written);
+  for (int i = 0; i < count; ++i) {
+    ASSERT_EQ(in.ReadInt32(), i);
+    ASSERT_EQ(in.ReadByte(), static_cast<std::uint8_t>(i));
+    ASSERT_EQ(in.ReadString(), ItemText(i)) << "item " << i;
+  }
+  EXPECT_EQ(in.BytesLeft(), 0);
+  EXPECT_THROW(in.ReadByte(), rt::EReadError);
+}
+
+TEST(FileStreamTest, LargeBlocksGoAroundTheBuffer) {
+  rttest::TScratchFolder scratch;
+  const std::string name = scratch / "blocks";
+  const std::string head = "abc";
+  const std::string big = Pattern(3 * BufferSize + 5, 7);
+  const std::string tail = Pattern(BufferSize - 1, 9);
+  {
+    rt::TFileStream out(name, rt::TFileMode::Create);
+    out.Write(head.data(), head.size());  // pending in the buffer when the big block comes
+    out.Write(big.data(), big.size());
+    out.Write(tail.data(), tail.size());
+    out.Flush();
+  }
+  EXPECT_EQ(rttest::ReadFile(name), head + big + tail);
+
+  rt::TFileStream in(name, rt::TFileMode::OpenRead);
+  std::string readHead(head.size(), '\0');
+  in.ReadBuffer(readHead.data(), readHead.size());  // fills the buffer
+  std::string readBig(big.size(), '\0');
+  in.ReadBuffer(readBig.data(), readBig.size());  // partly from the buffer, the rest directly
+  std::string readTail(tail.size(), '\0');
+  in.ReadBuffer(readTail.data(), readTail.size());
+  EXPECT_EQ(readHead, head);
+  EXPECT_TRUE(readBig == big);
+  EXPECT_TRUE(readTail == tail);
+  EXPECT_EQ(in.BytesLeft(), 0);
+}
+
+TEST(FileStreamTest, PositionsHoldAcrossReadingAndWriting) {
+  rttest::TScratchFolder scratch;
+  rt::TFileStream stream(scratch / "mixed", rt::TFileMode::Create);
+  stream.Write("abcdef", 6);
+  stream.SetPosition(2);
+  stream.Write("XY", 2);
+  EXPECT_EQ(stream.Position(), 4);
+  EXPECT_EQ(stream.Size(), 6);
+
+  char read[6] = {};
+  stream.SetPosition(0);
+  stream.ReadBuffer(read, 6);
+  EXPECT_EQ(std::string(read, 6), "abXYef");
+
+  stream.SetPosition(1);  // back inside what was read
+  stream.ReadBuffer(read, 2);
+  EXPECT_EQ(std::string(read, 2), "bX");
+  stream.Write("Z", 1);  // right after the last byte read
+  EXPECT_EQ(stream.Position(), 4);
+
+  stream.SetPosition(9);
+  stream.WriteByte('!');
+  EXPECT_EQ(stream.Size(), 10);
+  stream.SetPosition(0);
+  char all[10] = {};
+  stream.ReadBuffer(all, 10);
+  EXPECT_EQ(std::string(all, 10), std::string("abXZef\0\0\0!", 10));
+}
+
+struct TOpenFailureCase {
+  const char* Name;
+  std::string FileName;  // relative to the scratch folder, which is current
+  rt::TFileMode Mode;
+  std::string Expected;  // with %s for the scratch folder's real path
+};
+
+TEST(FileStreamTest, OpenFailuresNameTheAbsolutePath) {
+  rttest::TScratchFolder scratch;
+  std::filesystem::create_directory(scratch / "folder");
+  ASSERT_EQ(mkfifo((scratch / "fifo").c_str(), 0600), 0);
+  const std::string real = std::filesystem::canonical(scratch.Path());
+  rttest::TCurrentFolder current(scratch.Path());
+
+  const TOpenFailureCase cases[] = {
+      {"missing", "missing.vrb", rt::TFileMode::OpenRead, "Cannot open file \"%s/missing.vrb\". No such file or directory"},
+      {"missing shared", "./x/../missing.vrb", rt::TFileMode::OpenShared,
+       "Cannot open file \"%s/missing.vrb\". No such file or directory"},
+      {"directory", "folder", rt::TFileMode::OpenRead, "Cannot open file \"%s/folder\". Is a directory"},
+      {"fifo shared", "fifo", rt::TFileMode::OpenShared, "Cannot open file \"%s/fifo\". Not a regular file"},
+      {"create in missing folder", "none/out.vrb", rt::TFileMode::Create,
+       "Cannot create file \"%s/none/out.vrb\". No such file or directory"},
+      {"create over a folder", "folder", rt::TFileMode::Create, "Cannot create file \"%s/folder\". Is a directory"},
+  };
+  for (const TOpenFailureCase& row : cases) {
+    SCOPED_TRACE(row.Name);
+    std::string expected = row.Expected;
+    expected.replace(expected.find("%s"), 2, real);
+    try {
+      rt::TFileStream stream(row.FileName, row.Mode);
+      ADD_FAILURE() << "opened";
+    } catch (const rt::EStreamError& failure) {
+      EXPECT_EQ(failure.Message, expected);
+    }
+  }
+}
+
+TEST(FileStreamTest, OpenReadOfAFifoDoesNotWaitForAWriter) {
+  rttest::TScratchFolder scratch;
+  ASSERT_EQ(mkfifo((scratch / "fifo").c_str(), 0600), 0);
+  rt::TFileStream stream(scratch / "fifo", rt::TFileMode::OpenRead);
+  EXPECT_EQ(stream.Size(), 0);
+  EXPECT_THROW(stream.ReadInt32(), rt::EReadError);
+}
+
+TEST(FileStreamTest, UnreadableFileIsPermissionDenied) {
+  rttest::TScratchFolder scratch;
+  ASSERT_EQ(chmod(scratch.Path().c_str(), 0755), 0);
+  const std::string name = scratch / "secret.vrb";
+  rttest::WriteFile(name, "data");
+  ASSERT_EQ(chmod(name.c_str(), 0600), 0);
+
+  const auto message = rttest::FailureAsUnprivileged([&] { rt::TFileStream stream(name, rt::TFileMode::OpenRead); });
+  if (!message) GTEST_SKIP() << "cannot run as an unprivileged user";
+  EXPECT_EQ(*message, "Cannot open file \"" + name + "\". Permission denied");
+}
+
+TEST(FileStreamTest, FailedWritesRaiseWriteErrors) {
+  {
+    rt::TFileStream full("/dev/full", rt::TFileMode::Create);
+    full.WriteInt32(1);  // buffered: the device is not asked yet
+    EXPECT_THROW(full.Flush(), rt::EWriteError);
+  }
+  {
+    rt::TFileStream full("/dev/full", rt::TFileMode::Create);
+    const std::string big(BufferSize, 'x');
+    EXPECT_THROW(full.Write(big.data(), big.size()), rt::EWriteError);
+  }
+  {
+    rt::TFileStream full("/dev/full", rt::TFileMode::Create);
+    full.WriteByte(1);
+    EXPECT_THROW(full.Close(), rt::EWriteError);
+  }
+}
+
+TEST(FileStreamTest, ClosedStreamRefusesReadsAndWrites) {
+  rttest::TScratchFolder scratch;
+  rt::TFileStream stream(scratch / "closed", rt::TFileMode::Create);
+  stream.WriteInt32(5);
+  stream.Close();
+  EXPECT_EQ(rttest::ReadFile(scratch / "closed"), std::string("\x05\0\0\0", 4));
+  EXPECT_THROW(stream.WriteByte(1), rt::EWriteError);
+  stream.SetPosition(0);
+  char byte = 0;
+  EXPECT_THROW(stream.Read(&byte, 1), rt::EReadError);
+}
+
+}  // namespace

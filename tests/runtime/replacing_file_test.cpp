@@ -1,0 +1,235 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "runtime/exceptions.h"
+#include "runtime/streams.h"
+#include "scratch_folder.h"
+#include "unprivileged.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+mode_t ModeOf(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return 0;
+  return info.st_mode & 07777;
+}
+
+void WriteText(rt::TStream& stream, const std::string& text) { stream.Write(text.data(), text.size()); }
+
+TEST(ReplacingFileTest, CommitReplacesTheTarget) {
+  rttest::TScratchFolder scratch;
+  const std::string target = scratch / "catalog.vrb";
+  rttest::WriteFile(target, "old catalog");
+  {
+    rt::TReplacingFileStream stream(target);
+    WriteText(stream, "new catalog, longer");
+    EXPECT_EQ(stream.Size(), 19);
+    EXPECT_EQ(rttest::ReadFile(target), "old catalog");  // readers see the old file until the commit
+    stream.Commit();
+    EXPECT_EQ(rttest::ReadFile(target), "new catalog, longer");
+  }
+  EXPECT_EQ(scratch.Entries(), Names{"catalog.vrb"});
+}
+
+TEST(ReplacingFileTest, WithoutCommitNothingChanges) {
+  rttest::TScratchFolder scratch;
+  const std::string target = scratch / "catalog.vrb";
+  const std::string old = std::string("old\0bytes\xff", 10);
+  rttest::WriteFile(target, old);
+  {
+    rt::TReplacingFileStream stream(target);
+    WriteText(stream, std::string(rt::TFileStream::BufferSize + 10, 'n'));  // some of it reached the disk
+  }
+  EXPECT_EQ(rttest::ReadFile(target), old);
+  EXPECT_EQ(scratch.Entries(), Names{"catalog.vrb"});
+
+  {
+    rt::TReplacingFileStream stream(scratch / "new.vrb");
+    WriteText(stream, "never committed");
+  }
+  EXPECT_EQ(scratch.Entries(), Names{"catalog.vrb"});
+}
+
+TEST(ReplacingFileTest, KeepsTheTargetsPermissionBits) {
+  rttest::TScratchFolder scratch;
+  const mode_t modes[] = {0640, 0604, 0600, 0755};
+  for (mode_t mode : modes) {
+    SCOPED_TRACE(mode);
+    const std::string target = scratch / "catalog.vrb";
+    rttest::WriteFile(target, "old");
+    ASSERT_EQ(chmod(target.c_str(), mode), 0);
+    rt::TReplacingFileStream stream(target);
+    WriteText(stream, "new");
+    stream.Commit();
+    EXPECT_EQ(ModeOf(target), mode);
+  }
+}
+
+TEST(ReplacingFileTest, NewFileGetsTheUsualBits) {
+  rttest::TScratchFolder scratch;
+  const mode_t masks[] = {022, 077, 002};
+  for (mode_t mask : masks) {
+    SCOPED_TRACE(mask);
+    const std::string target = scratch / ("new" + std::to_string(mask) + ".vrb");
+    const mode_t previous = umask(mask);
+    rt::TReplacingFileStream stream(target);
+    umask(previous);
+    stream.Commit();
+    EXPECT_EQ(ModeOf(target), 0666 & ~mask);
+  }
+}
+
+struct TLinkCase {
+  const char* Name;
+  std::vector<std::pair<std::string, std::string>> Links;  // link name -> what it holds
+  std::string SavedAs;                                      // the name given to the stream
+  std::string Replaced;                                     // the file that gets the bytes
+};
+
+TEST(ReplacingFileTest, SavingThroughASymbolicLinkKeepsTheLink) {
+  const TLinkCase cases[] = {
+      {"relative link", {{"link.vrb", "real.vrb"}}, "link.vrb", "real.vrb"},
+      {"link into a folder", {{"link.vrb", "data/real.vrb"}}, "link.vrb", "data/real.vrb"},
+      {"chain through folders",
+       {{"data/hop.vrb", "../real.vrb"}, {"link.vrb", "data/hop.vrb"}}, "link.vrb", "real.vrb"},
+      {"link to a folder on the way",
+       {{"alias", "data"}, {"link.vrb", "alias/../data/real.vrb"}}, "link.vrb", "data/real.vrb"},
+      {"absolute link", {{"link.vrb", "%s/data/real.vrb"}}, "link.vrb", "data/real.vrb"},
+      {"dangling link", {{"link.vrb", "data/new.vrb"}}, "link.vrb", "data/new.vrb"},
+  };
+  for (const TLinkCase& row : cases) {
+    SCOPED_TRACE(row.Name);
+    rttest::TScratchFolder scratch;
+    std::filesystem::create_directory(scratch / "data");
+    rttest::WriteFile(scratch / "real.vrb", "old");
+    rttest::WriteFile(scratch / "data/real.vrb", "old");
+    for (const auto& [name, destination] : row.Links) {
+      std::string held = destination;
+      if (const auto at = held.find("%s"); at != std::string::npos) held.replace(at, 2, scratch.Path());
+      std::filesystem::create_symlink(held, scratch / name);
+    }
+    ASSERT_EQ(chmod((scratch / "data/real.vrb").c_str(), 0640), 0);
+
+    {
+      rt::TReplacingFileStream stream(scratch / row.SavedAs);
+      WriteText(stream, "new");
+      stream.Commit();
+    }
+    for (const auto& [name, destination] : row.Links) {
+      EXPECT_TRUE(std::filesystem::is_symlink(scratch / name)) << name;
+    }
+    EXPECT_EQ(rttest::ReadFile(scratch / row.Replaced), "new");
+    EXPECT_EQ(rttest::ReadFile(scratch / row.SavedAs), "new");
+    if (row.Replaced == "data/real.vrb") {
+      EXPECT_EQ(ModeOf(scratch / "data/real.vrb"), 0640u);
+    }
+    if (row.Replaced != "real.vrb") {
+      EXPECT_EQ(rttest::ReadFile(scratch / "real.vrb"), "old");
+    }
+  }
+}
+
+TEST(ReplacingFileTest, TargetsThatCannotBeReplaced) {
+  rttest::TScratchFolder scratch;
+  std::filesystem::create_directory(scratch / "folder");
+  ASSERT_EQ(mkfifo((scratch / "fifo").c_str(), 0600), 0);
+  std::filesystem::create_symlink("loop2", scratch / "loop1");
+  std::filesystem::create_symlink("loop1", scratch / "loop2");
+  rttest::WriteFile(scratch / "file", "x");
+  const std::string real = std::filesystem::canonical(scratch.Path());
+  rttest::TCurrentFolder current(scratch.Path());
+
+  const std::pair<std::string, std::string> cases[] = {
+      {"missing/out.vrb", "Cannot create file \"%s/missing/out.vrb\". No such file or directory"},
+      {"file/out.vrb", "Cannot create file \"%s/file/out.vrb\". Not a directory"},
+      {"folder", "Cannot create file \"%s/folder\". Is a directory"},
+      {"fifo", "Cannot create file \"%s/fifo\". Not a regular file"},
+      {"loop1", "Cannot create file \"%s/loop1\". Too many levels of symbolic links"},
+      {"", "Cannot create file \"\". No such file or directory"},
+  };
+  for (const auto& [name, pattern] : cases) {
+    SCOPED_TRACE(name);
+    std::string expected = pattern;
+    if (const auto at = expected.find("%s"); at != std::string::npos) expected.replace(at, 2, real);
+    try {
+      rt::TReplacingFileStream stream(name);
+      ADD_FAILURE() << "accepted";
+    } catch (const rt::EFCreateError& failure) {
+      EXPECT_EQ(failure.Message, expected);
+    }
+  }
+  EXPECT_EQ(scratch.Entries(), (Names{"fifo", "file", "folder", "loop1", "loop2"}));
+}
+
+TEST(ReplacingFileTest, UnwritableTargetOrFolderIsPermissionDenied) {
+  rttest::TScratchFolder scratch;
+  ASSERT_EQ(chmod(scratch.Path().c_str(), 0755), 0);
+  std::filesystem::create_directory(scratch / "open");
+  std::filesystem::create_directory(scratch / "closed");
+  ASSERT_EQ(chmod((scratch / "open").c_str(), 0777), 0);
+  ASSERT_EQ(chmod((scratch / "closed").c_str(), 0755), 0);
+  const std::string readOnly = scratch / "open/read-only.vrb";
+  rttest::WriteFile(readOnly, "keep me");
+  ASSERT_EQ(chmod(readOnly.c_str(), 0444), 0);
+
+  // The folder would allow a rename over the read-only file; the file's own
+  // bits must still be honoured.
+  const std::string targets[] = {readOnly, scratch / "closed/new.vrb"};
+  for (const std::string& target : targets) {
+    SCOPED_TRACE(target);
+    const auto message = rttest::FailureAsUnprivileged([&] {
+      rt::TReplacingFileStream stream(target);
+      WriteText(stream, "replaced");
+      stream.Commit();
+    });
+    if (!message) GTEST_SKIP() << "cannot run as an unprivileged user";
+    EXPECT_EQ(*message, "Cannot create file \"" + target + "\". Permission denied");
+  }
+  EXPECT_EQ(rttest::ReadFile(readOnly), "keep me");
+  EXPECT_EQ(std::filesystem::directory_iterator(scratch / "closed"), std::filesystem::directory_iterator());
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch / "open"), std::filesystem::directory_iterator()), 1);
+}
+
+TEST(ReplacingFileTest, FailedRenameLeavesNoTemporary) {
+  rttest::TScratchFolder scratch;
+  const std::string target = scratch / "catalog.vrb";
+  rttest::WriteFile(target, "old");
+  {
+    rt::TReplacingFileStream stream(target);
+    WriteText(stream, "new");
+    // Someone puts a non-empty folder where the file was.
+    std::filesystem::remove(target);
+    std::filesystem::create_directory(target);
+    rttest::WriteFile(target + "/inside", "x");
+    try {
+      stream.Commit();
+      ADD_FAILURE() << "renamed over a folder";
+    } catch (const rt::EFCreateError& failure) {
+      EXPECT_EQ(failure.Message, "Cannot create file \"" + target + "\". Is a directory");
+    }
+    EXPECT_THROW(WriteText(stream, "more"), rt::EWriteError);
+  }
+  EXPECT_EQ(scratch.Entries(), Names{"catalog.vrb"});
+  EXPECT_TRUE(std::filesystem::is_directory(target));
+}
+
+TEST(ReplacingFileTest, ReadsBackWhatWasWrittenBeforeTheCommit) {
+  rttest::TScratchFolder scratch;
+  rt::TReplacingFileStream stream(scratch / "catalog.vrb");
+  stream.WriteString("header");
+  stream.WriteInt32(41);
+  stream.SetPosition(0);
+  EXPECT_EQ(stream.ReadString(), "header");
+  EXPECT_EQ(stream.ReadInt32(), 41);
+  EXPECT_EQ(stream.Position(), stream.Size());
+}
+
+}  // namespace

@@ -1,0 +1,148 @@
+#include "runtime/sorted_list.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "runtime/exceptions.h"
+
+namespace {
+
+int Sign(int value) { return (value > 0) - (value < 0); }
+
+struct TCompareCase {
+  const char* Name;
+  std::string A;
+  std::string B;
+  int Expected;  // sign
+};
+
+TEST(SortedListTest, CompareFoldsOnlyAsciiLetters) {
+  const TCompareCase cases[] = {
+      {"equal", "Title", "Title", 0},
+      {"case differs", "TITLE", "title", 0},
+      {"letter order", "alpha", "Beta", -1},
+      {"prefix first", "Tag", "tag2", -1},
+      {"empty first", "", "a", -1},
+      // Folding to lower case puts '_' (0x5F) before the letters; folding to
+      // upper case would put it after them.
+      {"underscore before letters", "a_", "AB", -1},
+      {"digits before letters", "a9", "aA", -1},
+      {"bytes above 127 after ASCII", "\xE9t\xE9", "zeta", 1},
+      {"bytes above 127 not folded", "\xC9", "\xE9", -1},
+  };
+  for (const TCompareCase& row : cases) {
+    SCOPED_TRACE(row.Name);
+    EXPECT_EQ(Sign(rt::CompareTextCaseless(row.A, row.B)), row.Expected);
+    EXPECT_EQ(Sign(rt::CompareTextCaseless(row.B, row.A)), -row.Expected);
+    EXPECT_EQ(rt::SameTextCaseless(row.A, row.B), row.Expected == 0);
+  }
+}
+
+// Counts live instances, so that ownership can be checked.
+struct TTracked {
+  explicit TTracked(int& live) : Live(live) { ++Live; }
+  ~TTracked() { --Live; }
+  int& Live;
+};
+
+TEST(SortedListTest, AddKeepsOrderAndYieldsExistingKeys) {
+  rt::TSortedObjectList<TTracked> list;
+  EXPECT_EQ(list.Add("gamma"), 0);
+  EXPECT_EQ(list.Add("Alpha"), 0);
+  EXPECT_EQ(list.Add("beta"), 1);
+  EXPECT_EQ(list.Add("ALPHA"), 0);
+  EXPECT_EQ(list.Add("GAMMA"), 2);
+
+  ASSERT_EQ(list.Count(), 3);
+  EXPECT_EQ(list.Keys(0), "Alpha");  // the first spelling stays
+  EXPECT_EQ(list.Keys(1), "beta");
+  EXPECT_EQ(list.Keys(2), "gamma");
+  EXPECT_EQ(list.Objects(1), nullptr);
+
+  int index = -1;
+  EXPECT_TRUE(list.Find("BETA", index));
+  EXPECT_EQ(index, 1);
+  EXPECT_FALSE(list.Find("Bz", index));
+  EXPECT_EQ(index, 2);  // where it would go
+  EXPECT_EQ(list.IndexOf("delta"), -1);
+  EXPECT_EQ(list.IndexOf("Gamma"), 2);
+}
+
+TEST(SortedListTest, ManyKeysInAnyOrderStaySortedAndFindable) {
+  std::vector<std::string> keys;
+  for (int i = 0; i < 300; ++i) keys.push_back((i % 2 ? "Key" : "kEY") + std::to_string(i * 7919 % 1000));
+  std::shuffle(keys.begin(), keys.end(), std::mt19937(42));
+
+  rt::TSortedObjectList<int> list;
+  for (const std::string& key : keys) list.Add(key);
+
+  ASSERT_EQ(list.Count(), 300);
+  for (int i = 1; i < list.Count(); ++i) {
+    EXPECT_LT(rt::CompareTextCaseless(list.Keys(i - 1), list.Keys(i)), 0) << "at " << i;
+  }
+  for (const std::string& key : keys) {
+    std::string other = key;
+    for (char& c : other) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      else if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    const int index = list.IndexOf(other);
+    ASSERT_GE(index, 0) << other;
+    EXPECT_EQ(list.Keys(index), key);
+  }
+}
+
+TEST(SortedListTest, OwnsItsObjects) {
+  int live = 0;
+  {
+    rt::TSortedObjectList<TTracked> list;
+    list.SetObject(list.Add("a"), std::make_unique<TTracked>(live));
+    list.SetObject(list.Add("b"), std::make_unique<TTracked>(live));
+    list.SetObject(list.Add("c"), std::make_unique<TTracked>(live));
+    EXPECT_EQ(live, 3);
+
+    list.SetObject(0, std::make_unique<TTracked>(live));  // replaces and destroys the old one
+    EXPECT_EQ(live, 3);
+    list.Delete(1);
+    EXPECT_EQ(live, 2);
+    EXPECT_EQ(list.Keys(1), "c");
+    ASSERT_NE(list.Objects(1), nullptr);
+
+    list.Clear();
+    EXPECT_EQ(live, 0);
+    EXPECT_EQ(list.Count(), 0);
+    list.SetObject(list.Add("d"), std::make_unique<TTracked>(live));
+  }
+  EXPECT_EQ(live, 0);
+}
+
+TEST(SortedListTest, IndexOutOfRangeNamesTheIndex) {
+  rt::TSortedObjectList<int> list;
+  list.Add("a");
+  list.Add("b");
+  const int indexes[] = {-1, 2, 100};
+  for (int index : indexes) {
+    SCOPED_TRACE(index);
+    const std::string expected = "List index out of bounds (" + std::to_string(index) + ")";
+    auto expectListError = [&](auto action) {
+      try {
+        action();
+        ADD_FAILURE() << "nothing raised";
+      } catch (const rt::EListError& failure) {
+        EXPECT_EQ(failure.Message, expected);
+      }
+    };
+    expectListError([&] { list.Keys(index); });
+    expectListError([&] { list.Objects(index); });
+    expectListError([&] { list.SetObject(index, std::make_unique<int>(1)); });
+    expectListError([&] { list.Delete(index); });
+  }
+  EXPECT_EQ(list.Count(), 2);
+}
+
+}  // namespace
