@@ -7,9 +7,14 @@
 #include <functional>
 #include <string>
 
+namespace cat {
+class TMovie;
+}
+
 namespace tool {
 
 inline constexpr const char* ConversionFinishedText = "Conversion finished successfully";
+inline constexpr const char* OutOfMemoryText = "Out of memory";
 
 struct TConversionTotals {
   int Movies = 0;
@@ -33,6 +38,11 @@ struct TConversionEvents {
 // rt::Exception with their messages; nothing is written then.
 TConversionTotals RunConversion(const std::string& sourcePath, const std::string& targetPath,
                                 const TConversionEvents& events);
+
+// The log line for a movie whose picture `picture` failed with `message`:
+// Movie num=%d, label="%s", title="%s", picture="%s" : %s
+std::string PictureFailureLine(const cat::TMovie& movie, const std::string& picture,
+                               const std::string& message);
 
 // The error box's text for a failure: the message, with a full stop added
 // when its last character sorts after ".".

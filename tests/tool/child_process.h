@@ -1,0 +1,72 @@
+#pragma once
+// Runs a program with its output caught in files, and kills it when it
+// takes longer than a test may wait.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tool/temp_folder.h"
+
+extern char** environ;
+
+namespace tooltest {
+
+struct TProcessResult {
+  int ExitCode = -1;  // -1 when killed or stopped by a signal
+  bool TimedOut = false;
+  std::string Out;
+  std::string Err;
+};
+
+inline TProcessResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                                 const std::string& workingFolder,
+                                 std::chrono::seconds timeout = std::chrono::seconds(30)) {
+  const TTempFolder outputs;
+  const std::string outPath = outputs / "stdout", errPath = outputs / "stderr";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
+
+  std::vector<std::string> words = {program};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+
+  pid_t child = 0;
+  const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) throw std::runtime_error("cannot start " + program);
+
+  TProcessResult result;
+  int status = 0;
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (waitpid(child, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      result.TimedOut = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (WIFEXITED(status)) result.ExitCode = WEXITSTATUS(status);
+  const std::vector<std::uint8_t> out = ReadFile(outPath), err = ReadFile(errPath);
+  result.Out.assign(out.begin(), out.end());
+  result.Err.assign(err.begin(), err.end());
+  return result;
+}
+
+}  // namespace tooltest

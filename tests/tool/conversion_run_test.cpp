@@ -1,0 +1,265 @@
+// The run as a whole: which movies it touches, where it finds the source,
+// the target and the pictures, what it reports, and how it fails.
+
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "catalog/movie_list.h"
+#include "runtime/exceptions.h"
+#include "runtime/filenames.h"
+#include "tool/conversion_run.h"
+#include "tool/movie_bytes.h"
+#include "tool/temp_folder.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+using tooltest::Catalog41;
+using tooltest::TMovieFixture;
+using tooltest::TTempFolder;
+
+const std::vector<std::uint8_t> Cover = {'J', 'P', 'E', 'G', 0, 1, 2};
+const std::vector<std::uint8_t> Stored = {'P', 'N', 'G', 9};
+
+struct TRunResult {
+  tool::TConversionTotals Totals;
+  std::vector<std::string> Lines;
+  std::vector<std::pair<int, int>> Progress;
+};
+
+TRunResult Convert(const std::string& source, const std::string& target) {
+  TRunResult result;
+  result.Totals = tool::RunConversion(
+      source, target,
+      {[&](const std::string& line) { result.Lines.push_back(line); },
+       [&](int done, int total) { result.Progress.emplace_back(done, total); }});
+  return result;
+}
+
+cat::TRef<cat::TMovieList> Load(const std::string& path) {
+  cat::TRef<cat::TMovieList> list(cat::TMovieList::Create());
+  list->LoadFromFile(path);
+  return list;
+}
+
+// Changes the current folder for one test and puts the old one back.
+class TCurrentFolder {
+public:
+  explicit TCurrentFolder(const std::string& folder) : Old(rt::GetCurrentDir()) {
+    if (chdir(folder.c_str()) != 0) throw std::runtime_error("chdir failed");
+  }
+  ~TCurrentFolder() { static_cast<void>(chdir(Old.c_str())); }
+
+private:
+  std::string Old;
+};
+
+TEST(ConversionRun, TouchesOnlyLinkedPicturesAndCountsEveryKind) {
+  TTempFolder folder;
+  folder.Write("cover.jpg", Cover);
+  folder.Write("source.vrb", Catalog41({
+                                 {1, "A", "Linked", "cover.jpg", {}},
+                                 {2, "B", "Stored under a full path", "/elsewhere/pictures/old.png", Stored},
+                                 {3, "C", "No picture", "", {}},
+                                 {4, "D", "Missing", "gone.jpg", {}},
+                             }));
+
+  const TRunResult run = Convert(folder / "source.vrb", folder / "target.vrb");
+
+  EXPECT_EQ(4, run.Totals.Movies);
+  EXPECT_EQ(2, run.Totals.LinkedPictures);
+  EXPECT_EQ(1, run.Totals.Stored);
+  EXPECT_EQ(1, run.Totals.Failed);
+  EXPECT_EQ(1, run.Totals.AlreadyStored);
+  const std::vector<std::pair<int, int>> progress = {{0, 2}, {1, 2}, {2, 2}};
+  EXPECT_EQ(progress, run.Progress);
+  ASSERT_EQ(1u, run.Lines.size());
+  EXPECT_EQ("Movie num=4, label=\"D\", title=\"Missing\", picture=\"gone.jpg\" : Cannot open file \"" +
+                folder.Path() + "gone.jpg\". No such file or directory",
+            run.Lines[0]);
+
+  const auto target = Load(folder / "target.vrb");
+  ASSERT_EQ(4, target->Count());
+  const std::vector<std::string> pictures = {".jpg", "/elsewhere/pictures/old.png", "", ""};
+  const std::vector<bool> present = {true, true, false, false};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(target->Items(i)->OriginalTitle);
+    EXPECT_EQ(i + 1, target->Items(i)->Number);
+    EXPECT_EQ(pictures[i], target->Items(i)->Picture);
+    EXPECT_EQ(present[i], target->Items(i)->PictureData.has_value());
+  }
+  EXPECT_EQ(Cover, *target->Items(0)->PictureData);
+  EXPECT_EQ(Stored, *target->Items(1)->PictureData);
+  EXPECT_EQ("Info 1", target->Properties.CatalogInfo1);
+  EXPECT_EQ("Info 4", target->Properties.CatalogInfo4);
+}
+
+TEST(ConversionRun, DamagedLastRecordDropsTheRestWithoutALine) {
+  TTempFolder folder;
+  folder.Write("a.jpg", Cover);
+  folder.Write("b.jpg", Cover);
+  std::vector<std::uint8_t> bytes = Catalog41({{1, "", "First", "a.jpg", {}}, {2, "", "Second", "b.jpg", {}}});
+  const testbytes::TBytes damaged = tooltest::MovieRecord41({3, "", "Cut short", "c.jpg", {}});
+  bytes.insert(bytes.end(), damaged.Data.begin(), damaged.Data.end() - 3);
+  folder.Write("source.vrb", bytes);
+
+  const TRunResult run = Convert(folder / "source.vrb", folder / "target.vrb");
+
+  EXPECT_EQ(2, run.Totals.Movies);
+  EXPECT_EQ(2, run.Totals.Stored);
+  EXPECT_TRUE(run.Lines.empty());
+  const auto target = Load(folder / "target.vrb");
+  ASSERT_EQ(2, target->Count());
+  EXPECT_EQ(".jpg", target->Items(1)->Picture);
+}
+
+TEST(ConversionRun, EmptyCatalogIsWrittenAs41WithHeaderAndDefinitions) {
+  TTempFolder folder;
+  testbytes::TBytes source;
+  source.Raw(testbytes::Signature("VRB_4.1"));
+  source.Str("Catalog").Str("of").Str("nothing").Str("yet");
+  source.Str("custom 1").Str("custom 2").Int32(1);  // one definition
+  source.Str("Studio");                                // tag
+  source.Str("Studio").Str("");                        // FieldName, ExtraText1
+  source.Str("ftString").Str("none").Str("");          // type, DefaultValue, ExtraText2
+  source.Byte(0).Raw(",\0\0\0"s).Byte(0).Byte(0).Byte(0).Str("");  // option bytes, ExtraText3
+  folder.Write("source.vrb", source.Data);
+
+  const TRunResult run = Convert(folder / "source.vrb", folder / "target.vrb");
+
+  EXPECT_EQ(0, run.Totals.Movies);
+  const std::vector<std::pair<int, int>> progress = {{0, 0}};
+  EXPECT_EQ(progress, run.Progress);
+  EXPECT_EQ(source.Data, tooltest::ReadFile(folder / "target.vrb"));
+}
+
+TEST(ConversionRun, OlderFormatIsWrittenAs41) {
+  TTempFolder folder;
+  folder.Write("cover.jpg", Cover);
+  testbytes::TBytes source;
+  source.Raw(testbytes::Signature("VRB_3.5"));
+  source.Str("1").Str("2").Str("3").Str("4");
+  testbytes::TBytes record = tooltest::MovieRecord41({5, "L", "T", "cover.jpg", {}});
+  // A 3.5 record lacks the ColorTag that follows the eight leading integers.
+  record.Data.erase(record.Data.begin() + 32, record.Data.begin() + 36);
+  source.Append(record);
+  folder.Write("source.vrb", source.Data);
+
+  Convert(folder / "source.vrb", folder / "target.vrb");
+
+  const std::vector<std::uint8_t> target = tooltest::ReadFile(folder / "target.vrb");
+  ASSERT_GE(target.size(), 65u);
+  EXPECT_EQ(testbytes::Signature("VRB_4.1"), std::string(target.begin(), target.begin() + 65));
+  const auto list = Load(folder / "target.vrb");
+  EXPECT_EQ(41, list->LoadedVersion);
+  ASSERT_EQ(1, list->Count());
+  EXPECT_EQ(".jpg", list->Items(0)->Picture);
+  EXPECT_EQ(Cover, *list->Items(0)->PictureData);
+}
+
+TEST(ConversionRun, SourceCanBeTheTarget) {
+  TTempFolder folder;
+  folder.Write("cover.jpg", Cover);
+  folder.Write("catalog.vrb", Catalog41({{1, "", "", "cover.jpg", {}}}));
+
+  Convert(folder / "catalog.vrb", folder / "catalog.vrb");
+
+  const auto list = Load(folder / "catalog.vrb");
+  ASSERT_EQ(1, list->Count());
+  EXPECT_EQ(".jpg", list->Items(0)->Picture);
+  EXPECT_EQ(Cover, *list->Items(0)->PictureData);
+}
+
+// The source resolves against the current folder once; the target and the
+// pictures against the source's folder; the current folder stays as it was.
+TEST(ConversionRun, RelativePathsAndTheCurrentFolder) {
+  TTempFolder folder;
+  folder.Write("catalogs/cover.jpg", Cover);
+  folder.Write("catalogs/source.vrb", Catalog41({{1, "", "", "cover.jpg", {}}}));
+  folder.Write("cover.jpg", {'w', 'r', 'o', 'n', 'g'});
+  const TCurrentFolder current(folder.Path());
+  const std::string before = rt::GetCurrentDir();
+
+  const TRunResult run = Convert("catalogs/source.vrb", "target.vrb");
+
+  EXPECT_EQ(before, rt::GetCurrentDir());
+  EXPECT_TRUE(run.Lines.empty());
+  EXPECT_FALSE(tooltest::FileExists(folder / "target.vrb"));
+  const auto list = Load(folder / "catalogs/target.vrb");
+  ASSERT_EQ(1, list->Count());
+  EXPECT_EQ(Cover, *list->Items(0)->PictureData);
+}
+
+TEST(ConversionRun, RunsAppendToTheSameLog) {
+  TTempFolder folder;
+  folder.Write("first.vrb", Catalog41({{1, "", "", "one.jpg", {}}, {2, "", "", "two.jpg", {}}}));
+  folder.Write("second.vrb", Catalog41({{3, "", "", "three.jpg", {}}}));
+  std::vector<std::string> log;
+  const tool::TConversionEvents events{[&](const std::string& line) { log.push_back(line); }, {}};
+
+  tool::RunConversion(folder / "first.vrb", folder / "first-out.vrb", events);
+  tool::RunConversion(folder / "second.vrb", folder / "second-out.vrb", events);
+
+  ASSERT_EQ(3u, log.size());
+  EXPECT_NE(std::string::npos, log[0].find("picture=\"one.jpg\""));
+  EXPECT_NE(std::string::npos, log[1].find("picture=\"two.jpg\""));
+  EXPECT_NE(std::string::npos, log[2].find("picture=\"three.jpg\""));
+}
+
+TEST(ConversionRun, LoadFailureWritesNothing) {
+  TTempFolder folder;
+  folder.Write("not.vrb", testbytes::Bytes("just some text, no catalog"));
+  std::vector<std::string> lines;
+  try {
+    tool::RunConversion(folder / "not.vrb", folder / "target.vrb",
+                        {[&](const std::string& line) { lines.push_back(line); }, {}});
+    FAIL() << "the load did not fail";
+  } catch (const rt::Exception& e) {
+    EXPECT_EQ("Unable to load file \"" + folder.Path() + "not.vrb\": Cannot identify file type from header",
+              e.Message);
+  }
+  EXPECT_TRUE(lines.empty());
+  EXPECT_FALSE(tooltest::FileExists(folder / "target.vrb"));
+}
+
+TEST(ConversionRun, SaveFailureLeavesAsTheSaveMessage) {
+  TTempFolder folder;
+  folder.Write("source.vrb", Catalog41({}));
+  try {
+    Convert(folder / "source.vrb", "no-such-folder/target.vrb");
+    FAIL() << "the save did not fail";
+  } catch (const rt::Exception& e) {
+    EXPECT_EQ("Cannot create file \"" + folder.Path() + "no-such-folder/target.vrb\". No such file or directory",
+              e.Message);
+  }
+  EXPECT_FALSE(tooltest::FileExists(folder / "no-such-folder"));
+}
+
+TEST(ErrorBoxText, AddsAFullStopAfterCharactersSortingAfterIt) {
+  struct TCase {
+    const char* Message;
+    const char* Text;
+  };
+  const TCase cases[] = {
+      {"", ""},
+      {"Stream read error", "Stream read error."},
+      {"Ends in a stop.", "Ends in a stop."},
+      {"Ends in a hyphen-", "Ends in a hyphen-"},
+      {"Ends in a space ", "Ends in a space "},
+      {"Ends in a slash/", "Ends in a slash/."},
+      {"Ends in a digit 9", "Ends in a digit 9."},
+      {"Ends in a quote\"", "Ends in a quote\""},
+      {"Ends in a high byte \xE9", "Ends in a high byte \xE9."},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Message);
+    EXPECT_EQ(c.Text, tool::ErrorBoxText(c.Message));
+  }
+}
+
+}  // namespace

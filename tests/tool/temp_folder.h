@@ -1,0 +1,53 @@
+#pragma once
+// A fresh folder under /tmp for one test, removed with everything in it.
+
+#include <stdlib.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tooltest {
+
+class TTempFolder {
+public:
+  TTempFolder() {
+    char pattern[] = "/tmp/vrb-tool-XXXXXX";
+    if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
+    Folder = std::string(pattern) + "/";
+  }
+  ~TTempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(Folder, ignored);
+  }
+  TTempFolder(const TTempFolder&) = delete;
+  TTempFolder& operator=(const TTempFolder&) = delete;
+
+  // Absolute, ending in '/'.
+  const std::string& Path() const { return Folder; }
+  std::string operator/(const std::string& name) const { return Folder + name; }
+
+  // Writes `bytes` to `name`, creating the folders on the way.
+  void Write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
+    const std::filesystem::path path = Folder + name;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write " + path.string());
+  }
+
+private:
+  std::string Folder;
+};
+
+inline std::vector<std::uint8_t> ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline bool FileExists(const std::string& path) { return std::filesystem::exists(path); }
+
+}  // namespace tooltest

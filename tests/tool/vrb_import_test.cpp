@@ -1,0 +1,132 @@
+// The vrb-import program itself, run as a child process.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "catalog/movie_list.h"
+#include "runtime/filenames.h"
+#include "tool/child_process.h"
+#include "tool/command_line.h"
+#include "tool/movie_bytes.h"
+#include "tool/temp_folder.h"
+
+namespace {
+
+using tooltest::RunProgram;
+using tooltest::TTempFolder;
+
+const std::string Program = VRB_IMPORT_PATH;
+
+TEST(VrbImport, ConvertsAndReportsEachFailedPictureOnStandardOutput) {
+  TTempFolder folder;
+  folder.Write("covers/a.png", {1, 2, 3});
+  folder.Write("source.vrb", tooltest::Catalog41({{1, "L1", "Found", "covers/a.png", {}},
+                                                  {2, "L2", "Lost", "covers/b.png", {}}}));
+
+  const auto result = RunProgram(Program, {folder / "source.vrb", folder / "target.vrb"}, "/");
+
+  ASSERT_FALSE(result.TimedOut);
+  EXPECT_EQ(0, result.ExitCode);
+  EXPECT_EQ("Movie num=2, label=\"L2\", title=\"Lost\", picture=\"covers/b.png\" : Cannot open file \"" +
+                folder.Path() + "covers/b.png\". No such file or directory\n"
+                "Conversion finished successfully\n",
+            result.Out);
+  EXPECT_EQ("", result.Err);
+  const cat::TRef<cat::TMovieList> target(cat::TMovieList::Create());
+  target->LoadFromFile(folder / "target.vrb");
+  ASSERT_EQ(2, target->Count());
+  EXPECT_EQ(".png", target->Items(0)->Picture);
+}
+
+// Unlike the window, the shell's current folder is the base of both names.
+TEST(VrbImport, ResolvesBothNamesAgainstTheCurrentFolder) {
+  TTempFolder folder;
+  folder.Write("catalogs/cover.jpg", {7});
+  folder.Write("catalogs/source.vrb", tooltest::Catalog41({{1, "", "", "cover.jpg", {}}}));
+
+  const auto result = RunProgram(Program, {"catalogs/source.vrb", "target.vrb"}, folder.Path());
+
+  ASSERT_FALSE(result.TimedOut);
+  EXPECT_EQ(0, result.ExitCode);
+  EXPECT_EQ("Conversion finished successfully\n", result.Out);
+  EXPECT_TRUE(tooltest::FileExists(folder / "target.vrb"));
+  EXPECT_FALSE(tooltest::FileExists(folder / "catalogs/target.vrb"));
+}
+
+TEST(VrbImport, FileThatIsNoCatalogFailsWithExitOne) {
+  TTempFolder folder;
+  folder.Write("x.vrb", testbytes::Bytes("no catalog here"));
+
+  const auto result = RunProgram(Program, {"x.vrb", "target.vrb"}, folder.Path());
+
+  ASSERT_FALSE(result.TimedOut);
+  EXPECT_EQ(1, result.ExitCode);
+  EXPECT_EQ("", result.Out);
+  EXPECT_EQ("Unable to load file \"" + folder.Path() + "x.vrb\": Cannot identify file type from header.\n",
+            result.Err);
+  EXPECT_FALSE(tooltest::FileExists(folder / "target.vrb"));
+}
+
+TEST(VrbImport, SaveFailureKeepsTheExistingTarget) {
+  TTempFolder folder;
+  folder.Write("source.vrb", tooltest::Catalog41({}));
+
+  const auto result = RunProgram(Program, {"source.vrb", "missing/target.vrb"}, folder.Path());
+
+  ASSERT_FALSE(result.TimedOut);
+  EXPECT_EQ(1, result.ExitCode);
+  EXPECT_EQ("", result.Out);
+  EXPECT_EQ("Cannot create file \"" + folder.Path() + "missing/target.vrb\". No such file or directory.\n",
+            result.Err);
+}
+
+TEST(VrbImport, OptionsAndWrongArguments) {
+  struct TCase {
+    const char* Name;
+    std::vector<std::string> Arguments;
+    int ExitCode;
+    std::string Out, Err;
+  };
+  const std::string usage = tool::UsageText;
+  const TCase cases[] = {
+      {"help", {"--help"}, 0, usage, ""},
+      {"version", {"--version"}, 0, "vrb-import 1.0.0.2\n", ""},
+      {"no names", {}, 2, "", "vrb-import: Expected a source and a target file, got 0 names\n" + usage},
+      {"unknown option", {"--fast", "a", "b"}, 2, "", "vrb-import: Unknown option \"--fast\"\n" + usage},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const auto result = RunProgram(Program, c.Arguments, "/");
+    ASSERT_FALSE(result.TimedOut);
+    EXPECT_EQ(c.ExitCode, result.ExitCode);
+    EXPECT_EQ(c.Out, result.Out);
+    EXPECT_EQ(c.Err, result.Err);
+  }
+}
+
+// The sample in the repository converts as its description promises.
+TEST(VrbImport, Sample) {
+  TTempFolder folder;
+  const std::string examples = EXAMPLES_PATH "/";
+
+  const auto result = RunProgram(Program, {examples + "sample.vrb", folder / "sample-4.1.vrb"}, "/");
+
+  ASSERT_FALSE(result.TimedOut);
+  EXPECT_EQ(0, result.ExitCode);
+  EXPECT_EQ("Movie num=3, label=\"DVD-03\", title=\"The Lost Reel\", picture=\"covers/lost-reel.jpg\" : "
+            "Cannot open file \"" + rt::ExpandFileName(examples + "covers/lost-reel.jpg") +
+                "\". No such file or directory\n"
+                "Conversion finished successfully\n",
+            result.Out);
+  const cat::TRef<cat::TMovieList> target(cat::TMovieList::Create());
+  target->LoadFromFile(folder / "sample-4.1.vrb");
+  ASSERT_EQ(4, target->Count());
+  for (int i = 0; i < target->Count(); ++i) {
+    SCOPED_TRACE(target->Items(i)->OriginalTitle);
+    EXPECT_EQ(i != 2, target->Items(i)->PictureData.has_value());
+  }
+}
+
+}  // namespace

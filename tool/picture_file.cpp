@@ -1,0 +1,19 @@
+#include "tool/picture_file.h"
+
+#include "runtime/filenames.h"
+
+namespace tool {
+
+std::string ResolvePicturePath(const std::string& picture, const std::string& sourceFolder) {
+  return rt::ExpandFileName(rt::ToNativeSeparators(picture), sourceFolder);
+}
+
+TPictureFile::TPictureFile(const std::string& picture, const std::string& sourceFolder)
+    : Reader(ResolvePicturePath(picture, sourceFolder)) {
+  // An empty file would be stored with size 0 and read back as a link to
+  // its bare extension, so it counts as a failure.
+  if (Reader.Size() == 0) throw EPictureFileError(PictureFileEmptyText);
+  if (Reader.Size() > MaxPictureSize) throw EPictureFileError(PictureFileTooLargeText);
+}
+
+}  // namespace tool

@@ -1,0 +1,43 @@
+#pragma once
+// A movie's linked picture file, found and opened exactly as a conversion
+// reads it. Examining a picture without keeping its bytes uses the same
+// class, so both see the same paths, failures and messages.
+
+#include <cstdint>
+#include <string>
+
+#include "runtime/exceptions.h"
+#include "runtime/streams.h"
+
+namespace tool {
+
+inline constexpr const char* PictureFileEmptyText = "Picture file is empty";
+inline constexpr const char* PictureFileTooLargeText = "Picture file is too large";
+
+// A movie record stores the picture size as a signed 32-bit number.
+inline constexpr std::int64_t MaxPictureSize = 0x7FFFFFFF;
+
+class EPictureFileError : public rt::Exception {
+  using Exception::Exception;
+};
+
+// `picture` as a catalog holds it, made absolute against `sourceFolder` (the
+// source catalog's folder); backslashes count as folder separators, since
+// catalogs made on Windows write them.
+std::string ResolvePicturePath(const std::string& picture, const std::string& sourceFolder);
+
+class TPictureFile {
+public:
+  // Opens the picture; fails with the reader's "Cannot open file ..." or,
+  // from the size alone, with PictureFileEmptyText or PictureFileTooLargeText.
+  TPictureFile(const std::string& picture, const std::string& sourceFolder);
+
+  std::size_t Size() const { return static_cast<std::size_t>(Reader.Size()); }
+  // Exactly Size() bytes into `buffer`, in one read.
+  void ReadAll(std::uint8_t* buffer) { Reader.ReadAll(buffer, Size()); }
+
+private:
+  rt::TWholeFileReader Reader;
+};
+
+}  // namespace tool
