@@ -1,0 +1,105 @@
+#include "catalog/field_types.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "runtime/locale_settings.h"
+
+namespace {
+
+using namespace cat;
+
+TEST(FieldTypeNamesTest, NamesAreReadWithoutRegardToCase) {
+  struct TCase {
+    const char* Name;
+    FieldType Expected;
+  };
+  const TCase cases[] = {
+      {"ftInteger", ftInteger}, {"FTINTEGER", ftInteger}, {"ftinteger", ftInteger},
+      {"ftReal", ftReal},       {"FtReAl", ftReal},       {"ftBoolean", ftBoolean},
+      {"ftDate", ftDate},       {"ftList", ftList},       {"ftText", ftText},
+      {"ftUrl", ftUrl},         {"FTURL", ftUrl},
+      // No name of its own is accepted for code 0: everything unknown is a string.
+      {"ftString", ftString},   {"FTSTRING", ftString},   {"", ftString},
+      {"ftInteger ", ftString}, {" ftReal", ftString},    {"ftIntegers", ftString},
+      {"Integer", ftString},    {"ftMoney", ftString},
+  };
+  for (const TCase& row : cases) {
+    SCOPED_TRACE(std::string("name \"") + row.Name + "\"");
+    EXPECT_EQ(FieldTypeFromName(row.Name), row.Expected);
+  }
+}
+
+TEST(FieldTypeNamesTest, NamesAreWrittenAsTheTableSpellsThem) {
+  const char* const names[] = {"ftString", "ftInteger", "ftReal", "ftBoolean", "ftDate", "ftList", "ftText", "ftUrl"};
+  for (int code = 0; code < 8; ++code) {
+    SCOPED_TRACE("code " + std::to_string(code));
+    EXPECT_EQ(FieldTypeToName(static_cast<FieldType>(code)), names[code]);
+    EXPECT_EQ(FieldTypeFromName(names[code]), code);
+  }
+  for (int code : {8, 9, 127, 255}) {
+    SCOPED_TRACE("code " + std::to_string(code));
+    EXPECT_EQ(FieldTypeToName(static_cast<FieldType>(code)), "ftString");
+  }
+}
+
+struct TNormalizeCase {
+  const char* Name;
+  const char* Value;
+  FieldType Type;
+  bool AllowToday;
+  bool EmptyIfFalse;
+  const char* Expected;
+};
+
+// The test process runs in the C locale: decimal point '.', dates "mm/dd/yyyy".
+const TNormalizeCase NormalizeCases[] = {
+    {"integer truncates", "12.9", ftInteger, false, true, "12"},
+    {"integer truncates towards zero", "-3.7", ftInteger, false, true, "-3"},
+    {"integer with exponent and spaces", " 1.5e3 ", ftInteger, false, true, "1500"},
+    {"integer comma is no separator here", "3,7", ftInteger, false, true, ""},
+    {"integer outside 64 bits", "9223372036854775808", ftInteger, false, true, ""},
+    {"integer text", "twelve", ftInteger, false, true, ""},
+    {"integer empty", "", ftInteger, false, true, ""},
+    {"real gets three decimals", "2", ftReal, false, true, "2.000"},
+    {"real rounds half away from zero", "2.0005", ftReal, false, true, "2.001"},
+    {"real comma is no separator here", "2,5", ftReal, false, true, ""},
+    {"real empty", "", ftReal, false, true, ""},
+    {"boolean -1 is false", "-1", ftBoolean, false, true, ""},
+    {"boolean FALSE is false", "FALSE", ftBoolean, false, true, ""},
+    {"boolean fAlSe is false", "fAlSe", ftBoolean, false, true, ""},
+    {"boolean 0 is false", "0", ftBoolean, false, true, ""},
+    {"boolean empty is false", "", ftBoolean, false, true, ""},
+    {"boolean false spelled out", "0", ftBoolean, false, false, "False"},
+    {"boolean empty spelled out", "", ftBoolean, false, false, "False"},
+    {"boolean yes is true", "yes", ftBoolean, false, true, "True"},
+    {"boolean 1 is true", "1", ftBoolean, false, false, "True"},
+    {"boolean 0 compared exactly", " 0", ftBoolean, false, true, "True"},
+    {"boolean -1 compared exactly", "-1.0", ftBoolean, false, true, "True"},
+    {"boolean False with a blank", "False ", ftBoolean, false, true, "True"},
+    {"date today allowed", "today", ftDate, true, true, "Today"},
+    {"date TODAY allowed", "TODAY", ftDate, true, true, "Today"},
+    {"date today not allowed", "today", ftDate, false, true, ""},
+    {"date written back in the short format", "2/3/2021", ftDate, false, true, "02/03/2021"},
+    {"date kept", "12/25/2020", ftDate, true, true, "12/25/2020"},
+    {"date in another order", "25/12/2020", ftDate, false, true, ""},
+    {"date with another separator", "12.25.2020", ftDate, false, true, ""},
+    {"date empty", "", ftDate, true, true, ""},
+    {"string unchanged", " 12.9 ", ftString, false, true, " 12.9 "},
+    {"list unchanged", "today", ftList, true, true, "today"},
+    {"text unchanged", "-1", ftText, false, true, "-1"},
+    {"url unchanged", "http://x", ftUrl, false, true, "http://x"},
+    {"unknown code unchanged", "FALSE", 9, false, true, "FALSE"},
+};
+
+TEST(NormalizeFieldValueTest, WiresEachTypeToItsConversion) {
+  ASSERT_EQ(rt::FormatSettings().DecimalSeparator, '.');
+  ASSERT_EQ(rt::FormatSettings().DateSeparator, '/');
+  for (const TNormalizeCase& row : NormalizeCases) {
+    SCOPED_TRACE(row.Name);
+    EXPECT_EQ(NormalizeFieldValue(row.Value, row.Type, row.AllowToday, row.EmptyIfFalse), row.Expected);
+  }
+}
+
+}  // namespace
