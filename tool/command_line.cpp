@@ -6,11 +6,14 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   TCommandLine result;
   std::vector<std::string> fileNames;
   bool optionsEnded = false;
+  bool check = false;
   for (const std::string& argument : arguments) {
     if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
       fileNames.push_back(argument);
     } else if (argument == "--") {
       optionsEnded = true;
+    } else if (argument == "--check") {
+      check = true;
     } else if (argument == "--help") {
       result.Action = TCommandLine::TAction::Help;
       return result;
@@ -21,6 +24,15 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       result.Error = "Unknown option \"" + argument + "\"";
       return result;
     }
+  }
+  if (check) {
+    if (fileNames.size() != 1) {
+      result.Error = "Expected one source file to check, got " + std::to_string(fileNames.size()) + " names";
+      return result;
+    }
+    result.Action = TCommandLine::TAction::Check;
+    result.Source = fileNames[0];
+    return result;
   }
   if (fileNames.size() != 2) {
     result.Error = "Expected a source and a target file, got " + std::to_string(fileNames.size()) +

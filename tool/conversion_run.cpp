@@ -15,6 +15,8 @@ namespace {
 // Any version above 40 writes the newest format, 4.1.
 constexpr cat::CatalogVersion TargetVersion = 99;
 
+enum class TPictureAction { Store, Examine };
+
 bool IsLinked(const cat::TMovie& movie) { return !movie.PictureData && !movie.Picture.empty(); }
 
 void StorePicture(cat::TMovie& movie, const std::string& sourceFolder) {
@@ -24,10 +26,15 @@ void StorePicture(cat::TMovie& movie, const std::string& sourceFolder) {
   movie.Picture = rt::ExtractFileExt(movie.Picture);
 }
 
-// The failure's message, or nothing when the picture is now stored.
-std::optional<std::string> TryStorePicture(cat::TMovie& movie, const std::string& sourceFolder) {
+// The failure's message, or nothing when the picture is now stored (or,
+// when only examining, would be).
+std::optional<std::string> TryPicture(cat::TMovie& movie, const std::string& sourceFolder, TPictureAction action) {
   try {
-    StorePicture(movie, sourceFolder);
+    if (action == TPictureAction::Examine) {
+      TPictureFile(movie.Picture, sourceFolder).ReadStart();
+    } else {
+      StorePicture(movie, sourceFolder);
+    }
     return std::nullopt;
   } catch (const rt::Exception& e) {
     return e.Message;
@@ -36,32 +43,38 @@ std::optional<std::string> TryStorePicture(cat::TMovie& movie, const std::string
   }
 }
 
-}  // namespace
+struct TLoadedSource {
+  cat::TRef<cat::TMovieList> List;
+  std::string Folder;
+};
 
-TConversionTotals RunConversion(const std::string& sourcePath, const std::string& targetPath,
-                                const TConversionEvents& events) {
+TLoadedSource LoadSource(const std::string& sourcePath) {
   const std::string source = rt::ExpandFileName(sourcePath);
   // The absolute source is a native path: only '/' separates its folders.
-  const std::string sourceFolder = source.substr(0, source.rfind('/') + 1);
+  TLoadedSource loaded{cat::TRef<cat::TMovieList>(cat::TMovieList::Create()), source.substr(0, source.rfind('/') + 1)};
+  loaded.List->LoadFromFile(source);
+  return loaded;
+}
 
-  const cat::TRef<cat::TMovieList> list(cat::TMovieList::Create());
-  list->LoadFromFile(source);
-
+// The one walk over the movies, shared by the conversion and the check so
+// that both report the same pictures with the same lines.
+TConversionTotals VisitLinkedPictures(cat::TMovieList& list, const std::string& sourceFolder,
+                                      const TConversionEvents& events, TPictureAction action) {
   TConversionTotals totals;
-  totals.Movies = list->Count();
+  totals.Movies = list.Count();
   for (int i = 0; i < totals.Movies; ++i) {
-    const cat::TMovie& movie = *list->Items(i);
+    const cat::TMovie& movie = *list.Items(i);
     if (IsLinked(movie)) ++totals.LinkedPictures;
     if (movie.PictureData) ++totals.AlreadyStored;
   }
 
   int done = 0;
   for (int i = 0; i < totals.Movies; ++i) {
-    cat::TMovie& movie = *list->Items(i);
+    cat::TMovie& movie = *list.Items(i);
     if (!IsLinked(movie)) continue;
     if (events.Progress) events.Progress(done++, totals.LinkedPictures);
     const std::string picture = movie.Picture;
-    const std::optional<std::string> failure = TryStorePicture(movie, sourceFolder);
+    const std::optional<std::string> failure = TryPicture(movie, sourceFolder, action);
     if (!failure) {
       ++totals.Stored;
       continue;
@@ -72,9 +85,22 @@ TConversionTotals RunConversion(const std::string& sourcePath, const std::string
     if (events.Log) events.Log(PictureFailureLine(movie, picture, *failure));
   }
   if (events.Progress) events.Progress(done, totals.LinkedPictures);
-
-  list->SaveToFile(rt::ExpandFileName(targetPath, sourceFolder), TargetVersion);
   return totals;
+}
+
+}  // namespace
+
+TConversionTotals RunConversion(const std::string& sourcePath, const std::string& targetPath,
+                                const TConversionEvents& events) {
+  const TLoadedSource source = LoadSource(sourcePath);
+  const TConversionTotals totals = VisitLinkedPictures(*source.List, source.Folder, events, TPictureAction::Store);
+  source.List->SaveToFile(rt::ExpandFileName(targetPath, source.Folder), TargetVersion);
+  return totals;
+}
+
+TConversionTotals CheckConversion(const std::string& sourcePath, const TConversionEvents& events) {
+  const TLoadedSource source = LoadSource(sourcePath);
+  return VisitLinkedPictures(*source.List, source.Folder, events, TPictureAction::Examine);
 }
 
 std::string PictureFailureLine(const cat::TMovie& movie, const std::string& picture,

@@ -39,6 +39,14 @@ struct TConversionEvents {
 TConversionTotals RunConversion(const std::string& sourcePath, const std::string& targetPath,
                                 const TConversionEvents& events);
 
+// What RunConversion would report, without keeping picture bytes and
+// without writing: the same log lines, progress and totals (Stored counts
+// the pictures that would be stored). Each picture file is opened and its
+// first bytes read, so a read failure further into a file, or a file that
+// changes before the conversion, is found only by the conversion. Load
+// failures leave as in RunConversion.
+TConversionTotals CheckConversion(const std::string& sourcePath, const TConversionEvents& events);
+
 // The log line for a movie whose picture `picture` failed with `message`:
 // Movie num=%d, label="%s", title="%s", picture="%s" : %s
 std::string PictureFailureLine(const cat::TMovie& movie, const std::string& picture,

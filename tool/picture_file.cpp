@@ -1,5 +1,8 @@
 #include "tool/picture_file.h"
 
+#include <algorithm>
+#include <array>
+
 #include "runtime/filenames.h"
 
 namespace tool {
@@ -14,6 +17,11 @@ TPictureFile::TPictureFile(const std::string& picture, const std::string& source
   // its bare extension, so it counts as a failure.
   if (Reader.Size() == 0) throw EPictureFileError(PictureFileEmptyText);
   if (Reader.Size() > MaxPictureSize) throw EPictureFileError(PictureFileTooLargeText);
+}
+
+void TPictureFile::ReadStart() {
+  std::array<std::uint8_t, ReadStartSize> scratch;
+  Reader.ReadAll(scratch.data(), std::min(Size(), scratch.size()));
 }
 
 }  // namespace tool

@@ -35,6 +35,12 @@ public:
   std::size_t Size() const { return static_cast<std::size_t>(Reader.Size()); }
   // Exactly Size() bytes into `buffer`, in one read.
   void ReadAll(std::uint8_t* buffer) { Reader.ReadAll(buffer, Size()); }
+  // The first bytes, up to ReadStartSize, into a scratch buffer that is
+  // dropped again: fails as ReadAll would on a file that opens but cannot
+  // be read, without keeping the picture in memory.
+  void ReadStart();
+
+  static constexpr std::size_t ReadStartSize = 4096;
 
 private:
   rt::TWholeFileReader Reader;

@@ -1,11 +1,20 @@
 // vrb-import SOURCE TARGET: the conversion run from the shell. Log lines go
 // to standard output as they happen; a failure that ends the run goes to
 // standard error as the window's error box would show it.
+// vrb-import --check SOURCE: the same lines, then the totals, and nothing
+// written.
+// Only when standard error is a terminal does it also carry the progress
+// and, after a conversion, its totals: what pipes and files receive stays
+// exactly the log lines.
+
+#include <unistd.h>
 
 #include <clocale>
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,11 +22,14 @@
 #include "runtime/filenames.h"
 #include "tool/command_line.h"
 #include "tool/conversion_run.h"
+#include "tool/terminal_progress.h"
+#include "tool/totals_text.h"
 
 namespace {
 
 constexpr int ExitFailure = 1;
 constexpr int ExitWrongArguments = 2;
+constexpr int ExitCheckFoundFailures = 3;
 
 void WriteLine(std::FILE* file, const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), file);
@@ -25,24 +37,54 @@ void WriteLine(std::FILE* file, const std::string& text) {
   std::fflush(file);
 }
 
-int Convert(const tool::TCommandLine& commandLine) {
+// Runs `work` with log lines on standard output and, on a terminal,
+// progress on standard error. A failure that ends the run is written to
+// standard error and gives nothing.
+std::optional<tool::TConversionTotals> Report(
+    const std::function<tool::TConversionTotals(const tool::TConversionEvents&)>& work) {
+  std::optional<tool::TTerminalProgress> progress;
+  if (isatty(STDERR_FILENO)) progress.emplace(STDERR_FILENO, tool::TerminalColumns(STDERR_FILENO));
+  const bool sharedTerminal = progress && isatty(STDOUT_FILENO);
+
   tool::TConversionEvents events;
-  events.Log = [](const std::string& line) { WriteLine(stdout, line); };
+  events.Log = [&](const std::string& line) {
+    if (sharedTerminal) progress->Clear();
+    WriteLine(stdout, line);
+  };
+  if (progress) events.Progress = [&](int done, int total) { progress->Step(done, total, tool::TProgressClock::now()); };
   try {
-    tool::RunConversion(rt::ExpandFileName(commandLine.Source),
-                        rt::ExpandFileName(commandLine.Target), events);
+    return work(events);
   } catch (const rt::Exception& e) {
+    progress.reset();
     WriteLine(stderr, tool::ErrorBoxText(e.Message));
-    return ExitFailure;
   } catch (const std::bad_alloc&) {
+    progress.reset();
     WriteLine(stderr, tool::ErrorBoxText(tool::OutOfMemoryText));
-    return ExitFailure;
   } catch (const std::exception& e) {
+    progress.reset();
     WriteLine(stderr, tool::ErrorBoxText(e.what()));
-    return ExitFailure;
   }
+  return std::nullopt;
+}
+
+int Convert(const tool::TCommandLine& commandLine) {
+  const std::string source = rt::ExpandFileName(commandLine.Source);
+  const std::string target = rt::ExpandFileName(commandLine.Target);
+  const auto totals =
+      Report([&](const tool::TConversionEvents& events) { return tool::RunConversion(source, target, events); });
+  if (!totals) return ExitFailure;
   WriteLine(stdout, tool::ConversionFinishedText);
+  if (isatty(STDERR_FILENO)) WriteLine(stderr, tool::RunTotalsText(*totals));
   return 0;
+}
+
+int Check(const tool::TCommandLine& commandLine) {
+  const std::string source = rt::ExpandFileName(commandLine.Source);
+  const auto totals =
+      Report([&](const tool::TConversionEvents& events) { return tool::CheckConversion(source, events); });
+  if (!totals) return ExitFailure;
+  WriteLine(stdout, tool::CheckTotalsText(*totals));
+  return totals->Failed > 0 ? ExitCheckFoundFailures : 0;
 }
 
 }  // namespace
@@ -61,6 +103,8 @@ int main(int argc, char** argv) {
     case tool::TCommandLine::TAction::Wrong:
       std::fprintf(stderr, "vrb-import: %s\n%s", commandLine.Error.c_str(), tool::UsageText);
       return ExitWrongArguments;
+    case tool::TCommandLine::TAction::Check:
+      return Check(commandLine);
     case tool::TCommandLine::TAction::Convert:
       break;
   }

@@ -1,0 +1,28 @@
+# Tests of the desktop program: headless Qt tests, and one run of the real
+# program under an X server when one can be started.
+find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
+
+set(gui_runtime_dir ${CMAKE_CURRENT_BINARY_DIR}/xdg-runtime)
+file(MAKE_DIRECTORY ${gui_runtime_dir})
+file(CHMOD ${gui_runtime_dir} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+
+file(GLOB gui_test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_qtest.cpp)
+foreach(source ${gui_test_sources})
+  get_filename_component(name ${source} NAME_WE)
+  add_executable(${name} ${source})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  target_link_libraries(${name} PRIVATE mainwindow Qt6::Test)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  add_test(NAME tool.${name} COMMAND ${name})
+  set_tests_properties(tool.${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${gui_runtime_dir}"
+    TIMEOUT 60)
+endforeach()
+
+find_program(XVFB_PROGRAM Xvfb)
+find_program(XDOTOOL_PROGRAM xdotool)
+if(XVFB_PROGRAM AND XDOTOOL_PROGRAM)
+  add_test(NAME tool.e2e_window
+    COMMAND ${PROJECT_SOURCE_DIR}/scripts/e2e-window-test.sh $<TARGET_FILE:import_images>)
+  set_tests_properties(tool.e2e_window PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)
+endif()

@@ -1,0 +1,81 @@
+# Sourced by the scripts that drive the real window: an X server of their
+# own on a free display, the program in it, and clean-up on every exit.
+# Needs: Xvfb, xdotool. Sets DISPLAY, SESSION_DIR, APP_WINDOW.
+
+SESSION_DIR=$(mktemp -d)
+chmod 700 "$SESSION_DIR"
+XVFB_PID=
+APP_PID=
+
+session_cleanup() {
+  local pid
+  for pid in $APP_PID $XVFB_PID; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  rm -rf "$SESSION_DIR"
+}
+trap session_cleanup EXIT
+
+# Starts Xvfb on the first display that has neither a lock nor a socket.
+start_x_server() {
+  local n
+  for n in $(seq 99 160); do
+    [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
+    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$SESSION_DIR/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    local tries
+    for tries in $(seq 50); do
+      if [[ -S /tmp/.X11-unix/X$n ]]; then
+        export DISPLAY=":$n"
+        return 0
+      fi
+      kill -0 "$XVFB_PID" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill "$XVFB_PID" 2>/dev/null; wait "$XVFB_PID" 2>/dev/null; XVFB_PID=
+  done
+  echo "no X server could be started" >&2
+  return 1
+}
+
+# Starts the program given as $1 and waits for its window.
+start_program() {
+  mkdir -p "$SESSION_DIR/runtime"; chmod 700 "$SESSION_DIR/runtime"
+  XDG_RUNTIME_DIR="$SESSION_DIR/runtime" QT_QPA_PLATFORM=xcb "$1" >"$SESSION_DIR/program.log" 2>&1 &
+  APP_PID=$!
+  APP_WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name 'Images import' | head -1)
+  if [[ -z "$APP_WINDOW" ]]; then
+    echo "the window did not appear" >&2
+    cat "$SESSION_DIR/program.log" >&2
+    return 1
+  fi
+  timeout 10 xdotool windowfocus --sync "$APP_WINDOW"
+}
+
+# Copies the committed sample catalog and its covers into $1.
+copy_sample() {
+  local repo
+  repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+  mkdir -p "$1"
+  cp -r "$repo/examples/sample.vrb" "$repo/examples/covers" "$1/"
+}
+
+# Fills both fields by typing (the source field is clicked first), then
+# presses Start with the keyboard.
+type_paths_and_start() {
+  xdotool mousemove --window "$APP_WINDOW" 100 70 click 1
+  xdotool type --delay 10 "$1"
+  xdotool key Tab
+  xdotool type --delay 10 "$2"
+  xdotool key Tab space
+}
+
+# Waits for the box titled $1 and closes it with Return.
+close_box() {
+  local box
+  box=$(timeout 30 xdotool search --sync --onlyvisible --name "$1" | head -1)
+  [[ -n "$box" ]] || { echo "no box \"$1\" appeared" >&2; return 1; }
+  timeout 10 xdotool windowfocus --sync "$box"
+  xdotool key Return
+}

@@ -1,0 +1,50 @@
+#pragma once
+// Waits for the next modal message box, lets the test look at it while it
+// is open, and closes it with a key, as a user would.
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+namespace tooltest {
+
+class TModalBoxCloser {
+public:
+  using TLook = std::function<void(QMessageBox& box)>;
+
+  explicit TModalBoxCloser(TLook look, Qt::Key closeKey = Qt::Key_Return) : Look(std::move(look)), CloseKey(closeKey) {
+    Poll.setInterval(10);
+    QObject::connect(&Poll, &QTimer::timeout, [this] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible()) return;
+      Poll.stop();
+      ++Seen;
+      Look(*box);
+      QTest::keyClick(box, CloseKey);
+    });
+    Poll.start();
+  }
+
+  int Seen = 0;  // boxes looked at and closed
+
+private:
+  TLook Look;
+  Qt::Key CloseKey;
+  QTimer Poll;
+};
+
+// What a box showed.
+struct TBoxSeen {
+  QString Title;
+  QString Text;
+  QMessageBox::Icon Icon = QMessageBox::NoIcon;
+  int Buttons = 0;
+};
+
+inline TBoxSeen Read(const QMessageBox& box) {
+  return {box.windowTitle(), box.text(), box.icon(), static_cast<int>(box.buttons().size())};
+}
+
+}  // namespace tooltest

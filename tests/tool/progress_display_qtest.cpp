@@ -1,0 +1,92 @@
+#include <QElapsedTimer>
+#include <QProgressBar>
+#include <QtTest>
+#include <vector>
+
+#include "tool/progress_display.h"
+
+Q_DECLARE_METATYPE(std::vector<qint64>)
+Q_DECLARE_METATYPE(std::vector<bool>)
+
+namespace {
+
+class TPaintCounter : public QObject {
+public:
+  int Paints = 0;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++Paints;
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+}  // namespace
+
+class TProgressDisplayTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void Throttle_data() {
+    QTest::addColumn<std::vector<qint64>>("times");
+    QTest::addColumn<std::vector<bool>>("due");
+    QTest::newRow("first call paints") << std::vector<qint64>{0} << std::vector<bool>{true};
+    QTest::newRow("first call late") << std::vector<qint64>{5000} << std::vector<bool>{true};
+    QTest::newRow("fast calls wait for the interval")
+        << std::vector<qint64>{0, 10, 49, 50, 60, 99, 100} << std::vector<bool>{true, false, false, true, false, false, true};
+    QTest::newRow("interval counts from the last paint")
+        << std::vector<qint64>{0, 70, 110, 120} << std::vector<bool>{true, true, false, true};
+  }
+  void Throttle() {
+    QFETCH(std::vector<qint64>, times);
+    QFETCH(std::vector<bool>, due);
+    tool::TRepaintThrottle throttle(50);
+    for (std::size_t i = 0; i < times.size(); ++i)
+      QVERIFY2(throttle.Due(times[i]) == due[i], qPrintable(QString("call at %1 ms").arg(times[i])));
+  }
+
+  void ShowsStepsAndHidesAtEnd() {
+    QWidget window;
+    auto* bar = new QProgressBar(&window);
+    bar->hide();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    {
+      tool::TProgressDisplay display(*bar);
+      display.Step(0, 3);
+      QVERIFY(bar->isVisible());
+      QCOMPARE(bar->text(), QString("0 of 3 pictures"));
+      display.Step(3, 3);
+      QCOMPARE(bar->text(), QString("3 of 3 pictures"));
+    }
+    QVERIFY(bar->isHidden());
+  }
+
+  // Painted right away, without the event loop, but not for every step.
+  void PaintsAtMostTwentyTimesASecond() {
+    QWidget window;
+    auto* bar = new QProgressBar(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    TPaintCounter counter;
+    bar->installEventFilter(&counter);
+
+    const int total = 20000;
+    QElapsedTimer clock;
+    clock.start();
+    tool::TProgressDisplay display(*bar);
+    display.Step(0, total);
+    QCOMPARE(counter.Paints, 1);
+    for (int done = 1; done < total; ++done) display.Step(done, total);
+    display.Step(total, total);
+    const qint64 elapsed = clock.elapsed();
+
+    QVERIFY(counter.Paints >= 2);  // the first and the last
+    QVERIFY2(counter.Paints <= elapsed / tool::TProgressDisplay::RepaintIntervalMs + 2,
+             qPrintable(QString("%1 paints in %2 ms").arg(counter.Paints).arg(elapsed)));
+  }
+};
+
+QTEST_MAIN(TProgressDisplayTest)
+#include "progress_display_qtest.moc"

@@ -1,0 +1,191 @@
+// Start pressed on real files: the log, the boxes, and the window's state
+// while a box is open and after it closed.
+
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QtTest>
+#include <cerrno>
+
+#include "catalog/movie_list.h"
+#include "controls/ZelCommon.h"
+#include "runtime/exceptions.h"
+#include "tool/application_identity.h"
+#include "tool/main_form.h"
+#include "tool/modal_box.h"
+#include "tool/movie_bytes.h"
+#include "tool/temp_folder.h"
+
+namespace {
+
+const std::vector<std::uint8_t> Cover = {'J', 'P', 'E', 'G', 0, 7, 255};
+
+// The window's state while the box is open.
+struct TWhileOpen {
+  tooltest::TBoxSeen Box;
+  bool StartEnabled = true;
+  bool BusyCursor = false;
+  bool ProgressVisible = false;
+  int ProgressValue = -1;
+  int ProgressMaximum = -1;
+  QString Log;
+};
+
+TWhileOpen PressStart(tool::TMainForm& form, Qt::Key closeKey = Qt::Key_Return) {
+  TWhileOpen seen;
+  tooltest::TModalBoxCloser closer(
+      [&](QMessageBox& box) {
+        seen.Box = tooltest::Read(box);
+        seen.StartEnabled = form.btnTarget->isEnabled();
+        seen.BusyCursor = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        seen.ProgressVisible = form.pgbPictures->isVisible();
+        seen.ProgressValue = form.pgbPictures->value();
+        seen.ProgressMaximum = form.pgbPictures->maximum();
+        seen.Log = form.edtLog->toPlainText();
+      },
+      closeKey);
+  QTest::mouseClick(form.btnTarget, Qt::LeftButton);
+  if (closer.Seen != 1) qWarning("no message box was shown");
+  return seen;
+}
+
+void ExpectIdle(tool::TMainForm& form) {
+  QVERIFY(form.btnTarget->isEnabled());
+  QVERIFY(!QApplication::overrideCursor());
+  QVERIFY(form.pgbPictures->isHidden());
+}
+
+tooltest::TMovieFixture Movie(std::int32_t number, const std::string& label, const std::string& title,
+                              const std::string& picture) {
+  tooltest::TMovieFixture movie;
+  movie.Number = number;
+  movie.MediaLabel = label;
+  movie.OriginalTitle = title;
+  movie.Picture = picture;
+  return movie;
+}
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+class TStartRunTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void initTestCase() {
+    tool::InitApplicationIdentity();
+    zel::InitThemesActive();
+  }
+
+  void Success_data() {
+    QTest::addColumn<Qt::Key>("closeKey");
+    QTest::newRow("Enter closes the box") << Qt::Key_Return;
+    QTest::newRow("Escape closes the box") << Qt::Key_Escape;
+  }
+  void Success() {
+    QFETCH(Qt::Key, closeKey);
+    tooltest::TTempFolder folder;
+    folder.Write("cover.jpg", Cover);
+    folder.Write("source.vrb", tooltest::Catalog41({
+                                   Movie(1, "A1", "Found", "cover.jpg"),
+                                   Movie(2, "A2", "Lost", "missing.jpg"),
+                               }));
+    tool::TMainForm form;
+    form.show();
+    form.edtSource->SetText(Q(folder / "source.vrb"));
+    form.edtTarget->SetText(Q(folder / "target.vrb"));
+
+    const TWhileOpen seen = PressStart(form, closeKey);
+
+    const std::string cannotOpen =
+        rt::EFOpenError(folder / "missing.jpg", rt::SystemErrorText(ENOENT)).Message;
+    const QString line = Q("Movie num=2, label=\"A2\", title=\"Lost\", picture=\"missing.jpg\" : " + cannotOpen);
+    QCOMPARE(seen.Box.Text, QString("Conversion finished successfully"));
+    QCOMPARE(seen.Box.Title, QString("Information"));
+    QCOMPARE(seen.Box.Icon, QMessageBox::Information);
+    QCOMPARE(seen.Box.Buttons, 1);
+    QVERIFY(!seen.StartEnabled);
+    QVERIFY(seen.BusyCursor);
+    QVERIFY(seen.ProgressVisible);
+    QCOMPARE(seen.ProgressMaximum, 2);
+    QCOMPARE(seen.ProgressValue, 2);
+    QCOMPARE(seen.Log, line);  // written before the box opened
+    ExpectIdle(form);
+    QCOMPARE(form.edtLog->toPlainText(), line);
+
+    const std::vector<std::uint8_t> written = tooltest::ReadFile(folder / "target.vrb");
+    QVERIFY(written.size() > 8);
+    QCOMPARE(std::string(written.begin(), written.begin() + 8), std::string(" VRB_4.1"));
+    cat::TRef<cat::TMovieList> list(cat::TMovieList::Create());
+    list->LoadFromFile(folder / "target.vrb");
+    QCOMPARE(list->Count(), 2);
+    QCOMPARE(Q(list->Items(0)->Picture), QString(".jpg"));
+    QVERIFY(list->Items(0)->PictureData == Cover);
+    QVERIFY(list->Items(1)->Picture.empty());
+    QVERIFY(!list->Items(1)->PictureData);
+  }
+
+  void SecondRunAppendsToLog() {
+    tooltest::TTempFolder folder;
+    folder.Write("source.vrb", tooltest::Catalog41({Movie(7, "", "", "gone.png")}));
+    tool::TMainForm form;
+    form.show();
+    form.edtSource->SetText(Q(folder / "source.vrb"));
+    form.edtTarget->SetText(Q(folder / "target.vrb"));
+    PressStart(form);
+    PressStart(form);
+    const QStringList lines = form.edtLog->toPlainText().split('\n');
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines[0], lines[1]);
+    QVERIFY(lines[0].startsWith("Movie num=7, label=\"\", title=\"\", picture=\"gone.png\" : Cannot open file"));
+  }
+
+  void Failure_data() {
+    QTest::addColumn<QString>("source");  // in the test's folder
+    QTest::addColumn<QString>("target");  // ditto; "" for an empty field
+    QTest::addColumn<QString>("message");  // "@" stands for the folder
+    QTest::newRow("no catalog") << "notes.vrb" << "target.vrb"
+                                << "Unable to load file \"@notes.vrb\": Cannot identify file type from header.";
+    QTest::newRow("empty target") << "source.vrb" << "" << "";
+  }
+  void Failure() {
+    QFETCH(QString, source);
+    QFETCH(QString, target);
+    QFETCH(QString, message);
+    tooltest::TTempFolder folder;
+    const std::string notes(100, 'x');
+    folder.Write("notes.vrb", {notes.begin(), notes.end()});
+    folder.Write("source.vrb", tooltest::Catalog41({Movie(1, "", "", "")}));
+    tool::TMainForm form;
+    form.show();
+    form.edtSource->SetText(Q(folder.Path()) + source);
+    form.edtTarget->SetText(target.isEmpty() ? QString() : Q(folder.Path()) + target);
+
+    const TWhileOpen seen = PressStart(form);
+
+    QCOMPARE(seen.Box.Title, QString("Images import for Vornique Reelbook"));
+    QCOMPARE(seen.Box.Icon, QMessageBox::Critical);
+    QCOMPARE(seen.Box.Buttons, 1);
+    if (message.isEmpty())
+      QVERIFY2(seen.Box.Text.startsWith("Cannot create file \""), qPrintable(seen.Box.Text));
+    else
+      QCOMPARE(seen.Box.Text, QString(message).replace("@", Q(folder.Path())));
+    // The run has cleaned up before its failure is shown.
+    QVERIFY(seen.StartEnabled);
+    QVERIFY(!seen.BusyCursor);
+    ExpectIdle(form);
+    QVERIFY(form.edtLog->toPlainText().isEmpty());
+    QVERIFY(!tooltest::FileExists(folder / "target.vrb"));
+
+    // The window is still usable: a good source now converts.
+    form.edtSource->SetText(Q(folder / "source.vrb"));
+    form.edtTarget->SetText(Q(folder / "target.vrb"));
+    QCOMPARE(PressStart(form).Box.Text, QString("Conversion finished successfully"));
+    QVERIFY(tooltest::FileExists(folder / "target.vrb"));
+    ExpectIdle(form);
+  }
+};
+
+QTEST_MAIN(TStartRunTest)
+#include "start_run_qtest.moc"

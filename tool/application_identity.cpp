@@ -1,0 +1,13 @@
+#include "tool/application_identity.h"
+
+#include <QApplication>
+
+namespace tool {
+
+void InitApplicationIdentity() {
+  QApplication::setApplicationName(ApplicationName);
+  QApplication::setApplicationDisplayName(ApplicationTitle);
+  QApplication::setApplicationVersion(ApplicationVersion);
+}
+
+}  // namespace tool

@@ -1,0 +1,18 @@
+#include "tool/busy_guard.h"
+
+#include <QApplication>
+#include <QWidget>
+
+namespace tool {
+
+TBusyGuard::TBusyGuard(QWidget& startButton) : StartButton(startButton) {
+  StartButton.setEnabled(false);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+TBusyGuard::~TBusyGuard() {
+  QApplication::restoreOverrideCursor();
+  StartButton.setEnabled(true);
+}
+
+}  // namespace tool

@@ -1,0 +1,41 @@
+#pragma once
+// The program's one window: source and target fields, Start and the log.
+// It only wires its controls to the functions that do the work.
+
+#include <QWidget>
+
+#include "tool/file_dialog.h"
+#include "tool/form_anchors.h"
+#include "ui_main_form.h"
+
+namespace tool {
+
+class TMainForm : public QWidget, public Ui::TMainForm {
+  Q_OBJECT
+
+public:
+  static constexpr QSize DesignClientSize{345, 296};
+  // 300 x 196 outside, less the 8 x 29 of frame and title bar at the design size.
+  static constexpr QSize MinimumClientSize{292, 167};
+  static constexpr QPoint DesignPosition{471, 334};
+
+  explicit TMainForm(QWidget* parent = nullptr);
+
+  TFileDialogSettings OpenDialog1;
+  TFileDialogSettings SaveDialog1;
+  // Shows OpenDialog1 or SaveDialog1; replaceable so the browse handlers
+  // can run without a modal dialog.
+  TExecuteDialog ExecuteDialog;
+
+  void edtSourceButtonClick(QObject* sender);
+  void edtTargetButtonClick(QObject* sender);
+  void btnTargetClick();
+
+protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+private:
+  TFormAnchors Anchors{DesignClientSize};
+};
+
+}  // namespace tool

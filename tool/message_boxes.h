@@ -1,0 +1,17 @@
+#pragma once
+// The program's two message boxes, both modal.
+
+#include <string>
+
+class QWidget;
+
+namespace tool {
+
+// "Conversion finished successfully", caption "Information", one OK
+// button that Enter and Escape both close.
+void ShowFinishedBox(QWidget* parent);
+
+// A failure's message, titled with the application's display name.
+void ShowErrorBox(QWidget* parent, const std::string& message);
+
+}  // namespace tool

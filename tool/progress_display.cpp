@@ -1,0 +1,32 @@
+#include "tool/progress_display.h"
+
+#include <QProgressBar>
+
+namespace tool {
+
+bool TRepaintThrottle::Due(qint64 nowMs) {
+  if (Painted && nowMs - LastMs < IntervalMs) return false;
+  Painted = true;
+  LastMs = nowMs;
+  return true;
+}
+
+TProgressDisplay::TProgressDisplay(QProgressBar& bar) : Bar(bar) {
+  Bar.setFormat(ProgressFormat);
+  Clock.start();
+}
+
+TProgressDisplay::~TProgressDisplay() { Bar.hide(); }
+
+void TProgressDisplay::Step(int done, int total) {
+  if (!Throttle.Due(Clock.elapsed()) && done != total) return;
+  // The bar repaints itself on some value changes; one paint per step is enough.
+  Bar.setUpdatesEnabled(false);
+  Bar.setRange(0, total);
+  Bar.setValue(done);
+  Bar.show();
+  Bar.setUpdatesEnabled(true);
+  Bar.repaint();
+}
+
+}  // namespace tool

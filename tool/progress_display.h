@@ -1,0 +1,48 @@
+#pragma once
+// "i of N pictures" while a run stores pictures. The run keeps the event
+// loop waiting, so the bar paints itself at once, but not more often than
+// the eye can follow: painting every picture of a large catalog would
+// cost more than loading it.
+
+#include <QElapsedTimer>
+#include <QtGlobal>
+
+class QProgressBar;
+
+namespace tool {
+
+inline constexpr const char* ProgressFormat = "%v of %m pictures";
+
+// Lets a repaint through at most once per interval; the first one always.
+class TRepaintThrottle {
+public:
+  explicit TRepaintThrottle(qint64 intervalMs) : IntervalMs(intervalMs) {}
+  bool Due(qint64 nowMs);
+
+private:
+  qint64 IntervalMs;
+  qint64 LastMs = 0;
+  bool Painted = false;
+};
+
+// Shows the bar on the first step and hides it again when destroyed.
+class TProgressDisplay {
+public:
+  static constexpr qint64 RepaintIntervalMs = 50;
+
+  explicit TProgressDisplay(QProgressBar& bar);
+  ~TProgressDisplay();
+  TProgressDisplay(const TProgressDisplay&) = delete;
+  TProgressDisplay& operator=(const TProgressDisplay&) = delete;
+
+  // Before picture `done` (0-based) of `total`. Steps inside the interval
+  // are dropped, except done == total, the end, which is always painted.
+  void Step(int done, int total);
+
+private:
+  QProgressBar& Bar;
+  QElapsedTimer Clock;
+  TRepaintThrottle Throttle{RepaintIntervalMs};
+};
+
+}  // namespace tool

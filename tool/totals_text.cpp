@@ -1,0 +1,35 @@
+#include "tool/totals_text.h"
+
+namespace tool {
+
+namespace {
+
+// "1 movie", "2 movies": the nouns here all form their plural with "s".
+std::string Counted(int number, const std::string& noun) {
+  return GroupedNumber(number) + " " + noun + (number == 1 ? "" : "s");
+}
+
+}  // namespace
+
+std::string GroupedNumber(int number) {
+  const std::string digits = std::to_string(number);
+  const std::size_t start = digits[0] == '-' ? 1 : 0;
+  std::string grouped = digits.substr(0, start);
+  for (std::size_t i = start; i < digits.size(); ++i) {
+    if (i > start && (digits.size() - i) % 3 == 0) grouped += ',';
+    grouped += digits[i];
+  }
+  return grouped;
+}
+
+std::string RunTotalsText(const TConversionTotals& totals) {
+  return Counted(totals.Stored, "picture") + " stored, " + GroupedNumber(totals.Failed) + " failed";
+}
+
+std::string CheckTotalsText(const TConversionTotals& totals) {
+  return Counted(totals.Movies, "movie") + ", " + Counted(totals.LinkedPictures, "linked picture") + ": " +
+         GroupedNumber(totals.Stored) + " would be stored, " + GroupedNumber(totals.Failed) + " would fail, " +
+         GroupedNumber(totals.AlreadyStored) + " already stored";
+}
+
+}  // namespace tool

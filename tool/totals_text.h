@@ -1,0 +1,22 @@
+#pragma once
+// The totals of a run or a check in one line of text. Numbers are grouped
+// in thousands with "," whatever the locale: the lines are English, like
+// every other text of the programs, and scripts may read them.
+
+#include <string>
+
+#include "tool/conversion_run.h"
+
+namespace tool {
+
+// 1234567 -> "1,234,567".
+std::string GroupedNumber(int number);
+
+// After a conversion: "1,097 pictures stored, 3 failed".
+std::string RunTotalsText(const TConversionTotals& totals);
+
+// After a check: "1,234 movies, 1,100 linked pictures: 1,097 would be
+// stored, 3 would fail, 120 already stored".
+std::string CheckTotalsText(const TConversionTotals& totals);
+
+}  // namespace tool
