@@ -104,7 +104,7 @@ protected:
 class TInterfacedObjectList : public TReferenceCounted {
 public:
   int Count() const { return static_cast<int>(List.size()); }
-  void AddItem(TInterfacedObject* item);  // _AddRef, then append
+  void AddItem(TInterfacedObject* item);  // appends, then takes a reference
   void Delete(int index);                 // EListError when out of range
   void ClearItems();
 

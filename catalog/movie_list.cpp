@@ -1,0 +1,97 @@
+#include "catalog/movie_list.h"
+
+#include <new>
+
+#include "runtime/exceptions.h"
+
+namespace cat {
+
+namespace {
+
+constexpr const char* UnknownFileTypeText = "Cannot identify file type from header";
+
+rt::Exception LoadFailure(const std::string& fileName, const std::string& innerMessage) {
+  return rt::Exception("Unable to load file \"" + fileName + "\": " + innerMessage);
+}
+
+rt::Exception SaveFailure(const std::string& fileName, const std::string& innerMessage) {
+  return rt::Exception("Unable to save file \"" + fileName + "\": " + innerMessage);
+}
+
+}  // namespace
+
+TMovieList::~TMovieList() = default;
+
+TMovie* TMovieList::Add() {
+  // Held while it is appended, so that a failure destroys it.
+  const TRef<TMovie> movie(TMovie::Create(&CustomFieldsProperties));
+  AddItem(movie.get());
+  return movie.get();
+}
+
+TMovie* TMovieList::Items(int index) const { return static_cast<TMovie*>(Get(index)); }
+
+void TMovieList::Clear() { ClearItems(); }
+
+void TMovieList::LoadFromStream(rt::TStream& stream) {
+  LoadedVersion = IdentifyVersion(stream);
+  Clear();
+  if (LoadedVersion == 0) throw rt::Exception(UnknownFileTypeText);
+
+  stream.SetPosition(SignatureSize);
+  Properties.CatalogInfo1 = stream.ReadString();
+  Properties.CatalogInfo2 = stream.ReadString();
+  // Formats before 3.5 carry a fifth header string that nothing uses.
+  if (LoadedVersion < 35) stream.ReadString();
+  Properties.CatalogInfo3 = stream.ReadString();
+  Properties.CatalogInfo4 = stream.ReadString();
+  if (LoadedVersion >= 40) CustomFieldsProperties.ReadFromStream(stream, LoadedVersion);
+
+  // No count is stored: records run to the end, and a damaged or cut-short
+  // one ends the catalog after the last complete movie.
+  while (stream.Position() < stream.Size()) {
+    try {
+      const TRef<TMovie> movie(TMovie::Create(&CustomFieldsProperties));
+      movie->ReadFromStream(stream, LoadedVersion);
+      AddItem(movie.get());
+    } catch (const rt::Exception&) {
+      break;
+    } catch (const std::bad_alloc&) {
+      break;
+    }
+  }
+}
+
+void TMovieList::SaveToStream(rt::TStream& stream, CatalogVersion version) const {
+  const std::string& signature = SignatureForWriting(version);
+  stream.WriteBuffer(signature.data(), signature.size());
+  stream.WriteString(Properties.CatalogInfo1);
+  stream.WriteString(Properties.CatalogInfo2);
+  stream.WriteString(Properties.CatalogInfo3);
+  stream.WriteString(Properties.CatalogInfo4);
+  if (version >= 40) CustomFieldsProperties.WriteToStream(stream, version);
+  for (int index = 0; index < Count(); ++index) Items(index)->WriteToStream(stream, version);
+}
+
+void TMovieList::LoadFromFile(const std::string& fileName) {
+  try {
+    rt::TFileStream stream(fileName, rt::TFileMode::OpenRead);
+    LoadFromStream(stream);
+  } catch (const rt::Exception& failure) {
+    throw LoadFailure(fileName, failure.Message);
+  }
+}
+
+void TMovieList::SaveToFile(const std::string& fileName, CatalogVersion version) const {
+  // A target that cannot be created fails here, unwrapped; the old file
+  // is replaced only by Commit, once every byte is on disk.
+  rt::TReplacingFileStream stream(fileName);
+  try {
+    SaveToStream(stream, version);
+    stream.Commit();
+  } catch (const rt::Exception& failure) {
+    throw SaveFailure(fileName, failure.Message);
+  }
+}
+
+}  // namespace cat

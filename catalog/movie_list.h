@@ -7,11 +7,10 @@
 #include "catalog/custom_fields.h"
 #include "catalog/interfaces.h"
 #include "catalog/movie.h"
+#include "catalog/signatures.h"
 #include "runtime/streams.h"
 
 namespace cat {
-
-using CatalogVersion = int;
 
 class TMovieProperties {
 public:
@@ -34,7 +33,10 @@ public:
   // Replaces the movies and header strings, adds the file's definitions.
   // Failures before the movie records: "Unable to load file \"%s\": " + inner.
   void LoadFromFile(const std::string& fileName);
-  // Replaces the file only when everything is written and on disk.
+  // Replaces the file only when everything is written and on disk. A target
+  // that cannot be created fails with "Cannot create file ..." unwrapped;
+  // later failures with "Unable to save file \"%s\": " + inner, and the old
+  // file stays as it was.
   void SaveToFile(const std::string& fileName, CatalogVersion version) const;
 
   // The same load and save on a stream, unwrapped: what LoadFromFile and
@@ -42,19 +44,19 @@ public:
   void LoadFromStream(rt::TStream& stream);
   void SaveToStream(rt::TStream& stream, CatalogVersion version) const;
 
-  // The version the last load identified (0 before any).
+  // The version the last load identified (0 before any, or when none was).
   CatalogVersion LoadedVersion = 0;
 
-  TMovieProperties Properties;
+  // Declared in reverse order of destruction: Properties goes first, then
+  // the definitions, then the base list releases the movies.
   TCustomFieldsProperties CustomFieldsProperties;
+  TMovieProperties Properties;
 
   // IMovieCollection
   TRef<IMovieRecord> AddMovie() override;
   TRef<IMovieRecord> GetMovie(std::int32_t index) override;
 
 protected:
-  // Releases every movie only after the definitions are gone (members are
-  // destroyed after this body, the base list last).
   ~TMovieList() override;
 };
 

@@ -1,0 +1,56 @@
+#include "catalog/signatures.h"
+
+#include <array>
+#include <cstring>
+
+namespace cat {
+
+namespace {
+
+struct TSignature {
+  CatalogVersion Version;
+  std::string Text;
+};
+
+std::string MakeSignature(const char* tag, const char* release, const char* credit) {
+  return std::string(" ") + tag + " Vornique Reelbook " + release + "   " + credit;
+}
+
+// In the order identification tries them.
+const std::array<TSignature, 5>& Signatures() {
+  static const std::array<TSignature, 5> signatures = {{
+      {41, MakeSignature("VRB_4.1", "4.1.x", "Images import, catalog 4.x    ")},
+      {40, MakeSignature("VRB_4.0", "4.0.x", "Images import, catalog 4.x    ")},
+      {35, MakeSignature("VRB_3.5", "3.5.x", "Images import, catalog 3.5    ")},
+      {33, MakeSignature("VRB_3.3", "3.3.x", "Images import, catalog 3.x    ")},
+      {31, MakeSignature("VRB_3.1", "3.1.x", "Images import, catalog 3.x    ")},
+  }};
+  return signatures;
+}
+
+}  // namespace
+
+CatalogVersion IdentifyVersion(rt::TStream& stream) {
+  // One byte more than is read, so the text always ends at a zero byte.
+  std::array<char, SignatureSize + 1> buffer{};
+  stream.SetPosition(0);
+  std::size_t filled = 0;
+  while (filled < SignatureSize) {
+    const std::size_t got = stream.Read(buffer.data() + filled, SignatureSize - filled);
+    if (got == 0) break;
+    filled += got;
+  }
+  const std::string text(buffer.data(), std::strlen(buffer.data()));
+  for (const TSignature& signature : Signatures())
+    if (text == signature.Text) return signature.Version;
+  return 0;
+}
+
+const std::string& SignatureForWriting(CatalogVersion version) {
+  const auto& signatures = Signatures();  // 4.1, 4.0, 3.5, ...
+  if (version > 40) return signatures[0].Text;
+  if (version == 40) return signatures[1].Text;
+  return signatures[2].Text;
+}
+
+}  // namespace cat

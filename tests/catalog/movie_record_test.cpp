@@ -1,0 +1,291 @@
+#include "catalog/movie.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "catalog/catalog_layout.h"
+#include "runtime/exceptions.h"
+#include "runtime/streams.h"
+
+namespace {
+
+using cat::TMovie;
+using cat::TRef;
+using testbytes::Record;
+using testbytes::SampleValues;
+using testbytes::TRecordValues;
+using ::testing::StrEq;
+using ::testing::ThrowsMessage;
+
+// The catalog's definitions every record of these tests carries values for.
+class MovieRecordTest : public ::testing::Test {
+protected:
+  MovieRecordTest() {
+    Definitions.AddField("Alpha");
+    Definitions.AddField("Beta");
+  }
+  TRef<TMovie> NewMovie() { return TRef<TMovie>(TMovie::Create(&Definitions)); }
+
+  cat::TCustomFieldsProperties Definitions;
+};
+
+void Fill(TMovie& movie, const TRecordValues& v) {
+  movie.Number = v.Number;
+  movie.Date = v.Date;
+  movie.Rating = v.Rating;
+  movie.Year = v.Year;
+  movie.Length = v.Length;
+  movie.VideoBitrate = v.VideoBitrate;
+  movie.AudioBitrate = v.AudioBitrate;
+  movie.Disks = v.Disks;
+  movie.ColorTag = v.ColorTag;
+  movie.Checked = v.Checked;
+  movie.MediaLabel = v.MediaLabel;
+  movie.MediaType = v.MediaType;
+  movie.Source = v.Source;
+  movie.Borrower = v.Borrower;
+  movie.OriginalTitle = v.OriginalTitle;
+  movie.TranslatedTitle = v.TranslatedTitle;
+  movie.Director = v.Director;
+  movie.Producer = v.Producer;
+  movie.Country = v.Country;
+  movie.Category = v.Category;
+  movie.Actors = v.Actors;
+  movie.URL = v.URL;
+  movie.Description = v.Description;
+  movie.Comments = v.Comments;
+  movie.VideoFormat = v.VideoFormat;
+  movie.AudioFormat = v.AudioFormat;
+  movie.Resolution = v.Resolution;
+  movie.Framerate = v.Framerate;
+  movie.Languages = v.Languages;
+  movie.Subtitles = v.Subtitles;
+  movie.Size = v.Size;
+  movie.Picture = v.Picture;
+  if (v.PictureSize > 0) movie.PictureData = v.PictureBytes;
+  const char* tags[] = {"Alpha", "Beta"};
+  for (std::size_t i = 0; i < v.CustomValues.size(); ++i) movie.CustomFields.SetValue(tags[i], v.CustomValues[i]);
+}
+
+void ExpectHolds(const TMovie& movie, const TRecordValues& v) {
+  EXPECT_EQ(movie.Number, v.Number);
+  EXPECT_EQ(movie.Date, v.Date);
+  EXPECT_EQ(movie.Rating, v.Rating);
+  EXPECT_EQ(movie.Year, v.Year);
+  EXPECT_EQ(movie.Length, v.Length);
+  EXPECT_EQ(movie.VideoBitrate, v.VideoBitrate);
+  EXPECT_EQ(movie.AudioBitrate, v.AudioBitrate);
+  EXPECT_EQ(movie.Disks, v.Disks);
+  EXPECT_EQ(movie.ColorTag, v.ColorTag);
+  EXPECT_EQ(movie.Checked, v.Checked);
+  EXPECT_EQ(movie.MediaLabel, v.MediaLabel);
+  EXPECT_EQ(movie.MediaType, v.MediaType);
+  EXPECT_EQ(movie.Source, v.Source);
+  EXPECT_EQ(movie.Borrower, v.Borrower);
+  EXPECT_EQ(movie.OriginalTitle, v.OriginalTitle);
+  EXPECT_EQ(movie.TranslatedTitle, v.TranslatedTitle);
+  EXPECT_EQ(movie.Director, v.Director);
+  EXPECT_EQ(movie.Producer, v.Producer);
+  EXPECT_EQ(movie.Country, v.Country);
+  EXPECT_EQ(movie.Category, v.Category);
+  EXPECT_EQ(movie.Actors, v.Actors);
+  EXPECT_EQ(movie.URL, v.URL);
+  EXPECT_EQ(movie.Description, v.Description);
+  EXPECT_EQ(movie.Comments, v.Comments);
+  EXPECT_EQ(movie.VideoFormat, v.VideoFormat);
+  EXPECT_EQ(movie.AudioFormat, v.AudioFormat);
+  EXPECT_EQ(movie.Resolution, v.Resolution);
+  EXPECT_EQ(movie.Framerate, v.Framerate);
+  EXPECT_EQ(movie.Languages, v.Languages);
+  EXPECT_EQ(movie.Subtitles, v.Subtitles);
+  EXPECT_EQ(movie.Size, v.Size);
+  EXPECT_EQ(movie.Picture, v.Picture);
+  if (v.PictureSize > 0) {
+    ASSERT_TRUE(movie.PictureData.has_value());
+    EXPECT_EQ(*movie.PictureData, v.PictureBytes);
+  } else {
+    EXPECT_FALSE(movie.PictureData.has_value());
+  }
+  EXPECT_EQ(movie.CustomFields.GetValue("Alpha"), v.CustomValues.empty() ? "" : v.CustomValues[0]);
+  EXPECT_EQ(movie.CustomFields.GetValue("Beta"), v.CustomValues.empty() ? "" : v.CustomValues[1]);
+}
+
+struct TReadCase {
+  const char* Name;
+  int Version;
+  void (*Store)(TRecordValues&);   // how the record in the file differs from the sample
+  void (*Expect)(TRecordValues&);  // what reading makes of that
+};
+
+void Unchanged(TRecordValues&) {}
+
+const TReadCase ReadCases[] = {
+    {"3.1 rating in points", 31, [](TRecordValues& v) { v.Rating = 7; }, [](TRecordValues& v) { v.Rating = 70; }},
+    {"3.1 no rating", 31, [](TRecordValues& v) { v.Rating = -1; }, Unchanged},
+    {"3.1 huge rating wraps", 31, [](TRecordValues& v) { v.Rating = std::numeric_limits<std::int32_t>::max(); },
+     [](TRecordValues& v) { v.Rating = -10; }},
+    {"3.3 rating in points", 33, [](TRecordValues& v) { v.Rating = 8; }, [](TRecordValues& v) { v.Rating = 80; }},
+    {"3.3 no rating", 33, [](TRecordValues& v) { v.Rating = -1; }, Unchanged},
+    {"3.3 negative rating", 33, [](TRecordValues& v) { v.Rating = -2; }, [](TRecordValues& v) { v.Rating = -20; }},
+    {"3.5 rating in tenths", 35, Unchanged, Unchanged},
+    {"3.5 checked byte 2", 35, [](TRecordValues& v) { v.Checked = 2; }, Unchanged},
+    {"3.5 linked picture", 35, [](TRecordValues& v) { v.Picture = "pictures/a.jpg"; v.PictureSize = 0; v.PictureBytes = {}; },
+     Unchanged},
+    {"4.0 custom values", 40, Unchanged, Unchanged},
+    {"4.0 negative picture size", 40, [](TRecordValues& v) { v.PictureSize = -5; v.PictureBytes = {}; }, Unchanged},
+    {"4.1 colour tag kept", 41, Unchanged, Unchanged},
+    {"4.1 colour tag 27", 41, [](TRecordValues& v) { v.ColorTag = 27; }, [](TRecordValues& v) { v.ColorTag = 1; }},
+    {"4.1 colour tag -14", 41, [](TRecordValues& v) { v.ColorTag = -14; }, [](TRecordValues& v) { v.ColorTag = -1; }},
+    {"4.1 colour tag 13", 41, [](TRecordValues& v) { v.ColorTag = 13; }, [](TRecordValues& v) { v.ColorTag = 0; }},
+    {"4.1 colour tag -1", 41, [](TRecordValues& v) { v.ColorTag = -1; }, Unchanged},
+    {"4.1 colour tag minimum", 41, [](TRecordValues& v) { v.ColorTag = std::numeric_limits<std::int32_t>::min(); },
+     [](TRecordValues& v) { v.ColorTag = -11; }},
+};
+
+TEST_F(MovieRecordTest, ReadsEveryItemOfEachVersion) {
+  for (const TReadCase& row : ReadCases) {
+    SCOPED_TRACE(row.Name);
+    TRecordValues stored = SampleValues();
+    stored.CustomValues = {"first", "second"};
+    row.Store(stored);
+    rt::TMemoryStream stream(Record(stored, row.Version).Data);
+
+    TRecordValues expected = stored;
+    row.Expect(expected);
+    // Items the version does not carry keep a fresh movie's values.
+    if (row.Version < 41) expected.ColorTag = 0;
+    if (row.Version < 33) expected.MediaType = expected.Source = "";
+    if (row.Version < 40) expected.CustomValues = {};
+
+    TRef<TMovie> movie = NewMovie();
+    movie->ReadFromStream(stream, row.Version);
+    ExpectHolds(*movie, expected);
+    EXPECT_EQ(stream.Position(), stream.Size()) << "the whole record is consumed";
+  }
+}
+
+TEST_F(MovieRecordTest, WritesTheLayoutOfTheVersionItMapsTo) {
+  struct TWriteCase {
+    int Version;
+    int Layout;
+  };
+  for (const TWriteCase& row : {TWriteCase{35, 35}, {33, 35}, {31, 35}, {12, 35}, {40, 40}, {41, 41}, {99, 41}}) {
+    SCOPED_TRACE(row.Version);
+    TRecordValues values = SampleValues();
+    values.CustomValues = {"first", "second"};
+    TRef<TMovie> movie = NewMovie();
+    Fill(*movie, values);
+
+    rt::TMemoryStream stream;
+    movie->WriteToStream(stream, row.Version);
+    EXPECT_EQ(stream.Bytes, Record(values, row.Layout).Data);
+  }
+}
+
+TEST_F(MovieRecordTest, AFreshMovieWritesAnEmptyRecord) {
+  TRecordValues empty{};
+  empty.CustomValues = {"", ""};
+  rt::TMemoryStream stream;
+  NewMovie()->WriteToStream(stream, 41);
+  EXPECT_EQ(stream.Bytes, Record(empty, 41).Data);
+  EXPECT_EQ(NewMovie()->CustomFields.Properties, &Definitions);
+}
+
+// Nothing is converted on the way through, the Checked byte included.
+TEST_F(MovieRecordTest, ReadingAndWritingAgainGivesTheSameBytes) {
+  for (const int version : {35, 40, 41}) {
+    SCOPED_TRACE(version);
+    TRecordValues values = SampleValues();
+    values.Checked = 2;
+    values.Rating = -5;
+    values.CustomValues = {"first", ""};
+    const std::vector<std::uint8_t> bytes = Record(values, version).Data;
+    rt::TMemoryStream in(bytes);
+    TRef<TMovie> movie = NewMovie();
+    movie->ReadFromStream(in, version);
+
+    rt::TMemoryStream out;
+    movie->WriteToStream(out, version);
+    EXPECT_EQ(out.Bytes, bytes);
+  }
+}
+
+TEST_F(MovieRecordTest, ARecordOf31WrittenAs41GainsTheNewItems) {
+  TRecordValues stored = SampleValues();
+  stored.Rating = 7;
+  rt::TMemoryStream in(Record(stored, 31).Data);
+  TRef<TMovie> movie = NewMovie();
+  movie->ReadFromStream(in, 31);
+
+  TRecordValues expected = stored;
+  expected.Rating = 70;
+  expected.MediaType = expected.Source = "";
+  expected.ColorTag = 0;
+  expected.CustomValues = {"", ""};
+  rt::TMemoryStream out;
+  movie->WriteToStream(out, 41);
+  EXPECT_EQ(out.Bytes, Record(expected, 41).Data);
+}
+
+TEST_F(MovieRecordTest, ASizeOfZeroOrBelowKeepsThePictureBytesThatWereThere) {
+  for (const std::int32_t size : {0, -1, std::numeric_limits<std::int32_t>::min()}) {
+    SCOPED_TRACE(size);
+    TRecordValues stored = SampleValues();
+    stored.PictureSize = size;
+    stored.PictureBytes = {};
+    rt::TMemoryStream stream(Record(stored, 35).Data);
+    TRef<TMovie> movie = NewMovie();
+    movie->PictureData = std::vector<std::uint8_t>{7, 8};
+    movie->ReadFromStream(stream, 35);
+    ASSERT_TRUE(movie->PictureData.has_value());
+    EXPECT_EQ(*movie->PictureData, (std::vector<std::uint8_t>{7, 8}));
+  }
+}
+
+TEST_F(MovieRecordTest, AnEmptyPictureBufferIsWrittenAsNoPicture) {
+  TRef<TMovie> movie = NewMovie();
+  movie->Picture = ".jpg";
+  movie->PictureData = std::vector<std::uint8_t>{};
+  rt::TMemoryStream stream;
+  movie->WriteToStream(stream, 41);
+
+  stream.SetPosition(0);
+  TRef<TMovie> back = NewMovie();
+  back->ReadFromStream(stream, 41);
+  EXPECT_EQ(back->Picture, ".jpg");
+  EXPECT_FALSE(back->PictureData.has_value());
+}
+
+TEST_F(MovieRecordTest, APictureSizeBeyondTheBytesLeftFailsBeforeAllocating) {
+  for (const std::int32_t size : {4, std::numeric_limits<std::int32_t>::max()}) {
+    SCOPED_TRACE(size);
+    TRecordValues stored = SampleValues();
+    stored.PictureSize = size;  // three bytes follow
+    rt::TMemoryStream stream(Record(stored, 35).Data);
+    TRef<TMovie> movie = NewMovie();
+    EXPECT_THAT([&] { movie->ReadFromStream(stream, 35); }, ThrowsMessage<rt::EReadError>(StrEq("Stream read error")));
+    EXPECT_FALSE(movie->PictureData.has_value());
+  }
+}
+
+TEST_F(MovieRecordTest, ARecordCutShortAnywhereFailsWithTheReadError) {
+  for (const int version : {31, 33, 35, 40, 41}) {
+    TRecordValues stored = SampleValues();
+    stored.CustomValues = {"first", "second"};
+    const std::vector<std::uint8_t> bytes = Record(stored, version).Data;
+    for (std::size_t length = 0; length < bytes.size(); ++length) {
+      SCOPED_TRACE("version " + std::to_string(version) + ", " + std::to_string(length) + " bytes");
+      rt::TMemoryStream stream(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(length)));
+      TRef<TMovie> movie = NewMovie();
+      EXPECT_THAT([&] { movie->ReadFromStream(stream, version); },
+                  ThrowsMessage<rt::EReadError>(StrEq("Stream read error")));
+    }
+  }
+}
+
+}  // namespace
