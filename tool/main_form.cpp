@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QResizeEvent>
 #include <algorithm>
+#include <optional>
 
 #include "tool/application_identity.h"
 #include "tool/browse_file.h"
@@ -12,6 +13,7 @@
 #include "tool/handler_boundary.h"
 #include "tool/message_boxes.h"
 #include "tool/progress_display.h"
+#include "tool/totals_text.h"
 
 namespace tool {
 
@@ -60,6 +62,7 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
   Anchors.Anchor(*edtTarget, TFormAnchors::Right);
   Anchors.Anchor(*edtLog, TFormAnchors::Right | TFormAnchors::Bottom);
   Anchors.Anchor(*pgbPictures, TFormAnchors::Right);
+  Anchors.Anchor(*lblTotals, TFormAnchors::Right);
 
   edtSource->OnButtonClick = [this](QObject* sender) { edtSourceButtonClick(sender); };
   edtTarget->OnButtonClick = [this](QObject* sender) { edtTargetButtonClick(sender); };
@@ -79,15 +82,23 @@ void TMainForm::edtTargetButtonClick(QObject*) {
 }
 
 void TMainForm::btnTargetClick() {
-  RunHandler(this, [this] {
+  // A run's totals stand until the next run starts; a run that fails has none.
+  lblTotals->hide();
+  std::optional<TConversionTotals> totals;
+  RunHandler(this, [this, &totals] {
     TBusyGuard busy(*btnTarget);
     TProgressDisplay progress(*pgbPictures);
     TConversionEvents events;
     events.Log = [this](const std::string& line) { edtLog->appendPlainText(QString::fromLocal8Bit(line)); };
     events.Progress = [&progress](int done, int total) { progress.Step(done, total); };
-    RunConversion(FieldPath(*edtSource), FieldPath(*edtTarget), events);
+    totals = RunConversion(FieldPath(*edtSource), FieldPath(*edtTarget), events);
     ShowFinishedBox(this);
   });
+  // In the place of the progress bar, which is gone by now.
+  if (totals) {
+    lblTotals->setText(QString::fromStdString(RunTotalsText(*totals)));
+    lblTotals->show();
+  }
 }
 
 void TMainForm::resizeEvent(QResizeEvent* event) {

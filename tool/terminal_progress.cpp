@@ -36,7 +36,8 @@ std::string ProgressText(int done, int total, std::chrono::milliseconds elapsed)
   if (done > 0) {
     // Rounded up: "0:00 left" would read as finished.
     const long long leftMs = elapsed.count() * (total - done) / done;
-    text += " " + Duration((leftMs + 999) / 1000) + " left";
+    // Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) on " " + string.
+    text.append(" ").append(Duration((leftMs + 999) / 1000)).append(" left");
   }
   return text;
 }

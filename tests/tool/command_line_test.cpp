@@ -24,7 +24,14 @@ TEST(ParseCommandLine, Cases) {
       {"one name", {"in.vrb"}, TAction::Wrong, "", "", "Expected a source and a target file, got 1 name"},
       {"three names", {"a", "b", "c"}, TAction::Wrong, "", "", "Expected a source and a target file, got 3 names"},
       {"unknown option", {"-v", "a", "b"}, TAction::Wrong, "", "", "Unknown option \"-v\""},
-      {"unknown long option", {"a", "b", "--check"}, TAction::Wrong, "", "", "Unknown option \"--check\""},
+      {"unknown long option", {"a", "b", "--checks"}, TAction::Wrong, "", "", "Unknown option \"--checks\""},
+      {"check", {"--check", "in.vrb"}, TAction::Check, "in.vrb", "", ""},
+      {"check after the name", {"in.vrb", "--check"}, TAction::Check, "in.vrb", "", ""},
+      {"check a name after --", {"--check", "--", "--help"}, TAction::Check, "--help", "", ""},
+      {"check is no file name after --", {"--", "--check", "b"}, TAction::Convert, "--check", "b", ""},
+      {"help wins over check", {"--check", "--help"}, TAction::Help, "", "", ""},
+      {"check without a name", {"--check"}, TAction::Wrong, "", "", "Expected one source file to check, got 0 names"},
+      {"check with a target", {"--check", "a", "b"}, TAction::Wrong, "", "", "Expected one source file to check, got 2 names"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -33,6 +33,7 @@ class TMainFormTest : public QObject {
     QTest::newRow("btnTarget") << "btnTarget" << QRect(8, 136, 75, 25) << false << false;
     QTest::newRow("edtLog") << "edtLog" << QRect(8, 168, 329, 121) << true << true;
     QTest::newRow("pgbPictures") << "pgbPictures" << QRect(91, 136, 246, 25) << true << false;
+    QTest::newRow("lblTotals") << "lblTotals" << QRect(91, 136, 246, 25) << true << false;
   }
 
   // The design size, except where the desktop font needs more: a label
@@ -106,8 +107,9 @@ private slots:
         QVERIFY2(!a.intersects(b), qPrintable(first + " overlaps " + second));
       }
     }
-    // The progress bar shares Start's row, to its right.
+    // The progress bar, and after a run its totals, share Start's row, to its right.
     QVERIFY(form.pgbPictures->geometry().left() > form.btnTarget->geometry().right());
+    QVERIFY(form.lblTotals->geometry().left() > form.btnTarget->geometry().right());
     for (QWidget* inside : {static_cast<QWidget*>(form.lblInfo), static_cast<QWidget*>(form.edtLog)})
       QVERIFY(form.rect().contains(inside->geometry()));
   }
@@ -159,6 +161,7 @@ private slots:
     QCOMPARE(form.edtLog->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
     QCOMPARE(form.edtLog->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
     QVERIFY(form.pgbPictures->isHidden());
+    QVERIFY(form.lblTotals->isHidden());
     QVERIFY(form.btnTarget->isEnabled());
     for (zel::TZelButtonEdit* field : {form.edtSource, form.edtTarget}) {
       QVERIFY(field->TabStop());

@@ -1,6 +1,7 @@
 // Start pressed on real files: the log, the boxes, and the window's state
 // while a box is open and after it closed.
 
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -28,6 +29,7 @@ struct TWhileOpen {
   bool ProgressVisible = false;
   int ProgressValue = -1;
   int ProgressMaximum = -1;
+  bool TotalsVisible = true;
   QString Log;
 };
 
@@ -41,6 +43,7 @@ TWhileOpen PressStart(tool::TMainForm& form, Qt::Key closeKey = Qt::Key_Return) 
         seen.ProgressVisible = form.pgbPictures->isVisible();
         seen.ProgressValue = form.pgbPictures->value();
         seen.ProgressMaximum = form.pgbPictures->maximum();
+        seen.TotalsVisible = form.lblTotals->isVisible();
         seen.Log = form.edtLog->toPlainText();
       },
       closeKey);
@@ -110,9 +113,12 @@ private slots:
     QVERIFY(seen.ProgressVisible);
     QCOMPARE(seen.ProgressMaximum, 2);
     QCOMPARE(seen.ProgressValue, 2);
+    QVERIFY(!seen.TotalsVisible);  // the progress bar still holds the place
     QCOMPARE(seen.Log, line);  // written before the box opened
     ExpectIdle(form);
     QCOMPARE(form.edtLog->toPlainText(), line);
+    QVERIFY(form.lblTotals->isVisible());
+    QCOMPARE(form.lblTotals->text(), QString("1 picture stored, 1 failed"));
 
     const std::vector<std::uint8_t> written = tooltest::ReadFile(folder / "target.vrb");
     QVERIFY(written.size() > 8);
@@ -177,6 +183,7 @@ private slots:
     ExpectIdle(form);
     QVERIFY(form.edtLog->toPlainText().isEmpty());
     QVERIFY(!tooltest::FileExists(folder / "target.vrb"));
+    QVERIFY(form.lblTotals->isHidden());
 
     // The window is still usable: a good source now converts.
     form.edtSource->SetText(Q(folder / "source.vrb"));
@@ -184,6 +191,28 @@ private slots:
     QCOMPARE(PressStart(form).Box.Text, QString("Conversion finished successfully"));
     QVERIFY(tooltest::FileExists(folder / "target.vrb"));
     ExpectIdle(form);
+    QCOMPARE(form.lblTotals->text(), QString("0 pictures stored, 0 failed"));
+  }
+
+  // Totals belong to the last run: a run that fails takes the earlier ones away.
+  void FailedRunHidesEarlierTotals() {
+    tooltest::TTempFolder folder;
+    folder.Write("cover.jpg", Cover);
+    folder.Write("source.vrb", tooltest::Catalog41({Movie(1, "", "", "cover.jpg")}));
+    tool::TMainForm form;
+    form.show();
+    form.edtSource->SetText(Q(folder / "source.vrb"));
+    form.edtTarget->SetText(Q(folder / "target.vrb"));
+    PressStart(form);
+    QVERIFY(form.lblTotals->isVisible());
+    QCOMPARE(form.lblTotals->text(), QString("1 picture stored, 0 failed"));
+
+    form.edtSource->SetText(Q(folder / "missing.vrb"));
+    const TWhileOpen seen = PressStart(form);
+
+    QCOMPARE(seen.Box.Icon, QMessageBox::Critical);
+    QVERIFY(!seen.TotalsVisible);
+    QVERIFY(form.lblTotals->isHidden());
   }
 };
 

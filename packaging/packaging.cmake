@@ -1,0 +1,51 @@
+# Installation of what the desktop program's rules (tool/gui.cmake) leave
+# out, and the Debian package of both programs: `cpack -G DEB` in a build
+# tree, or scripts/build-package.sh.
+include(GNUInstallDirs)
+
+install(TARGETS vrb-import RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# Debian ships manual pages compressed; -n keeps the archive free of the
+# build's time stamp, so rebuilding gives the same bytes.
+find_program(GZIP_PROGRAM gzip REQUIRED)
+set(manual_pages vrb-import.1)
+if(BUILD_GUI)
+  list(APPEND manual_pages import_images.1)
+endif()
+set(compressed_pages)
+foreach(page ${manual_pages})
+  set(compressed ${CMAKE_BINARY_DIR}/packaging/${page}.gz)
+  add_custom_command(OUTPUT ${compressed}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging
+    COMMAND ${GZIP_PROGRAM} -9 -n -c ${CMAKE_CURRENT_LIST_DIR}/${page} > ${compressed}
+    DEPENDS ${CMAKE_CURRENT_LIST_DIR}/${page}
+    VERBATIM)
+  list(APPEND compressed_pages ${compressed})
+endforeach()
+add_custom_target(manual_pages ALL DEPENDS ${compressed_pages})
+install(FILES ${compressed_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+if(BUILD_GUI)
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/org.imagesimport.import_images.metainfo.xml
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+endif()
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME images-import)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Images import developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "store the linked pictures of Vornique Reelbook catalogs")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+  "A movie catalog of Vornique Reelbook (.vrb, formats 3.1 to 4.1) either\n"
+  "links each movie's picture by the path of an image file or stores the\n"
+  "image itself. This package loads every linked picture into its movie and\n"
+  "writes the catalog in format 4.1: in a window (import_images) or from the\n"
+  "command line (vrb-import), which can also check a catalog first.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Images import developers <images-import@localhost>")
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+include(CPack)

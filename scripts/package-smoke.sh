@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Builds the Debian package, installs it with apt-get, uses what it
+# installed as a user would, and removes it again. Safe to run repeatedly:
+# an earlier installation is removed first, and the package is removed on
+# every way out. Needs root, or sudo.
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/.." && pwd)
+package=images-import
+
+sudo_cmd=()
+if [[ $(id -u) -ne 0 ]]; then sudo_cmd=(sudo); fi
+apt_get() { DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get -y -q "$@"; }
+installed() { dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; }
+fail() { echo "package-smoke: FAIL: $*" >&2; exit 1; }
+
+work=$(mktemp -d)
+cleanup() {
+  if installed; then apt_get remove "$package" >/dev/null; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+deb=$("$repo/scripts/build-package.sh")
+echo "package-smoke: built $deb"
+
+if installed; then apt_get remove "$package" >/dev/null; fi
+# A stale package index is the usual reason for missing dependencies.
+apt_get install "$deb" >/dev/null || { apt_get update >/dev/null && apt_get install "$deb" >/dev/null; }
+installed || fail "$package is not installed"
+
+for program in /usr/bin/vrb-import /usr/bin/import_images; do
+  [[ -x $program ]] || fail "$program missing"
+  if ldd "$program" | grep -q 'not found'; then fail "$program lacks libraries: $(ldd "$program" | grep 'not found')"; fi
+done
+
+version=$(/usr/bin/vrb-import --version)
+[[ $version == "vrb-import 1.0.0.2" ]] || fail "--version printed \"$version\""
+
+# The sample, copied so that nothing is written into the repository.
+cp "$repo/examples/sample.vrb" "$work/"
+cp -r "$repo/examples/covers" "$work/"
+(
+  cd "$work"
+  set +e
+  vrb-import --check sample.vrb >check.out 2>check.err
+  echo $? >check.status
+  vrb-import sample.vrb converted.vrb >run.out 2>run.err
+  echo $? >run.status
+)
+# The sample links one picture that does not exist.
+[[ $(cat "$work/check.status") == 3 ]] || fail "--check exited with $(cat "$work/check.status"): $(cat "$work/check.err")"
+[[ -s $work/check.err ]] && fail "--check wrote to standard error: $(cat "$work/check.err")"
+[[ $(cat "$work/run.status") == 0 ]] || fail "conversion exited with $(cat "$work/run.status"): $(cat "$work/run.err")"
+[[ -s $work/run.err ]] && fail "conversion wrote to standard error: $(cat "$work/run.err")"
+[[ $(tail -n 1 "$work/run.out") == "Conversion finished successfully" ]] || fail "conversion printed: $(cat "$work/run.out")"
+# Every failure the check announced is one the conversion reported.
+diff <(head -n -1 "$work/check.out") <(head -n -1 "$work/run.out") >/dev/null \
+  || fail "check and conversion disagree: $(diff <(head -n -1 "$work/check.out") <(head -n -1 "$work/run.out"))"
+[[ $(head -c 8 "$work/converted.vrb") == " VRB_4.1" ]] || fail "converted catalog is no 4.1 catalog"
+
+# The window starts and keeps running until it is ended.
+set +e
+XDG_RUNTIME_DIR=$work QT_QPA_PLATFORM=offscreen timeout 3 /usr/bin/import_images >"$work/window.log" 2>&1
+window_status=$?
+set -e
+[[ $window_status == 124 ]] || fail "import_images ended with $window_status: $(cat "$work/window.log")"
+
+desktop-file-validate /usr/share/applications/import_images.desktop || fail "desktop entry"
+appstreamcli validate --no-net /usr/share/metainfo/org.imagesimport.import_images.metainfo.xml >/dev/null \
+  || fail "metainfo: $(appstreamcli validate --no-net /usr/share/metainfo/org.imagesimport.import_images.metainfo.xml)"
+
+for page in vrb-import import_images; do
+  file=/usr/share/man/man1/$page.1.gz
+  [[ -f $file ]] || fail "$file missing"
+  warnings=$(MANWIDTH=80 man --warnings -l "$file" 2>&1 >/dev/null)
+  [[ -z $warnings ]] || fail "man $page: $warnings"
+  MANWIDTH=80 man -l "$file" 2>/dev/null | grep -q "^NAME" || fail "man $page renders no NAME section"
+done
+
+apt_get remove "$package" >/dev/null
+installed && fail "$package still installed after removal"
+[[ -e /usr/bin/vrb-import ]] && fail "/usr/bin/vrb-import left behind"
+echo "package-smoke: passed"

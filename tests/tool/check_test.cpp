@@ -1,0 +1,185 @@
+// The check: it must report exactly what a conversion of the same catalog
+// reports, end with the right exit status, and leave every file alone.
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tool/child_process.h"
+#include "tool/command_line.h"
+#include "tool/conversion_run.h"
+#include "tool/mixed_catalog.h"
+#include "tool/movie_bytes.h"
+#include "tool/stream_process.h"
+#include "tool/temp_folder.h"
+
+namespace {
+
+using tooltest::RunProgram;
+using tooltest::TTempFolder;
+
+const std::string Program = VRB_IMPORT_PATH;
+
+struct TReport {
+  tool::TConversionTotals Totals;
+  std::vector<std::string> Lines;
+  std::vector<std::pair<int, int>> Progress;
+};
+
+tool::TConversionEvents Recording(TReport& report) {
+  return {[&report](const std::string& line) { report.Lines.push_back(line); },
+          [&report](int done, int total) { report.Progress.emplace_back(done, total); }};
+}
+
+TEST(Check, ReportsTheSameMoviesLinesAndTotalsAsTheConversion) {
+  TTempFolder folder;
+  const tooltest::TMixedCatalog catalog = tooltest::WriteMixedCatalog(folder);
+
+  TReport check;
+  check.Totals = tool::CheckConversion(catalog.Source, Recording(check));
+  TReport run;
+  run.Totals = tool::RunConversion(catalog.Source, folder / "target.vrb", Recording(run));
+
+  EXPECT_EQ(catalog.Failed, check.Lines);
+  EXPECT_EQ(run.Lines, check.Lines);
+  EXPECT_EQ(run.Progress, check.Progress);
+  const auto fields = [](const tool::TConversionTotals& t) {
+    return std::make_tuple(t.Movies, t.LinkedPictures, t.Stored, t.Failed, t.AlreadyStored);
+  };
+  EXPECT_EQ(std::make_tuple(catalog.Movies, catalog.Linked, catalog.Stored, static_cast<int>(catalog.Failed.size()),
+                            catalog.AlreadyStored),
+            fields(check.Totals));
+  EXPECT_EQ(fields(run.Totals), fields(check.Totals));
+}
+
+TEST(Check, ProgramPrintsTheConversionsLinesThenTheTotals) {
+  TTempFolder folder;
+  const tooltest::TMixedCatalog catalog = tooltest::WriteMixedCatalog(folder);
+
+  const auto check = RunProgram(Program, {"--check", "source.vrb"}, folder.Path());
+  const auto run = RunProgram(Program, {"source.vrb", "target.vrb"}, folder.Path());
+
+  ASSERT_FALSE(check.TimedOut);
+  ASSERT_FALSE(run.TimedOut);
+  const std::string lines = tooltest::JoinedLines(catalog.Failed);
+  EXPECT_EQ(lines + tool::ConversionFinishedText + "\n", run.Out);
+  const std::string totals = std::to_string(catalog.Movies) + " movies, " + std::to_string(catalog.Linked) +
+                             " linked pictures: 2 would be stored, " + std::to_string(catalog.Failed.size()) +
+                             " would fail, 1 already stored\n";
+  EXPECT_EQ(lines + totals, check.Out);
+  EXPECT_EQ("", check.Err);
+  EXPECT_EQ(3, check.ExitCode);
+  EXPECT_EQ(0, run.ExitCode);
+}
+
+TEST(Check, ExitStatusesAndWhatGoesWhere) {
+  struct TCase {
+    const char* Name;
+    std::vector<std::uint8_t> Catalog;  // written as source.vrb unless empty
+    std::vector<std::string> Arguments;
+    int ExitCode;
+    std::string Out, Err;  // "%F" stands for the folder's path
+  };
+  const std::vector<std::uint8_t> cover = {1, 2, 3};
+  const std::string noCatalog = "not a catalog at all";
+  const TCase cases[] = {
+      {"every picture found", tooltest::Catalog41({{1, "", "", "cover.jpg", {}}}), {"--check", "source.vrb"}, 0,
+       "1 movie, 1 linked picture: 1 would be stored, 0 would fail, 0 already stored\n", ""},
+      {"no movies", tooltest::Catalog41({}), {"--check", "source.vrb"}, 0,
+       "0 movies, 0 linked pictures: 0 would be stored, 0 would fail, 0 already stored\n", ""},
+      {"option after the name", tooltest::Catalog41({{1, "", "", "", cover}}), {"source.vrb", "--check"}, 0,
+       "1 movie, 0 linked pictures: 0 would be stored, 0 would fail, 1 already stored\n", ""},
+      {"a picture missing", tooltest::Catalog41({{7, "L", "T", "gone.jpg", {}}, {8, "", "", "cover.jpg", {}}}),
+       {"--check", "source.vrb"}, 3,
+       "Movie num=7, label=\"L\", title=\"T\", picture=\"gone.jpg\" : Cannot open file \"%Fgone.jpg\". "
+       "No such file or directory\n"
+       "2 movies, 2 linked pictures: 1 would be stored, 1 would fail, 0 already stored\n",
+       ""},
+      {"no catalog", {noCatalog.begin(), noCatalog.end()}, {"--check", "source.vrb"}, 1, "",
+       "Unable to load file \"%Fsource.vrb\": Cannot identify file type from header.\n"},
+      {"catalog missing", {}, {"--check", "source.vrb"}, 1, "",
+       "Unable to load file \"%Fsource.vrb\": Cannot open file \"%Fsource.vrb\". No such file or directory.\n"},
+      {"a target as well", tooltest::Catalog41({}), {"--check", "source.vrb", "target.vrb"}, 2, "",
+       "vrb-import: Expected one source file to check, got 2 names\n" + std::string(tool::UsageText)},
+  };
+  const auto withFolder = [](std::string text, const std::string& folder) {
+    for (std::size_t at = text.find("%F"); at != std::string::npos; at = text.find("%F", at + folder.size())) {
+      text.replace(at, 2, folder);
+    }
+    return text;
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTempFolder folder;
+    folder.Write("cover.jpg", cover);
+    if (!c.Catalog.empty()) folder.Write("source.vrb", c.Catalog);
+    const auto result = RunProgram(Program, c.Arguments, folder.Path());
+    ASSERT_FALSE(result.TimedOut);
+    EXPECT_EQ(c.ExitCode, result.ExitCode);
+    EXPECT_EQ(withFolder(c.Out, folder.Path()), result.Out);
+    EXPECT_EQ(withFolder(c.Err, folder.Path()), result.Err);
+  }
+}
+
+// Every entry under `folder` with its kind, size and modification time.
+std::map<std::string, std::tuple<int, long long, long long, long long>> Listing(const std::string& folder) {
+  std::map<std::string, std::tuple<int, long long, long long, long long>> listing;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    struct stat info {};
+    if (lstat(entry.path().c_str(), &info) != 0) throw std::runtime_error("lstat failed");
+    listing[entry.path().string()] = {static_cast<int>(info.st_mode), static_cast<long long>(info.st_size),
+                                      static_cast<long long>(info.st_mtim.tv_sec),
+                                      static_cast<long long>(info.st_mtim.tv_nsec)};
+  }
+  return listing;
+}
+
+TEST(Check, WritesNothing) {
+  TTempFolder folder;
+  tooltest::WriteMixedCatalog(folder);
+  const auto before = Listing(folder.Path());
+
+  const auto result = RunProgram(Program, {"--check", "source.vrb"}, folder.Path());
+
+  ASSERT_FALSE(result.TimedOut);
+  EXPECT_EQ(3, result.ExitCode);
+  EXPECT_EQ(before, Listing(folder.Path()));
+}
+
+// Under an address-space limit far below the picture's size the conversion
+// cannot hold the picture, while the check, which reads only its start,
+// still finds it fine. Sanitizers reserve more address space than any such
+// limit allows.
+TEST(Check, KeepsNoPictureInMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "an address-space limit and AddressSanitizer exclude each other";
+#else
+  TTempFolder folder;
+  folder.Write("big.jpg", {0xFF, 0xD8});
+  std::filesystem::resize_file(folder / "big.jpg", 1u << 30);
+  folder.Write("source.vrb", tooltest::Catalog41({{1, "L", "T", "big.jpg", {}}}));
+  const auto limited = [&](const std::string& arguments) {
+    return tooltest::RunWithStreams("/bin/sh", {"-c", "ulimit -v 262144 && exec \"" + Program + "\" " + arguments},
+                                    folder.Path(), tooltest::TErrorStream::Pipe);
+  };
+
+  const auto check = limited("--check source.vrb");
+  const auto run = limited("source.vrb target.vrb");
+
+  ASSERT_FALSE(check.TimedOut);
+  ASSERT_FALSE(run.TimedOut);
+  EXPECT_EQ("1 movie, 1 linked picture: 1 would be stored, 0 would fail, 0 already stored\n", check.Out);
+  EXPECT_EQ(0, check.ExitCode);
+  EXPECT_EQ("Movie num=1, label=\"L\", title=\"T\", picture=\"big.jpg\" : Out of memory\n" +
+                std::string(tool::ConversionFinishedText) + "\n",
+            run.Out);
+#endif
+}
+
+}  // namespace
