@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps build run test test-sanitize bench fuzz clean
+.PHONY: deps build run test test-sanitize fuzz package package-smoke bench clean
 
 deps:
 	scripts/install-deps.sh
@@ -22,5 +22,15 @@ test-sanitize: deps
 	cmake --build build-sanitize -j $(JOBS)
 	ctest --test-dir build-sanitize --output-on-failure -j $(JOBS)
 
+# FUZZ_SECONDS=3600 FUZZ_JOBS=8 make fuzz runs it longer.
+fuzz:
+	scripts/run-fuzz.sh
+
+package:
+	scripts/build-package.sh
+
+package-smoke:
+	scripts/package-smoke.sh
+
 clean:
-	rm -rf build build-sanitize build-bench build-fuzz
+	rm -rf build build-sanitize build-bench build-fuzz build-package

@@ -1,0 +1,65 @@
+// A separate process for the catalog tests that watch a whole process:
+//   catalog_child load FILE
+//     loads FILE and prints "loaded N" (N movies) or the failure's message;
+//     its parent measures the peak memory of the load alone.
+//   catalog_child save TARGET MOVIES PICTURE_BYTES
+//     saves a catalog of MOVIES movies, each with a stored picture of
+//     PICTURE_BYTES bytes, over TARGET; its parent kills it midway.
+// Exit code 0 when the operation succeeded, 1 when it failed, 2 for wrong
+// arguments.
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "catalog/movie_list.h"
+#include "runtime/exceptions.h"
+
+namespace {
+
+void Print(const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
+int Load(const std::string& fileName) {
+  const cat::TRef<cat::TMovieList> list(cat::TMovieList::Create());
+  try {
+    list->LoadFromFile(fileName);
+  } catch (const rt::Exception& e) {
+    Print(e.Message);
+    return 1;
+  }
+  Print("loaded " + std::to_string(list->Count()));
+  return 0;
+}
+
+int Save(const std::string& target, int movies, int pictureBytes) {
+  const cat::TRef<cat::TMovieList> list(cat::TMovieList::Create());
+  list->Properties.CatalogInfo1 = "large catalog";
+  for (int i = 0; i < movies; ++i) {
+    cat::TMovie& movie = *list->Add();
+    movie.Number = i + 1;
+    movie.OriginalTitle = "Movie " + std::to_string(i + 1);
+    movie.Picture = ".jpg";
+    cat::TPictureData& data = movie.PictureData.emplace(static_cast<std::size_t>(pictureBytes));
+    for (std::size_t b = 0; b < data.size(); ++b) data[b] = static_cast<std::uint8_t>(b * 31 + static_cast<std::size_t>(i));
+  }
+  try {
+    list->SaveToFile(target, 41);
+  } catch (const rt::Exception& e) {
+    Print(e.Message);
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string command = argc > 1 ? argv[1] : "";
+  if (command == "load" && argc == 3) return Load(argv[2]);
+  if (command == "save" && argc == 5) return Save(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
+  std::fputs("usage: catalog_child load FILE | save TARGET MOVIES PICTURE_BYTES\n", stderr);
+  return 2;
+}

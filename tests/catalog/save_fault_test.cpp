@@ -1,0 +1,388 @@
+// Saving never costs the user the catalog already on disk: a save that
+// fails after any number of bytes, a save over the file that was loaded, a
+// process killed midway, a full disk and a refused folder all leave the old
+// target byte for byte and no temporary file beside it (a killed process
+// cannot clean up; what it leaves is counted). Replacing keeps permission
+// bits and symbolic links.
+
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "catalog/child_program.h"
+#include "catalog/movie_list.h"
+#include "fuzz/round_trip_check.h"
+#include "runtime/exceptions.h"
+#include "runtime/scratch_folder.h"
+#include "runtime/unprivileged.h"
+
+namespace {
+
+using rttest::ReadFile;
+using rttest::TScratchFolder;
+using rttest::WriteFile;
+
+// A catalog of `movies` movies, each with `pictureBytes` stored bytes.
+cat::TRef<cat::TMovieList> MakeCatalog(int movies, std::size_t pictureBytes, const std::string& info) {
+  cat::TRef<cat::TMovieList> list(cat::TMovieList::Create());
+  list->Properties.CatalogInfo1 = info;
+  for (int i = 0; i < movies; ++i) {
+    cat::TMovie& movie = *list->Add();
+    movie.Number = i + 1;
+    movie.OriginalTitle = info + " " + std::to_string(i);
+    movie.Picture = ".png";
+    cat::TPictureData& data = movie.PictureData.emplace(pictureBytes);
+    for (std::size_t b = 0; b < data.size(); ++b) data[b] = static_cast<std::uint8_t>(b ^ static_cast<std::size_t>(i));
+  }
+  return list;
+}
+
+std::string AsText(const fuzzcheck::TBytes& bytes) { return {bytes.begin(), bytes.end()}; }
+
+std::string SaveFailure(const std::string& target) {
+  return "Unable to save file \"" + target + "\": " + rt::StreamWriteErrorText;
+}
+
+// The message `action` fails with, or "" when it succeeds.
+std::string FailureOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const rt::Exception& e) {
+    return e.Message;
+  }
+  return "";
+}
+
+// Runs `action` in a forked child and returns the text it reports.
+std::string InChild(const std::function<std::string()>& action) {
+  int channel[2];
+  if (pipe(channel) != 0) return "(no pipe)";
+  const pid_t child = fork();
+  if (child == 0) {
+    close(channel[0]);
+    const std::string text = action();
+    const bool sent = write(channel[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    _exit(sent ? 0 : 1);
+  }
+  close(channel[1]);
+  std::string text;
+  char chunk[512];
+  for (ssize_t got; (got = read(channel[0], chunk, sizeof chunk)) > 0;) text.append(chunk, static_cast<std::size_t>(got));
+  close(channel[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "(the child did not report)";
+  return text;
+}
+
+// SaveToFile in a child whose files cannot grow past `limit` bytes: the
+// system refuses the write that would cross it (EFBIG, with SIGXFSZ ignored).
+std::string SaveWithFileSizeLimit(const cat::TMovieList& list, const std::string& target, rlim_t limit) {
+  return InChild([&] {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit fileSize{limit, limit};
+    if (setrlimit(RLIMIT_FSIZE, &fileSize) != 0) return std::string("(setrlimit failed)");
+    return FailureOf([&] { list.SaveToFile(target, 41); });
+  });
+}
+
+std::vector<rlim_t> LimitsAcross(std::size_t size) {
+  std::vector<rlim_t> limits = {0, 1, 64, 65, 66, 100};
+  for (std::size_t step = 1; step < 24; ++step) limits.push_back(size * step / 24);
+  limits.push_back(size - 1);
+  return limits;
+}
+
+TEST(SaveFault, AWriteFailureAfterAnyNumberOfBytesKeepsTheOldTarget) {
+  TScratchFolder folder;
+  const std::string target = folder / "target.vrb";
+  MakeCatalog(2, 100, "old")->SaveToFile(target, 41);
+  const std::string old = ReadFile(target);
+  // Larger than the file stream's buffer, so writes fail both inside it
+  // and on the way around it.
+  const cat::TRef<cat::TMovieList> list = MakeCatalog(4, 300 * 1024, "new");
+  const fuzzcheck::TBytes saved = fuzzcheck::SaveToBytes(*list, 41);
+
+  for (const rlim_t limit : LimitsAcross(saved.size())) {
+    SCOPED_TRACE("file size limit " + std::to_string(limit) + " of " + std::to_string(saved.size()));
+    EXPECT_EQ(SaveFailure(target), SaveWithFileSizeLimit(*list, target, limit));
+    EXPECT_EQ(old, ReadFile(target));
+    EXPECT_EQ(std::vector<std::string>{"target.vrb"}, folder.Entries());
+  }
+  // The injector itself: a limit of exactly the size lets the save through.
+  EXPECT_EQ("", SaveWithFileSizeLimit(*list, target, saved.size()));
+  EXPECT_EQ(AsText(saved), ReadFile(target));
+  EXPECT_EQ(std::vector<std::string>{"target.vrb"}, folder.Entries());
+}
+
+TEST(SaveFault, SavingOverTheLoadedFileFailsWithoutTouchingItThenReplacesIt) {
+  TScratchFolder folder;
+  const std::string target = folder / "catalog.vrb";
+  MakeCatalog(3, 200 * 1024, "loaded")->SaveToFile(target, 41);
+  const std::string old = ReadFile(target);
+  const cat::TRef<cat::TMovieList> list(cat::TMovieList::Create());
+  list->LoadFromFile(target);
+  list->Add()->OriginalTitle = "one more";
+  const fuzzcheck::TBytes saved = fuzzcheck::SaveToBytes(*list, 41);
+
+  for (const rlim_t limit : {rlim_t{0}, rlim_t{old.size() / 2}, rlim_t{old.size()}, rlim_t{saved.size() - 1}}) {
+    SCOPED_TRACE("file size limit " + std::to_string(limit));
+    EXPECT_EQ(SaveFailure(target), SaveWithFileSizeLimit(*list, target, limit));
+    EXPECT_EQ(old, ReadFile(target));
+    EXPECT_EQ(std::vector<std::string>{"catalog.vrb"}, folder.Entries());
+  }
+  list->SaveToFile(target, 41);
+  EXPECT_EQ(AsText(saved), ReadFile(target));
+  EXPECT_EQ(std::vector<std::string>{"catalog.vrb"}, folder.Entries());
+}
+
+TEST(SaveFault, AProcessKilledWhileSavingLeavesTheOldOrTheNewFile) {
+  TScratchFolder folder;
+  const std::string target = folder / "target.vrb";
+  MakeCatalog(2, 1000, "old")->SaveToFile(target, 41);
+  const std::string old = ReadFile(target);
+  const std::vector<std::string> save = {"save", target, "300", "16384"};
+
+  const auto started = std::chrono::steady_clock::now();
+  const cattest::TChildResult complete = cattest::RunChild(save, folder / "out");
+  const auto duration = std::chrono::steady_clock::now() - started;
+  ASSERT_EQ(0, complete.ExitCode) << complete.Out;
+  const std::string fresh = ReadFile(target);
+  ASSERT_EQ(300, fuzzcheck::LoadFromBytes({fresh.begin(), fresh.end()})->Count());
+  ASSERT_NE(old, fresh);
+
+  std::mt19937 random(20240613);  // fixed, so that a failing run can be repeated
+  const auto longest = std::chrono::duration_cast<std::chrono::microseconds>(duration * 3 / 2).count();
+  std::uniform_int_distribution<long long> moment(0, longest);
+  int keptOld = 0, replaced = 0, temporariesLeft = 0;
+  for (int round = 0; round < 50; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    WriteFile(target, old);
+    const pid_t child = cattest::StartChild(save, folder / "out");
+    std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+    kill(child, SIGKILL);
+    cattest::WaitForChild(child, folder / "out");
+
+    const std::string now = ReadFile(target);
+    EXPECT_TRUE(now == old || now == fresh) << "the target is neither file, " << now.size() << " bytes";
+    (now == old ? keptOld : replaced)++;
+    for (const std::string& name : folder.Entries()) {
+      if (name == "target.vrb" || name == "out") continue;
+      EXPECT_EQ(0u, name.rfind(".target.vrb.", 0)) << "unexpected file " << name;
+      ++temporariesLeft;
+      std::filesystem::remove(folder / name);
+    }
+  }
+  std::printf("[ killed  ] 50 saves: %d kept the old file, %d had replaced it, %d temporaries left behind\n",
+              keptOld, replaced, temporariesLeft);
+  RecordProperty("KeptOld", keptOld);
+  RecordProperty("Replaced", replaced);
+  RecordProperty("TemporariesLeft", temporariesLeft);
+}
+
+// Replacing an existing target: what stays of the old file besides its bytes.
+struct TReplaceCase {
+  const char* Name;
+  std::function<void(const TScratchFolder&, const std::string& old)> Prepare;
+  const char* SaveTo;
+  std::function<void(const TScratchFolder&, const std::string& saved)> Check;
+};
+
+mode_t ModeOf(const std::string& path) {
+  struct stat info {};
+  EXPECT_EQ(0, lstat(path.c_str(), &info)) << path;
+  return info.st_mode;
+}
+
+TReplaceCase KeepsMode(const char* name, mode_t mode) {
+  return {name,
+          [mode](const TScratchFolder& f, const std::string& old) {
+            WriteFile(f / "target.vrb", old);
+            ASSERT_EQ(0, chmod((f / "target.vrb").c_str(), mode));
+          },
+          "target.vrb",
+          [mode](const TScratchFolder& f, const std::string& saved) {
+            EXPECT_EQ(saved, ReadFile(f / "target.vrb"));
+            EXPECT_EQ(mode, ModeOf(f / "target.vrb") & 07777);
+            EXPECT_EQ(std::vector<std::string>{"target.vrb"}, f.Entries());
+          }};
+}
+
+void ExpectLink(const TScratchFolder& f, const std::string& link, const std::string& text) {
+  EXPECT_TRUE(S_ISLNK(ModeOf(f / link))) << link;
+  EXPECT_EQ(text, std::filesystem::read_symlink(f / link).string());
+}
+
+TEST(SaveFault, ReplacingKeepsPermissionBitsAndSymbolicLinks) {
+  const std::vector<TReplaceCase> cases = {
+      KeepsMode("Mode0640", 0640),
+      KeepsMode("Mode0604", 0604),
+      KeepsMode("Mode0755", 0755),
+      KeepsMode("Mode0600", 0600),
+      {"RelativeLinkIntoAFolder",
+       [](const TScratchFolder& f, const std::string& old) {
+         std::filesystem::create_directory(f / "real");
+         WriteFile(f / "real/catalog.vrb", old);
+         std::filesystem::create_symlink("real/catalog.vrb", f / "link.vrb");
+       },
+       "link.vrb",
+       [](const TScratchFolder& f, const std::string& saved) {
+         ExpectLink(f, "link.vrb", "real/catalog.vrb");
+         EXPECT_EQ(saved, ReadFile(f / "real/catalog.vrb"));
+         EXPECT_EQ((std::vector<std::string>{"link.vrb", "real"}), f.Entries());
+         EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(f / "real"), {}));
+       }},
+      {"ChainOfLinks",
+       [](const TScratchFolder& f, const std::string& old) {
+         WriteFile(f / "file.vrb", old);
+         std::filesystem::create_symlink(f / "file.vrb", f / "second.vrb");
+         std::filesystem::create_symlink("second.vrb", f / "first.vrb");
+       },
+       "first.vrb",
+       [](const TScratchFolder& f, const std::string& saved) {
+         ExpectLink(f, "first.vrb", "second.vrb");
+         ExpectLink(f, "second.vrb", f / "file.vrb");
+         EXPECT_EQ(saved, ReadFile(f / "file.vrb"));
+         EXPECT_EQ((std::vector<std::string>{"file.vrb", "first.vrb", "second.vrb"}), f.Entries());
+       }},
+      {"DanglingLinkCreatesItsFile",
+       [](const TScratchFolder& f, const std::string&) {
+         std::filesystem::create_symlink("missing.vrb", f / "link.vrb");
+       },
+       "link.vrb",
+       [](const TScratchFolder& f, const std::string& saved) {
+         ExpectLink(f, "link.vrb", "missing.vrb");
+         EXPECT_EQ(saved, ReadFile(f / "missing.vrb"));
+         EXPECT_EQ((std::vector<std::string>{"link.vrb", "missing.vrb"}), f.Entries());
+       }},
+  };
+  const std::string old = AsText(fuzzcheck::SaveToBytes(*MakeCatalog(1, 10, "old"), 41));
+  const cat::TRef<cat::TMovieList> list = MakeCatalog(2, 5000, "new");
+  const std::string saved = AsText(fuzzcheck::SaveToBytes(*list, 41));
+  for (const TReplaceCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TScratchFolder folder;
+    c.Prepare(folder, old);
+    ASSERT_EQ("", FailureOf([&] { list->SaveToFile(folder / c.SaveTo, 41); }));
+    c.Check(folder, saved);
+  }
+}
+
+TEST(SaveFault, AFolderTheUserCannotWriteIsRefusedAtCreation) {
+  struct TCase {
+    const char* Name;
+    bool TargetExists;
+  };
+  const cat::TRef<cat::TMovieList> list = MakeCatalog(1, 10, "new");
+  for (const TCase c : {TCase{"NewTarget", false}, TCase{"ExistingWritableTarget", true}}) {
+    SCOPED_TRACE(c.Name);
+    TScratchFolder folder;
+    const std::string target = folder / "target.vrb";
+    if (c.TargetExists) {
+      WriteFile(target, "old bytes");
+      ASSERT_EQ(0, chmod(target.c_str(), 0666));
+    }
+    ASSERT_EQ(0, chmod(folder.Path().c_str(), 0755));
+    const std::optional<std::string> message =
+        rttest::FailureAsUnprivileged([&] { list->SaveToFile(target, 41); });
+    if (!message) GTEST_SKIP() << "cannot run as an unprivileged user";
+    EXPECT_EQ("Cannot create file \"" + target + "\". Permission denied", *message);
+    EXPECT_EQ(c.TargetExists ? std::vector<std::string>{"target.vrb"} : std::vector<std::string>{}, folder.Entries());
+    if (c.TargetExists) {
+      EXPECT_EQ("old bytes", ReadFile(target));
+    }
+  }
+}
+
+constexpr const char* NoMountText = "(mounting is not permitted here)";
+
+// In a child with a mount namespace of its own: a 1 MiB tmpfs at `folder`,
+// read-only when asked, holding `old` as target.vrb; then the save. Reports
+// the save's message, whether the old file is intact and what the folder holds.
+std::string SaveOnSmallTmpfs(const cat::TMovieList& list, const std::string& folder, const std::string& old,
+                             bool readOnly) {
+  return InChild([&]() -> std::string {
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("vrbtest", folder.c_str(), "tmpfs", 0, "size=1m,mode=0755") != 0) {
+      return NoMountText;
+    }
+    const std::string target = folder + "/target.vrb";
+    WriteFile(target, old);
+    if (readOnly && mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) return NoMountText;
+    const std::string message = FailureOf([&] { list.SaveToFile(target, 41); });
+    std::string report = message + "\n" + (ReadFile(target) == old ? "old file intact" : "old file changed");
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) report += "\n" + entry.path().filename().string();
+    return report;
+  });
+}
+
+TEST(SaveFault, AFullOrReadOnlyDiskKeepsTheOldFile) {
+  const std::string old = AsText(fuzzcheck::SaveToBytes(*MakeCatalog(3, 1000, "old"), 41));
+  const cat::TRef<cat::TMovieList> large = MakeCatalog(4, 512 * 1024, "new");
+  for (const bool readOnly : {false, true}) {
+    SCOPED_TRACE(readOnly ? "read-only" : "full");
+    TScratchFolder folder;
+    const std::string target = folder / "target.vrb";
+    const std::string report = SaveOnSmallTmpfs(*large, folder.Path(), old, readOnly);
+    if (report == NoMountText) GTEST_SKIP() << "cannot mount a tmpfs in a namespace of our own";
+    const std::string message = readOnly ? "Cannot create file \"" + target + "\". Read-only file system"
+                                         : SaveFailure(target);
+    EXPECT_EQ(message + "\nold file intact\ntarget.vrb", report);
+  }
+}
+
+// The order of the system calls that make a save durable: the temporary's
+// data reaches the disk before the rename, and the folder is synced after it
+// so that the rename itself survives a power failure. Seen with strace.
+TEST(SaveFault, TheFolderIsSyncedAfterTheRename) {
+  if (std::system("strace -V > /dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+  TScratchFolder folder;
+  const std::string target = folder / "target.vrb";
+  const std::string log = folder / "trace";
+  // LeakSanitizer cannot stop a traced process to look for leaks.
+  const std::string command = "ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o " + log +
+                              " -e trace=openat,fsync,fdatasync,rename,renameat,renameat2,close " +
+                              CATALOG_CHILD_PATH + " save " + target + " 2 1000 > /dev/null 2>&1";
+  if (std::system(command.c_str()) != 0) GTEST_SKIP() << "strace cannot trace here";
+  std::vector<std::string> lines;
+  {
+    std::istringstream in(ReadFile(log));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+  }
+  auto find = [&](std::size_t from, const std::function<bool(const std::string&)>& match) {
+    for (std::size_t i = from; i < lines.size(); ++i) {
+      if (match(lines[i])) return i;
+    }
+    return lines.size();
+  };
+  auto has = [](const std::string& line, const std::string& part) { return line.find(part) != std::string::npos; };
+  const std::size_t rename = find(0, [&](const std::string& l) { return has(l, "rename") && has(l, target + "\""); });
+  ASSERT_LT(rename, lines.size()) << "no rename onto the target";
+  const std::size_t dataSync = find(0, [&](const std::string& l) { return has(l, "fsync(") || has(l, "fdatasync("); });
+  EXPECT_LT(dataSync, rename) << "the temporary is not synced before the rename";
+  const std::size_t folderOpen =
+      find(rename, [&](const std::string& l) { return has(l, "openat(") && has(l, "\"" + folder.Path() + "\"") && has(l, "O_DIRECTORY"); });
+  ASSERT_LT(folderOpen, lines.size()) << "the folder is not opened after the rename";
+  const std::size_t folderSync = find(folderOpen, [&](const std::string& l) { return has(l, "fsync("); });
+  EXPECT_LT(folderSync, lines.size()) << "the folder is not synced after the rename";
+}
+
+}  // namespace
