@@ -12,7 +12,15 @@ copy_sample "$work"
 start_x_server
 start_program "$program"
 type_paths_and_start "$work/sample.vrb" "$work/converted.vrb"
-close_box 'Information'
+wait_for_box 'Information'
+# Centred on the screen (1024 x 768, no panels), not on the window.
+eval "$(xdotool getwindowgeometry --shell "$BOX_WINDOW")"
+centre_x=$((X + WIDTH / 2)) centre_y=$((Y + HEIGHT / 2))
+if (( centre_x < 511 || centre_x > 513 || centre_y < 383 || centre_y > 385 )); then
+  echo "FAIL: box centred at $centre_x,$centre_y, not at the screen's 512,384" >&2
+  exit 1
+fi
+close_box
 
 for _ in $(seq 100); do [[ -s "$work/converted.vrb" ]] && break; sleep 0.1; done
 [[ -s "$work/converted.vrb" ]] || { echo "FAIL: no converted catalog" >&2; exit 1; }

@@ -7,14 +7,14 @@ program=$(realpath "${1:-$repo/build/import_images}")
 source "$repo/scripts/window-session.sh"
 
 # Short paths read better in the picture.
-work=/tmp/reelbook
-rm -rf "$work"
-copy_sample "$work"
+work=$(mktemp -d /tmp/reelbook.XXXXXX)
 trap 'session_cleanup; rm -rf "$work"' EXIT
+copy_sample "$work"
 start_x_server
 start_program "$program"
 type_paths_and_start "$work/sample.vrb" "$work/stored.vrb"
-close_box 'Information'
+wait_for_box 'Information'
+close_box
 sleep 0.5
 
 eval "$(xdotool getwindowgeometry --shell "$APP_WINDOW")"

@@ -1,6 +1,8 @@
 # Sourced by the scripts that drive the real window: an X server of their
 # own on a free display, the program in it, and clean-up on every exit.
-# Needs: Xvfb, xdotool. Sets DISPLAY, SESSION_DIR, APP_WINDOW.
+# Needs: Xvfb, xdotool. Sets DISPLAY, SESSION_DIR, APP_WINDOW, BOX_WINDOW.
+# The callers run under `set -euo pipefail`: a command whose failure has a
+# message of its own below ends in `|| true`, so that the message is printed.
 
 SESSION_DIR=$(mktemp -d)
 chmod 700 "$SESSION_DIR"
@@ -18,6 +20,8 @@ session_cleanup() {
 trap session_cleanup EXIT
 
 # Starts Xvfb on the first display that has neither a lock nor a socket.
+# Another server may take the display first: the display is ours only while
+# our Xvfb runs and holds its lock.
 start_x_server() {
   local n
   for n in $(seq 99 160); do
@@ -26,7 +30,8 @@ start_x_server() {
     XVFB_PID=$!
     local tries
     for tries in $(seq 50); do
-      if [[ -S /tmp/.X11-unix/X$n ]]; then
+      if [[ -S /tmp/.X11-unix/X$n ]] && kill -0 "$XVFB_PID" 2>/dev/null &&
+         [[ "$(tr -d ' \n' 2>/dev/null </tmp/.X$n-lock || true)" == "$XVFB_PID" ]]; then
         export DISPLAY=":$n"
         return 0
       fi
@@ -44,13 +49,13 @@ start_program() {
   mkdir -p "$SESSION_DIR/runtime"; chmod 700 "$SESSION_DIR/runtime"
   XDG_RUNTIME_DIR="$SESSION_DIR/runtime" QT_QPA_PLATFORM=xcb "$1" >"$SESSION_DIR/program.log" 2>&1 &
   APP_PID=$!
-  APP_WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name 'Images import' | head -1)
+  APP_WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name 'Images import' | head -1 || true)
   if [[ -z "$APP_WINDOW" ]]; then
     echo "the window did not appear" >&2
     cat "$SESSION_DIR/program.log" >&2
     return 1
   fi
-  timeout 10 xdotool windowfocus --sync "$APP_WINDOW"
+  timeout 10 xdotool windowfocus --sync "$APP_WINDOW" || { echo "the window could not be focused" >&2; return 1; }
 }
 
 # Copies the committed sample catalog and its covers into $1.
@@ -71,11 +76,18 @@ type_paths_and_start() {
   xdotool key Tab space
 }
 
-# Waits for the box titled $1 and closes it with Return.
+# Waits for the box whose title holds $1 and checks that the title is
+# exactly $1; the box is then BOX_WINDOW.
+wait_for_box() {
+  local title
+  BOX_WINDOW=$(timeout 30 xdotool search --sync --onlyvisible --name "$1" | head -1 || true)
+  [[ -n "$BOX_WINDOW" ]] || { echo "no box \"$1\" appeared" >&2; return 1; }
+  title=$(xdotool getwindowname "$BOX_WINDOW" || true)
+  [[ "$title" == "$1" ]] || { echo "the box is titled \"$title\", not \"$1\"" >&2; return 1; }
+}
+
+# Closes BOX_WINDOW with Return.
 close_box() {
-  local box
-  box=$(timeout 30 xdotool search --sync --onlyvisible --name "$1" | head -1)
-  [[ -n "$box" ]] || { echo "no box \"$1\" appeared" >&2; return 1; }
-  timeout 10 xdotool windowfocus --sync "$box"
+  timeout 10 xdotool windowfocus --sync "$BOX_WINDOW" || { echo "the box could not be focused" >&2; return 1; }
   xdotool key Return
 }

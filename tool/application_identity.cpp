@@ -6,7 +6,6 @@ namespace tool {
 
 void InitApplicationIdentity() {
   QApplication::setApplicationName(ApplicationName);
-  QApplication::setApplicationDisplayName(ApplicationTitle);
   QApplication::setApplicationVersion(ApplicationVersion);
 }
 

@@ -1,11 +1,11 @@
 #include "tool/conversion_run.h"
 
-#include <new>
 #include <optional>
 
 #include "catalog/movie.h"
 #include "catalog/movie_list.h"
 #include "runtime/filenames.h"
+#include "tool/failure_text.h"
 #include "tool/picture_file.h"
 
 namespace tool {
@@ -36,10 +36,9 @@ std::optional<std::string> TryPicture(cat::TMovie& movie, const std::string& sou
       StorePicture(movie, sourceFolder);
     }
     return std::nullopt;
-  } catch (const rt::Exception& e) {
-    return e.Message;
-  } catch (const std::bad_alloc&) {
-    return OutOfMemoryText;
+  } catch (...) {
+    // Whatever one picture throws, the run goes on with the next movie.
+    return CurrentFailureText();
   }
 }
 
@@ -50,8 +49,9 @@ struct TLoadedSource {
 
 TLoadedSource LoadSource(const std::string& sourcePath) {
   const std::string source = rt::ExpandFileName(sourcePath);
-  // The absolute source is a native path: only '/' separates its folders.
-  TLoadedSource loaded{cat::TRef<cat::TMovieList>(cat::TMovieList::Create()), source.substr(0, source.rfind('/') + 1)};
+  // Split where the browse buttons split a field's text: at the last '/',
+  // '\\' or ':'.
+  TLoadedSource loaded{cat::TRef<cat::TMovieList>(cat::TMovieList::Create()), rt::ExtractFilePath(source)};
   loaded.List->LoadFromFile(source);
   return loaded;
 }

@@ -14,7 +14,6 @@ class TMovie;
 namespace tool {
 
 inline constexpr const char* ConversionFinishedText = "Conversion finished successfully";
-inline constexpr const char* OutOfMemoryText = "Out of memory";
 
 struct TConversionTotals {
   int Movies = 0;
@@ -33,7 +32,8 @@ struct TConversionEvents {
 };
 
 // The source is made absolute against the current folder; a relative
-// target and relative picture paths resolve against the source's folder.
+// target and relative picture paths resolve against the source's folder
+// (its path up to the last '/', '\\' or ':').
 // The current folder is never changed. Load and save failures leave as
 // rt::Exception with their messages; nothing is written then.
 TConversionTotals RunConversion(const std::string& sourcePath, const std::string& targetPath,

@@ -2,12 +2,9 @@
 // Where a failure leaving a window handler stops: shown in the error box,
 // never passed on into Qt's event loop, which cannot carry exceptions.
 
-#include <new>
-#include <stdexcept>
 #include <string>
 
-#include "runtime/exceptions.h"
-#include "tool/conversion_run.h"
+#include "tool/failure_text.h"
 #include "tool/message_boxes.h"
 
 namespace tool {
@@ -18,14 +15,10 @@ void RunHandler(QWidget* window, THandler&& handler) {
   try {
     handler();
     return;
-  } catch (const rt::Exception& failure) {
-    message = failure.Message;
-  } catch (const std::bad_alloc&) {
-    message = OutOfMemoryText;
-  } catch (const std::exception& failure) {
-    message = failure.what();
+  } catch (...) {
+    message = CurrentFailureText();
   }
-  // Shown outside the catch blocks: the box runs an event loop of its own.
+  // Shown outside the catch block: the box runs an event loop of its own.
   ShowErrorBox(window, message);
 }
 

@@ -8,10 +8,10 @@ class QWidget;
 namespace tool {
 
 // "Conversion finished successfully", caption "Information", one OK
-// button that Enter and Escape both close.
+// button that Enter and Escape both close; centred on the parent's screen.
 void ShowFinishedBox(QWidget* parent);
 
-// A failure's message, titled with the application's display name.
+// A failure's message, titled with the program's title.
 void ShowErrorBox(QWidget* parent, const std::string& message);
 
 }  // namespace tool

@@ -19,6 +19,8 @@ TProgressDisplay::TProgressDisplay(QProgressBar& bar) : Bar(bar) {
 TProgressDisplay::~TProgressDisplay() { Bar.hide(); }
 
 void TProgressDisplay::Step(int done, int total) {
+  // Nothing to count: a bar with an empty range would show Qt's busy indicator.
+  if (total == 0) return;
   if (!Throttle.Due(Clock.elapsed()) && done != total) return;
   // The bar repaints itself on some value changes; one paint per step is enough.
   Bar.setUpdatesEnabled(false);

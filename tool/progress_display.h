@@ -25,7 +25,8 @@ private:
   bool Painted = false;
 };
 
-// Shows the bar on the first step and hides it again when destroyed.
+// Shows the bar on the first step that has pictures to count, and hides
+// it again when destroyed.
 class TProgressDisplay {
 public:
   static constexpr qint64 RepaintIntervalMs = 50;
@@ -37,6 +38,7 @@ public:
 
   // Before picture `done` (0-based) of `total`. Steps inside the interval
   // are dropped, except done == total, the end, which is always painted.
+  // With total == 0 the bar stays as it is.
   void Step(int done, int total);
 
 private:

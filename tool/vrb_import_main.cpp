@@ -6,22 +6,24 @@
 // Only when standard error is a terminal does it also carry the progress
 // and, after a conversion, its totals: what pipes and files receive stays
 // exactly the log lines.
+// A reader that goes away early (vrb-import ... | head -1) does not stop a
+// conversion: the target is still written, and the exit status tells that
+// some lines were lost.
 
 #include <unistd.h>
 
 #include <clocale>
+#include <csignal>
 #include <cstdio>
-#include <exception>
 #include <functional>
-#include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "runtime/exceptions.h"
 #include "runtime/filenames.h"
 #include "tool/command_line.h"
 #include "tool/conversion_run.h"
+#include "tool/failure_text.h"
 #include "tool/terminal_progress.h"
 #include "tool/totals_text.h"
 
@@ -30,6 +32,8 @@ namespace {
 constexpr int ExitFailure = 1;
 constexpr int ExitWrongArguments = 2;
 constexpr int ExitCheckFoundFailures = 3;
+
+constexpr const char* CannotWriteOutputText = "vrb-import: cannot write to standard output";
 
 void WriteLine(std::FILE* file, const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), file);
@@ -52,18 +56,15 @@ std::optional<tool::TConversionTotals> Report(
     WriteLine(stdout, line);
   };
   if (progress) events.Progress = [&](int done, int total) { progress->Step(done, total, tool::TProgressClock::now()); };
+  std::string failure;
   try {
     return work(events);
-  } catch (const rt::Exception& e) {
-    progress.reset();
-    WriteLine(stderr, tool::ErrorBoxText(e.Message));
-  } catch (const std::bad_alloc&) {
-    progress.reset();
-    WriteLine(stderr, tool::ErrorBoxText(tool::OutOfMemoryText));
-  } catch (const std::exception& e) {
-    progress.reset();
-    WriteLine(stderr, tool::ErrorBoxText(e.what()));
+  } catch (...) {
+    failure = tool::CurrentFailureText();
   }
+  // The progress line is cleared before the failure takes its place.
+  progress.reset();
+  WriteLine(stderr, tool::ErrorBoxText(failure));
   return std::nullopt;
 }
 
@@ -87,12 +88,7 @@ int Check(const tool::TCommandLine& commandLine) {
   return totals->Failed > 0 ? ExitCheckFoundFailures : 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  std::setlocale(LC_ALL, "");
-  const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  const tool::TCommandLine commandLine = tool::ParseCommandLine(arguments);
+int Run(const tool::TCommandLine& commandLine) {
   switch (commandLine.Action) {
     case tool::TCommandLine::TAction::Help:
       std::fputs(tool::UsageText, stdout);
@@ -109,4 +105,22 @@ int main(int argc, char** argv) {
       break;
   }
   return Convert(commandLine);
+}
+
+// Every line that standard output lost turns the status into a failure,
+// whatever the run achieved.
+int CheckedStandardOutput(int status) {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+  WriteLine(stderr, CannotWriteOutputText);
+  return ExitFailure;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setlocale(LC_ALL, "");
+  // A closed pipe then fails the writes instead of ending the process.
+  std::signal(SIGPIPE, SIG_IGN);
+  const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  return CheckedStandardOutput(Run(tool::ParseCommandLine(arguments)));
 }

@@ -5,7 +5,9 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
+#include <functional>
 #include <optional>
+#include <stdexcept>
 
 #include "controls/ZelCommon.h"
 #include "runtime/exceptions.h"
@@ -15,6 +17,8 @@
 
 using tool::TFileDialogSettings;
 using Kind = TFileDialogSettings::TKind;
+
+Q_DECLARE_METATYPE(std::function<void()>)
 
 class TBrowseTest : public QObject {
   Q_OBJECT
@@ -85,19 +89,57 @@ private slots:
     QCOMPARE(other->Text(), QString("untouched"));
   }
 
-  // A failure inside a handler ends in the error box; the window goes on.
+  // The dialog remembers its folder between clicks: a field whose folder has
+  // gone must clear it, not leave the one from the click before.
+  void SecondClickClearsTheInitialFolder_data() {
+    QTest::addColumn<bool>("target");
+    QTest::newRow("source") << false;
+    QTest::newRow("target") << true;
+  }
+  void SecondClickClearsTheInitialFolder() {
+    QFETCH(bool, target);
+    tool::TMainForm form;
+    form.show();
+    zel::TZelButtonEdit* field = target ? form.edtTarget : form.edtSource;
+    QStringList initialDirs;
+    form.ExecuteDialog = [&](const TFileDialogSettings& settings) -> std::optional<QString> {
+      initialDirs << settings.InitialDir;
+      return std::nullopt;
+    };
+    field->SetText(Folder.path() + "/cat.vrb");
+    QTest::mouseClick(field->InnerButton(), Qt::LeftButton);
+    field->SetText("/no/such/folder/cat.vrb");
+    QTest::mouseClick(field->InnerButton(), Qt::LeftButton);
+    QCOMPARE(initialDirs, QStringList({Folder.path() + "/", QString()}));
+    QCOMPARE((target ? form.SaveDialog1 : form.OpenDialog1).InitialDir, QString());
+  }
+
+  // A failure inside a handler ends in the error box, whatever was thrown;
+  // the window goes on.
+  void FailureShowsErrorBox_data() {
+    QTest::addColumn<std::function<void()>>("fail");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("rt::Exception") << std::function<void()>([] { throw rt::Exception("Dialog failed"); })
+                                   << "Dialog failed.";
+    QTest::newRow("std::exception") << std::function<void()>([] { throw std::runtime_error("Dialog broke"); })
+                                    << "Dialog broke.";
+    QTest::newRow("no exception class") << std::function<void()>([] { throw 42; }) << "Unknown failure.";
+  }
   void FailureShowsErrorBox() {
+    QFETCH(std::function<void()>, fail);
+    QFETCH(QString, text);
     tool::TMainForm form;
     form.show();
     form.edtSource->SetText("kept");
-    form.ExecuteDialog = [](const TFileDialogSettings&) -> std::optional<QString> {
-      throw rt::Exception("Dialog failed");
+    form.ExecuteDialog = [&](const TFileDialogSettings&) -> std::optional<QString> {
+      fail();
+      return std::nullopt;
     };
     tooltest::TBoxSeen seen;
     tooltest::TModalBoxCloser closer([&](QMessageBox& box) { seen = tooltest::Read(box); });
     QTest::mouseClick(form.edtSource->InnerButton(), Qt::LeftButton);
     QCOMPARE(closer.Seen, 1);
-    QCOMPARE(seen.Text, QString("Dialog failed."));
+    QCOMPARE(seen.Text, text);
     QCOMPARE(seen.Title, QString("Images import for Vornique Reelbook"));
     QCOMPARE(seen.Icon, QMessageBox::Critical);
     QCOMPARE(form.edtSource->Text(), QString("kept"));

@@ -27,15 +27,31 @@ struct TProcessResult {
   std::string Err;
 };
 
+// Where the program's standard output goes.
+enum class TOutput {
+  File,        // caught in TProcessResult::Out
+  ClosedPipe,  // a pipe whose reader has gone (as `| head -1` leaves it): writes fail with EPIPE
+  FullDevice,  // /dev/full: writes fail with ENOSPC
+};
+
 inline TProcessResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                                  const std::string& workingFolder,
-                                 std::chrono::seconds timeout = std::chrono::seconds(30)) {
+                                 std::chrono::seconds timeout = std::chrono::seconds(30),
+                                 TOutput output = TOutput::File) {
   const TTempFolder outputs;
   const std::string outPath = outputs / "stdout", errPath = outputs / "stderr";
+  int pipeEnds[2] = {-1, -1};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (output == TOutput::ClosedPipe) {
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    close(pipeEnds[0]);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 1, output == TOutput::FullDevice ? "/dev/full" : outPath.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  }
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
 
@@ -48,6 +64,7 @@ inline TProcessResult RunProgram(const std::string& program, const std::vector<s
   pid_t child = 0;
   const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
+  if (pipeEnds[1] >= 0) close(pipeEnds[1]);
   if (spawned != 0) throw std::runtime_error("cannot start " + program);
 
   TProcessResult result;

@@ -195,6 +195,37 @@ TEST(ConversionRun, RelativePathsAndTheCurrentFolder) {
   EXPECT_EQ(Cover, *list->Items(0)->PictureData);
 }
 
+// The source's folder ends at its last '/', '\\' or ':', as in the browse
+// buttons, so a ':' or '\\' in the file name moves the base of the target
+// and the pictures.
+TEST(ConversionRun, SourceFolderEndsAtTheLastDelimiter) {
+  struct TCase {
+    const char* Source;  // in the test's folder
+    const char* Base;    // where the picture and the target are taken from
+  };
+  const TCase cases[] = {
+      {"plain/source.vrb", "plain/"},
+      {"colon:source.vrb", "colon:/"},
+      {"back\\source.vrb", "back\\/"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Source);
+    TTempFolder folder;
+    folder.Write(c.Source, Catalog41({{1, "", "", "cover.jpg", {}}}));
+    folder.Write("cover.jpg", {'w', 'r', 'o', 'n', 'g'});  // where a split at '/' only would look
+    folder.Write(c.Base + "cover.jpg"s, Cover);
+
+    const TRunResult run = Convert(folder / c.Source, "target.vrb");
+
+    EXPECT_TRUE(run.Lines.empty());
+    ASSERT_TRUE(tooltest::FileExists(folder / (c.Base + "target.vrb"s)));
+    const auto list = Load(folder / (c.Base + "target.vrb"s));
+    ASSERT_EQ(1, list->Count());
+    ASSERT_TRUE(list->Items(0)->PictureData.has_value());
+    EXPECT_EQ(Cover, *list->Items(0)->PictureData);
+  }
+}
+
 TEST(ConversionRun, RunsAppendToTheSameLog) {
   TTempFolder folder;
   folder.Write("first.vrb", Catalog41({{1, "", "", "one.jpg", {}}, {2, "", "", "two.jpg", {}}}));

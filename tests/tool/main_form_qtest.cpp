@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -144,7 +145,7 @@ private slots:
   void Window() {
     TMainForm form;
     QCOMPARE(form.windowTitle(), QString("Images import for Vornique Reelbook"));
-    QCOMPARE(QApplication::applicationDisplayName(), QString("Images import for Vornique Reelbook"));
+    QCOMPARE(QApplication::applicationName(), QString("import_images"));
     QCOMPARE(QApplication::applicationVersion(), QString("1.0.0.2"));
     QCOMPARE(form.pos(), QPoint(471, 334));
     QCOMPARE(form.backgroundRole(), QPalette::Button);
@@ -158,8 +159,11 @@ private slots:
     QVERIFY(form.edtLog->toPlainText().isEmpty());
     QVERIFY(!form.edtLog->isReadOnly());
     QCOMPARE(form.edtLog->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-    QCOMPARE(form.edtLog->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
-    QCOMPARE(form.edtLog->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    QCOMPARE(form.edtLog->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(form.edtLog->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    // Both bars stand even over an empty log.
+    QVERIFY(form.edtLog->verticalScrollBar()->isVisible());
+    QVERIFY(form.edtLog->horizontalScrollBar()->isVisible());
     QVERIFY(form.pgbPictures->isHidden());
     QVERIFY(form.lblTotals->isHidden());
     QVERIFY(form.btnTarget->isEnabled());

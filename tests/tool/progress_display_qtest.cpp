@@ -62,6 +62,19 @@ private slots:
     QVERIFY(bar->isHidden());
   }
 
+  // A run without linked pictures: a bar over an empty range would be Qt's
+  // busy indicator, which promises work that never comes.
+  void NothingToCountKeepsTheBarHidden() {
+    QWidget window;
+    auto* bar = new QProgressBar(&window);
+    bar->hide();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    tool::TProgressDisplay display(*bar);
+    display.Step(0, 0);
+    QVERIFY(bar->isHidden());
+  }
+
   // Painted right away, without the event loop, but not for every step.
   void PaintsAtMostTwentyTimesASecond() {
     QWidget window;

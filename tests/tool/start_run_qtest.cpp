@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QtTest>
 #include <cerrno>
 
@@ -31,13 +32,20 @@ struct TWhileOpen {
   int ProgressMaximum = -1;
   bool TotalsVisible = true;
   QString Log;
+  bool ModalOverWindow = false;
+  QPoint BoxCentre;
+  QPoint ScreenCentre;  // of the window's screen, less panels and docks
 };
 
-TWhileOpen PressStart(tool::TMainForm& form, Qt::Key closeKey = Qt::Key_Return) {
-  TWhileOpen seen;
+// Presses Start and closes the one box that every run ends with; the test
+// fails when none appears.
+void PressStart(tool::TMainForm& form, TWhileOpen& seen, Qt::Key closeKey = Qt::Key_Return) {
   tooltest::TModalBoxCloser closer(
       [&](QMessageBox& box) {
         seen.Box = tooltest::Read(box);
+        seen.ModalOverWindow = box.isModal() && box.parentWidget() == &form;
+        seen.BoxCentre = box.frameGeometry().center();
+        seen.ScreenCentre = form.screen()->availableGeometry().center();
         seen.StartEnabled = form.btnTarget->isEnabled();
         seen.BusyCursor = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
         seen.ProgressVisible = form.pgbPictures->isVisible();
@@ -48,8 +56,7 @@ TWhileOpen PressStart(tool::TMainForm& form, Qt::Key closeKey = Qt::Key_Return) 
       },
       closeKey);
   QTest::mouseClick(form.btnTarget, Qt::LeftButton);
-  if (closer.Seen != 1) qWarning("no message box was shown");
-  return seen;
+  QCOMPARE(closer.Seen, 1);
 }
 
 void ExpectIdle(tool::TMainForm& form) {
@@ -99,7 +106,8 @@ private slots:
     form.edtSource->SetText(Q(folder / "source.vrb"));
     form.edtTarget->SetText(Q(folder / "target.vrb"));
 
-    const TWhileOpen seen = PressStart(form, closeKey);
+    TWhileOpen seen;
+    PressStart(form, seen, closeKey);
 
     const std::string cannotOpen =
         rt::EFOpenError(folder / "missing.jpg", rt::SystemErrorText(ENOENT)).Message;
@@ -108,6 +116,8 @@ private slots:
     QCOMPARE(seen.Box.Title, QString("Information"));
     QCOMPARE(seen.Box.Icon, QMessageBox::Information);
     QCOMPARE(seen.Box.Buttons, 1);
+    QVERIFY(seen.ModalOverWindow);
+    QCOMPARE(seen.BoxCentre, seen.ScreenCentre);
     QVERIFY(!seen.StartEnabled);
     QVERIFY(seen.BusyCursor);
     QVERIFY(seen.ProgressVisible);
@@ -132,6 +142,44 @@ private slots:
     QVERIFY(!list->Items(1)->PictureData);
   }
 
+  // The bar counts linked pictures; with none to count it stays away rather
+  // than show a busy indicator beside the finished box.
+  void ProgressWhileTheBoxIsOpen_data() {
+    QTest::addColumn<bool>("linked");  // one movie links cover.jpg, else it has no picture to load
+    QTest::addColumn<bool>("stored");  // one movie already has stored bytes
+    QTest::addColumn<bool>("visible");
+    QTest::newRow("a linked picture") << true << false << true;
+    QTest::newRow("a linked and a stored picture") << true << true << true;
+    QTest::newRow("no pictures") << false << false << false;
+    QTest::newRow("only a stored picture") << false << true << false;
+  }
+  void ProgressWhileTheBoxIsOpen() {
+    QFETCH(bool, linked);
+    QFETCH(bool, stored);
+    QFETCH(bool, visible);
+    tooltest::TTempFolder folder;
+    folder.Write("cover.jpg", Cover);
+    std::vector<tooltest::TMovieFixture> movies = {Movie(1, "", "No picture", "")};
+    if (linked) movies.push_back(Movie(2, "", "Linked", "cover.jpg"));
+    if (stored) movies.push_back({3, "", "Stored", ".png", Cover});
+    folder.Write("source.vrb", tooltest::Catalog41(movies));
+    tool::TMainForm form;
+    form.show();
+    form.edtSource->SetText(Q(folder / "source.vrb"));
+    form.edtTarget->SetText(Q(folder / "target.vrb"));
+
+    TWhileOpen seen;
+    PressStart(form, seen);
+
+    QCOMPARE(seen.Box.Text, QString("Conversion finished successfully"));
+    QCOMPARE(seen.ProgressVisible, visible);
+    if (visible) {
+      QCOMPARE(seen.ProgressMaximum, 1);
+      QCOMPARE(seen.ProgressValue, 1);
+    }
+    ExpectIdle(form);
+  }
+
   void SecondRunAppendsToLog() {
     tooltest::TTempFolder folder;
     folder.Write("source.vrb", tooltest::Catalog41({Movie(7, "", "", "gone.png")}));
@@ -139,8 +187,12 @@ private slots:
     form.show();
     form.edtSource->SetText(Q(folder / "source.vrb"));
     form.edtTarget->SetText(Q(folder / "target.vrb"));
-    PressStart(form);
-    PressStart(form);
+    TWhileOpen first, second;
+    PressStart(form, first);
+    PressStart(form, second);
+    QCOMPARE(first.Box.Text, QString("Conversion finished successfully"));
+    QCOMPARE(second.Box.Text, QString("Conversion finished successfully"));
+    QCOMPARE(second.Log, first.Log + "\n" + first.Log);  // the second line is there before the box
     const QStringList lines = form.edtLog->toPlainText().split('\n');
     QCOMPARE(lines.size(), 2);
     QCOMPARE(lines[0], lines[1]);
@@ -168,7 +220,8 @@ private slots:
     form.edtSource->SetText(Q(folder.Path()) + source);
     form.edtTarget->SetText(target.isEmpty() ? QString() : Q(folder.Path()) + target);
 
-    const TWhileOpen seen = PressStart(form);
+    TWhileOpen seen;
+    PressStart(form, seen);
 
     QCOMPARE(seen.Box.Title, QString("Images import for Vornique Reelbook"));
     QCOMPARE(seen.Box.Icon, QMessageBox::Critical);
@@ -188,7 +241,9 @@ private slots:
     // The window is still usable: a good source now converts.
     form.edtSource->SetText(Q(folder / "source.vrb"));
     form.edtTarget->SetText(Q(folder / "target.vrb"));
-    QCOMPARE(PressStart(form).Box.Text, QString("Conversion finished successfully"));
+    TWhileOpen again;
+    PressStart(form, again);
+    QCOMPARE(again.Box.Text, QString("Conversion finished successfully"));
     QVERIFY(tooltest::FileExists(folder / "target.vrb"));
     ExpectIdle(form);
     QCOMPARE(form.lblTotals->text(), QString("0 pictures stored, 0 failed"));
@@ -203,12 +258,15 @@ private slots:
     form.show();
     form.edtSource->SetText(Q(folder / "source.vrb"));
     form.edtTarget->SetText(Q(folder / "target.vrb"));
-    PressStart(form);
+    TWhileOpen converted;
+    PressStart(form, converted);
+    QCOMPARE(converted.Box.Icon, QMessageBox::Information);
     QVERIFY(form.lblTotals->isVisible());
     QCOMPARE(form.lblTotals->text(), QString("1 picture stored, 0 failed"));
 
     form.edtSource->SetText(Q(folder / "missing.vrb"));
-    const TWhileOpen seen = PressStart(form);
+    TWhileOpen seen;
+    PressStart(form, seen);
 
     QCOMPARE(seen.Box.Icon, QMessageBox::Critical);
     QVERIFY(!seen.TotalsVisible);

@@ -15,6 +15,7 @@
 namespace {
 
 using tooltest::RunProgram;
+using tooltest::TOutput;
 using tooltest::TTempFolder;
 
 const std::string Program = VRB_IMPORT_PATH;
@@ -103,6 +104,48 @@ TEST(VrbImport, OptionsAndWrongArguments) {
     EXPECT_EQ(c.ExitCode, result.ExitCode);
     EXPECT_EQ(c.Out, result.Out);
     EXPECT_EQ(c.Err, result.Err);
+  }
+}
+
+// Lines that cannot reach standard output (a reader that went away, a full
+// disk) do not stop the conversion, but the status says they were lost.
+TEST(VrbImport, LostStandardOutputFailsAfterTheWork) {
+  struct TCase {
+    const char* Name;
+    TOutput Output;
+    std::vector<std::string> Arguments;
+    bool Converts;
+  };
+  const TCase cases[] = {
+      {"conversion, reader gone", TOutput::ClosedPipe, {"source.vrb", "target.vrb"}, true},
+      {"conversion, disk full", TOutput::FullDevice, {"source.vrb", "target.vrb"}, true},
+      {"check, reader gone", TOutput::ClosedPipe, {"--check", "source.vrb"}, false},
+      {"version, disk full", TOutput::FullDevice, {"--version"}, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTempFolder folder;
+    folder.Write("cover.png", {1, 2, 3});
+    // Many log lines fail to reach the output before the one picture that is there.
+    std::vector<tooltest::TMovieFixture> movies;
+    for (int number = 1; number < 200; ++number) movies.push_back({number, "", "Lost", "gone.png", {}});
+    movies.push_back({200, "", "Found", "cover.png", {}});
+    folder.Write("source.vrb", tooltest::Catalog41(movies));
+
+    const auto result = RunProgram(Program, c.Arguments, folder.Path(), std::chrono::seconds(30), c.Output);
+
+    ASSERT_FALSE(result.TimedOut);
+    EXPECT_EQ(1, result.ExitCode);
+    EXPECT_EQ("vrb-import: cannot write to standard output\n", result.Err);
+    EXPECT_EQ(c.Converts, tooltest::FileExists(folder / "target.vrb"));
+    if (!c.Converts || !tooltest::FileExists(folder / "target.vrb")) continue;
+    const cat::TRef<cat::TMovieList> target(cat::TMovieList::Create());
+    target->LoadFromFile(folder / "target.vrb");
+    ASSERT_EQ(200, target->Count());
+    EXPECT_FALSE(target->Items(0)->PictureData.has_value());
+    EXPECT_EQ(".png", target->Items(199)->Picture);
+    ASSERT_TRUE(target->Items(199)->PictureData.has_value());
+    EXPECT_EQ(std::vector<std::uint8_t>({1, 2, 3}), *target->Items(199)->PictureData);
   }
 }
 

@@ -1,0 +1,24 @@
+#include "tool/failure_text.h"
+
+#include <exception>
+#include <new>
+
+#include "runtime/exceptions.h"
+
+namespace tool {
+
+std::string CurrentFailureText() {
+  try {
+    throw;
+  } catch (const rt::Exception& failure) {
+    return failure.Message;
+  } catch (const std::bad_alloc&) {
+    return OutOfMemoryText;
+  } catch (const std::exception& failure) {
+    return failure.what();
+  } catch (...) {
+    return UnknownFailureText;
+  }
+}
+
+}  // namespace tool
