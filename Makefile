@@ -32,5 +32,13 @@ package:
 package-smoke:
 	scripts/package-smoke.sh
 
+# Release build of the benchmarks, then the table; BENCH_FLAGS=--quick for a smoke run.
+BENCH_FLAGS ?=
+
+bench: deps
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_BENCH=ON -DBUILD_GUI=OFF -DWARNINGS_AS_ERRORS=ON $(CMAKE_FLAGS)
+	cmake --build build-bench -j $(JOBS) --target catalog_bench
+	./build-bench/catalog_bench $(BENCH_FLAGS)
+
 clean:
 	rm -rf build build-sanitize build-bench build-fuzz build-package

@@ -1,0 +1,100 @@
+#include "bench/benchmark_cases.h"
+
+#include <stdexcept>
+#include <vector>
+
+#include "bench/baselines.h"
+#include "bench/system_calls.h"
+#include "bench/timing.h"
+#include "tool/conversion_run.h"
+
+namespace bench {
+
+namespace {
+
+std::string FolderOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
+
+std::vector<std::uint8_t> FileBytes(const std::string& path) {
+  const TFileHandle file = OpenForReading(path);
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(FileSize(file.Fd)));
+  ReadFully(file.Fd, bytes.data(), bytes.size());
+  return bytes;
+}
+
+}  // namespace
+
+TCaseResult MeasureLoad(const TGeneratedCatalog& catalog, int repetitions, cat::TRef<cat::TMovieList>& loaded) {
+  WarmFiles({catalog.CatalogPath});
+  const std::vector<TTimedStep> steps = {
+      {[&] {
+         loaded = cat::TRef<cat::TMovieList>(cat::TMovieList::Create());
+         ReturnFreeMemory();
+       },
+       [&] { loaded->LoadFromFile(catalog.CatalogPath); }},
+      {ReturnFreeMemory, [&] { ReadWholeFile(catalog.CatalogPath); }},
+  };
+  const std::vector<double> medians = MedianSeconds(repetitions, steps);
+  return {.Seconds = medians[0], .BaselineSeconds = medians[1], .Bytes = catalog.CatalogBytes, .Movies = loaded->Count()};
+}
+
+TCaseResult MeasureSave(const cat::TMovieList& list, const std::string& folder, int repetitions) {
+  const std::string saved = folder + "/saved.vrb";
+  const std::string plain = folder + "/plain-write.bin";
+  RemoveFile(saved);
+  list.SaveToFile(saved, 99);
+  // The baseline writes the very bytes of the save, from memory.
+  const std::vector<std::uint8_t> bytes = FileBytes(saved);
+  const std::vector<TTimedStep> steps = {
+      {[&] { RemoveFile(saved); }, [&] { list.SaveToFile(saved, 99); }},
+      {[&] { RemoveFile(plain); }, [&] { WriteAndSync(plain, bytes); }},
+  };
+  const std::vector<double> medians = MedianSeconds(repetitions, steps);
+  RemoveFile(saved);
+  RemoveFile(plain);
+  return {.Seconds = medians[0],
+          .BaselineSeconds = medians[1],
+          .Bytes = static_cast<std::int64_t>(bytes.size()),
+          .Movies = list.Count()};
+}
+
+TCaseResult MeasureConvert(const TGeneratedCatalog& catalog, int repetitions) {
+  const std::string folder = FolderOf(catalog.CatalogPath);
+  const std::string converted = folder + "/converted.vrb";
+  const std::string copied = folder + "/copy-limit.bin";
+  const std::string held = folder + "/copy-held.bin";
+  WarmFiles({catalog.CatalogPath});
+  WarmFiles(catalog.PicturePaths);
+  tool::TConversionTotals totals;
+  const std::vector<TTimedStep> steps = {
+      {[&] {
+         RemoveFile(converted);
+         ReturnFreeMemory();
+       },
+       [&] { totals = tool::RunConversion(catalog.CatalogPath, converted, {}); }},
+      {[&] {
+         RemoveFile(copied);
+         ReturnFreeMemory();
+       },
+       [&] { CopyPicturesInto(catalog.PicturePaths, copied); }},
+      {[&] {
+         RemoveFile(held);
+         ReturnFreeMemory();
+       },
+       [&] { CopyPicturesHeldInto(catalog.PicturePaths, held); }},
+  };
+  const std::vector<double> medians = MedianSeconds(repetitions, steps);
+  if (totals.Stored != static_cast<int>(catalog.PicturePaths.size()) || totals.Failed != 0) {
+    throw std::runtime_error("the conversion did not store every picture");
+  }
+  const std::int64_t outputBytes = FileSize(converted);
+  RemoveFile(converted);
+  RemoveFile(copied);
+  RemoveFile(held);
+  return {.Seconds = medians[0],
+          .BaselineSeconds = medians[1],
+          .Bytes = outputBytes,
+          .Movies = totals.Movies,
+          .HeldBaselineSeconds = medians[2]};
+}
+
+}  // namespace bench

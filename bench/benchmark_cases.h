@@ -1,0 +1,38 @@
+#pragma once
+// Each benchmarked operation timed side by side with its baseline. Files
+// are read once before timing, so both sides run with a warm page cache;
+// outputs are removed and freed memory is given back to the system before
+// every run (untimed), so no run pays for deleting an earlier one's output
+// and every run pays for fresh memory, as the first one and a program run do.
+
+#include <cstdint>
+#include <string>
+
+#include "bench/catalog_generator.h"
+#include "catalog/movie_list.h"
+
+namespace bench {
+
+struct TCaseResult {
+  double Seconds = 0;          // median of the operation
+  double BaselineSeconds = 0;  // median of its baseline
+  std::int64_t Bytes = 0;      // bytes the operation read or wrote
+  int Movies = 0;
+  double HeldBaselineSeconds = 0;  // convert only: the copy that holds every picture
+  double Ratio() const { return Seconds / BaselineSeconds; }
+};
+
+// LoadFromFile into a fresh list against reading the file with one read.
+// `loaded` receives the list of the last run.
+TCaseResult MeasureLoad(const TGeneratedCatalog& catalog, int repetitions, cat::TRef<cat::TMovieList>& loaded);
+
+// SaveToFile of `list` against writing as many bytes to one file and
+// fsync-ing it, both in `folder`.
+TCaseResult MeasureSave(const cat::TMovieList& list, const std::string& folder, int repetitions);
+
+// The whole conversion against the copy limit of its pictures, and against
+// the copy that holds every picture first; all write next to the catalog.
+// Bytes is the converted catalog's size.
+TCaseResult MeasureConvert(const TGeneratedCatalog& catalog, int repetitions);
+
+}  // namespace bench

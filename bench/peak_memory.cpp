@@ -1,0 +1,93 @@
+#include "bench/peak_memory.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <stdexcept>
+#include <vector>
+
+#include "runtime/exceptions.h"
+#include "tool/conversion_run.h"
+
+extern char** environ;
+
+namespace bench {
+
+namespace {
+
+// The child's peak, from its own VmHWM: the rusage of a child counts the
+// memory of the parent it was started from as well.
+std::int64_t OwnPeakMemory() {
+  std::ifstream status("/proc/self/status");
+  constexpr const char* Key = "VmHWM:";
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind(Key, 0) == 0) return std::atoll(line.c_str() + std::strlen(Key)) * 1024;  // in kB
+  }
+  return 0;
+}
+
+[[noreturn]] void Fail(const std::string& what, int errorNumber) {
+  throw std::runtime_error(what + ": " + std::strerror(errorNumber));
+}
+
+}  // namespace
+
+std::int64_t ConversionPeakMemory(const std::string& source, const std::string& target) {
+  int channel[2];
+  if (pipe(channel) != 0) Fail("cannot make a pipe", errno);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, channel[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, channel[0]);
+
+  std::string program = "/proc/self/exe";
+  std::string flag = ChildConversionFlag;
+  std::string sourceArgument = source;
+  std::string targetArgument = target;
+  std::vector<char*> arguments = {program.data(), flag.data(), sourceArgument.data(), targetArgument.data(), nullptr};
+  pid_t child = 0;
+  const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, arguments.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(channel[1]);
+  if (spawned != 0) {
+    close(channel[0]);
+    Fail("cannot start the child conversion", spawned);
+  }
+
+  std::string answer;
+  char chunk[64];
+  for (ssize_t got; (got = read(channel[0], chunk, sizeof chunk)) != 0;) {
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) break;
+    answer.append(chunk, static_cast<std::size_t>(got));
+  }
+  close(channel[0]);
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) Fail("cannot wait for the child", errno);
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || answer.empty()) {
+    throw std::runtime_error("the child conversion failed");
+  }
+  return std::atoll(answer.c_str());
+}
+
+int RunChildConversion(const std::string& source, const std::string& target) {
+  try {
+    const tool::TConversionTotals totals = tool::RunConversion(source, target, {});
+    if (totals.Failed != 0) return 1;
+  } catch (const rt::Exception& e) {
+    std::fprintf(stderr, "child conversion: %s\n", e.Message.c_str());
+    return 1;
+  }
+  std::printf("%lld\n", static_cast<long long>(OwnPeakMemory()));
+  return 0;
+}
+
+}  // namespace bench
