@@ -2,16 +2,13 @@
 
 #include <memory>
 
+#include "catalog/signatures.h"
+#include "runtime/sorted_list_batch.h"
+
 namespace cat {
 
-namespace {
-
-constexpr int FirstVersionWithExtras = 41;
-
-}  // namespace
-
 void TCustomFieldProperties::ReadFromStream(rt::TStream& stream, int version) {
-  const bool extras = version >= FirstVersionWithExtras;
+  const bool extras = version >= FirstVersionWithDefinitionExtras;
   FieldName = stream.ReadString();
   if (extras) ExtraText1 = stream.ReadString();
   FieldType = FieldTypeFromName(stream.ReadString());
@@ -40,7 +37,7 @@ void TCustomFieldProperties::ReadFromStream(rt::TStream& stream, int version) {
 }
 
 void TCustomFieldProperties::WriteToStream(rt::TStream& stream, int version) const {
-  const bool extras = version >= FirstVersionWithExtras;
+  const bool extras = version >= FirstVersionWithDefinitionExtras;
   stream.WriteString(FieldName);
   if (extras) stream.WriteString(ExtraText1);
   stream.WriteString(FieldTypeToName(FieldType));
@@ -77,14 +74,26 @@ TCustomFieldProperties* TCustomFieldsProperties::AddField(const std::string& tag
   return Objects(index);
 }
 
+void TCustomFieldsProperties::Clear() {
+  TSortedObjectList::Clear();
+  StreamTags.clear();
+  HasStreamTags = false;
+}
+
 void TCustomFieldsProperties::ReadFromStream(rt::TStream& stream, int version) {
   CustomInfo1 = stream.ReadString();
   CustomInfo2 = stream.ReadString();
   const std::int32_t count = stream.ReadInt32();
   std::vector<std::string> tags;
+  // A tag listed already, or earlier in this block (in any case), reads its
+  // record over that definition, as AddField would give it.
+  rt::TSortedListBatch<TCustomFieldProperties> added(*this);
   for (std::int32_t i = 0; i < count; ++i) {
     tags.push_back(stream.ReadString());
-    AddField(tags.back())->ReadFromStream(stream, version);
+    const std::string& tag = tags.back();
+    TCustomFieldProperties* definition = added.Find(tag);
+    if (definition == nullptr) definition = added.Add(tag, std::make_unique<TCustomFieldProperties>(tag));
+    definition->ReadFromStream(stream, version);
   }
   StreamTags = std::move(tags);
   HasStreamTags = true;
@@ -132,24 +141,26 @@ bool TCustomFields::RemoveValue(const std::string& tag) {
 
 void TCustomFields::ReadFromStream(rt::TStream& stream) {
   Clear();
+  rt::TSortedListBatch<TString> read(*this);
+  // As SetValue for each value, except that a value that holds nothing is
+  // skipped: the list starts empty, so it could only erase what an earlier
+  // copy of its tag (differing only in case) held, and that must stay.
+  const auto readValue = [&](const std::string& tag) {
+    const std::string value = stream.ReadString();
+    const TCustomFieldProperties* definition = Properties->AddField(tag);
+    std::string normalized = NormalizeFieldValue(value, definition->FieldType, false, true);
+    if (normalized.empty()) return;
+    // Stored under the definition's own spelling, as a saved file binds it.
+    read.Add(definition->FieldTag, std::make_unique<TString>())->Value = std::move(normalized);
+  };
   if (!Properties->HasStreamTags) {
     const int count = Properties->Count();
-    for (int i = 0; i < count; ++i) {
-      const std::string value = stream.ReadString();
-      SetValue(Properties->Keys(i), value);
-    }
+    for (int i = 0; i < count; ++i) readValue(Properties->Keys(i));
     return;
   }
-  // Values follow the file's own definition order, which differs from the list's when tags were merged or sorted differently.
-  for (const std::string& tag : Properties->StreamTags) {
-    const std::string value = stream.ReadString();
-    // Tags that differ only in case share one definition: a later copy that
-    // holds nothing must not erase what an earlier copy held.
-    const TCustomFieldProperties* definition = Properties->Find(tag);
-    const bool holdsNothing = definition != nullptr && NormalizeFieldValue(value, definition->FieldType, false, true).empty();
-    if (holdsNothing && IndexOf(tag) >= 0) continue;
-    SetValue(tag, value);
-  }
+  // Values follow the file's own definition order, which differs from the
+  // list's when tags were merged or sorted differently.
+  for (const std::string& tag : Properties->StreamTags) readValue(tag);
 }
 
 void TCustomFields::WriteToStream(rt::TStream& stream) const {

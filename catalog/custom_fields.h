@@ -44,6 +44,8 @@ public:
   TCustomFieldProperties* Find(const std::string& tag) const;  // nullptr when absent
   // The definition with `tag`, added (fresh, ftString) when absent.
   TCustomFieldProperties* AddField(const std::string& tag);
+  // Destroys every definition and forgets the file order of StreamTags.
+  void Clear();
 
   // The definitions block. Reading does not empty the list first.
   void ReadFromStream(rt::TStream& stream, int version);
@@ -54,7 +56,9 @@ public:
 
   // The tags in the order the last definitions block read listed them:
   // movies of that file carry exactly this many values in this order.
-  // Empty when no block was read; values are then read in list order.
+  // HasStreamTags decides: without it (no block read since construction or
+  // Clear) values are read in list order; with it an empty StreamTags means
+  // a block without definitions, whose movies carry no values.
   std::vector<std::string> StreamTags;
   bool HasStreamTags = false;
 };

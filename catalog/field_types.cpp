@@ -19,24 +19,17 @@ constexpr std::array<const char*, 8> AcceptedNames = {
     nullptr, "FTINTEGER", "FTREAL", "FTBOOLEAN", "FTDATE", "FTLIST", "FTTEXT", "FTURL",
 };
 
-// Only A-Z: the names are ASCII and must not depend on the process's locale.
-std::string UpperCaseAscii(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
 bool IsFalse(const std::string& value) {
   return value.empty() || value == "0" || value == "-1" || rt::SameTextCaseless(value, "False");
 }
 
 }  // namespace
 
+// Folding only A-Z, as the list's collation does: the names are ASCII and
+// must not depend on the process's locale.
 FieldType FieldTypeFromName(const std::string& name) {
-  const std::string upper = UpperCaseAscii(name);
   for (std::size_t code = 1; code < AcceptedNames.size(); ++code) {
-    if (upper == AcceptedNames[code]) return static_cast<FieldType>(code);
+    if (rt::SameTextCaseless(name, AcceptedNames[code])) return static_cast<FieldType>(code);
   }
   return ftString;
 }

@@ -13,17 +13,4 @@ const std::array<std::string_view, FieldCount> FieldNames = {
     "Subtitles",     "Size",            "Disks",          "ColorTag",
 };
 
-TFieldKind FieldKindOf(TFieldIndex fieldIndex) {
-  switch (fieldIndex) {
-    case 0: case 1: case 5: case 7: case 31:
-      return TFieldKind::Special;
-    case 15: case 16: case 22: case 24: case 30:
-      return TFieldKind::OptionalInteger;
-    case 10:
-      return TFieldKind::None;
-    default:
-      return fieldIndex < FieldCount ? TFieldKind::Text : TFieldKind::None;
-  }
-}
-
 }  // namespace cat

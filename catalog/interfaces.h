@@ -104,12 +104,14 @@ protected:
 class TInterfacedObjectList : public TReferenceCounted {
 public:
   int Count() const { return static_cast<int>(List.size()); }
-  void AddItem(TInterfacedObject* item);  // appends, then takes a reference
-  void Delete(int index);                 // EListError when out of range
+  void Delete(int index);  // EListError when out of range
   void ClearItems();
 
 protected:
   ~TInterfacedObjectList() override;
+  // Appends, then takes a reference. Protected: a derived list admits only
+  // its own item type, which its accessors rely on.
+  void AddItem(TInterfacedObject* item);
   TInterfacedObject* Get(int index) const;  // EListError when out of range
 
 private:

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "catalog/signatures.h"
 #include "runtime/exceptions.h"
 
 namespace cat {
@@ -25,16 +26,16 @@ void TMovie::ReadFromStream(rt::TStream& stream, int catalogVersion) {
   Number = stream.ReadInt32();
   Date = stream.ReadInt32();
   Rating = stream.ReadInt32();
-  if (catalogVersion < 35) Rating = RatingInTenths(Rating);
+  if (catalogVersion < FirstVersionWithRatingTenths) Rating = RatingInTenths(Rating);
   Year = stream.ReadInt32();
   Length = stream.ReadInt32();
   VideoBitrate = stream.ReadInt32();
   AudioBitrate = stream.ReadInt32();
   Disks = stream.ReadInt32();
-  if (catalogVersion >= 41) ColorTag = stream.ReadInt32() % 13;
+  if (catalogVersion >= FirstVersionWithColorTag) ColorTag = stream.ReadInt32() % ColorTagCount;
   Checked = stream.ReadByte();
   MediaLabel = stream.ReadString();
-  if (catalogVersion >= 33) {
+  if (catalogVersion >= FirstVersionWithMediaType) {
     MediaType = stream.ReadString();
     Source = stream.ReadString();
   } else {
@@ -63,7 +64,7 @@ void TMovie::ReadFromStream(rt::TStream& stream, int catalogVersion) {
   const std::int32_t pictureSize = stream.ReadInt32();
   // A size of zero or below carries no bytes and keeps what the movie had.
   if (pictureSize > 0) PictureData = stream.ReadBytes(pictureSize);
-  if (catalogVersion >= 40) CustomFields.ReadFromStream(stream);
+  if (catalogVersion >= FirstVersionWithCustomFields) CustomFields.ReadFromStream(stream);
 }
 
 void TMovie::WriteToStream(rt::TStream& stream, int catalogVersion) const {
@@ -75,7 +76,7 @@ void TMovie::WriteToStream(rt::TStream& stream, int catalogVersion) const {
   stream.WriteInt32(VideoBitrate);
   stream.WriteInt32(AudioBitrate);
   stream.WriteInt32(Disks);
-  if (catalogVersion >= 41) stream.WriteInt32(ColorTag);
+  if (catalogVersion >= FirstVersionWithColorTag) stream.WriteInt32(ColorTag);
   stream.WriteByte(Checked);
   stream.WriteString(MediaLabel);
   stream.WriteString(MediaType);
@@ -103,8 +104,8 @@ void TMovie::WriteToStream(rt::TStream& stream, int catalogVersion) const {
   // The size field is 32 bits: a larger picture cannot be stored truthfully.
   if (pictureSize > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) throw rt::EWriteError();
   stream.WriteInt32(static_cast<std::int32_t>(pictureSize));
-  if (pictureSize > 0) stream.WriteBuffer(PictureData->data(), pictureSize);
-  if (catalogVersion >= 40) CustomFields.WriteToStream(stream);
+  if (pictureSize > 0) stream.Write(PictureData->data(), pictureSize);
+  if (catalogVersion >= FirstVersionWithCustomFields) CustomFields.WriteToStream(stream);
 }
 
 }  // namespace cat

@@ -14,6 +14,10 @@ namespace cat {
 
 using TPictureData = std::vector<std::uint8_t>;
 
+// Colour tags are numbered below this; reading and setting a tag reduce it
+// by the truncating remainder, so a negative tag stays negative.
+inline constexpr std::int32_t ColorTagCount = 13;
+
 class TMovie : public TInterfacedObject, public IMovieRecord {
 public:
   // Every number 0, every string empty, no picture bytes; values bound to

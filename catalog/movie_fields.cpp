@@ -14,22 +14,25 @@ namespace cat {
 
 namespace {
 
+// How a field's text is read and set: a text member as it is, a whole
+// number in which -1 means none, or a rule of its own (SpecialFieldValue).
 struct TFieldMember {
   std::string TMovie::*Text = nullptr;
   std::int32_t TMovie::*Integer = nullptr;
+  bool Special = false;
 };
 
-// By field index. Checked is a byte and FormattedTitle has no member: neither
-// has an entry.
+// By field index. Checked is a byte and FormattedTitle has no member: the
+// one is special without a member, the other has no entry at all.
 const std::array<TFieldMember, FieldCount> Members = {{
-    {.Integer = &TMovie::Number},
-    {},
+    {.Integer = &TMovie::Number, .Special = true},
+    {.Special = true},
     {.Text = &TMovie::MediaLabel},
     {.Text = &TMovie::MediaType},
     {.Text = &TMovie::Source},
-    {.Integer = &TMovie::Date},
+    {.Integer = &TMovie::Date, .Special = true},
     {.Text = &TMovie::Borrower},
-    {.Integer = &TMovie::Rating},
+    {.Integer = &TMovie::Rating, .Special = true},
     {.Text = &TMovie::OriginalTitle},
     {.Text = &TMovie::TranslatedTitle},
     {},
@@ -53,16 +56,21 @@ const std::array<TFieldMember, FieldCount> Members = {{
     {.Text = &TMovie::Subtitles},
     {.Text = &TMovie::Size},
     {.Integer = &TMovie::Disks},
-    {.Integer = &TMovie::ColorTag},
+    {.Integer = &TMovie::ColorTag, .Special = true},
 }};
+
+// FormattedTitle and indexes above 31 have no member.
+const TFieldMember NoMember{};
+
+const TFieldMember& MemberOf(TFieldIndex fieldIndex) {
+  return fieldIndex < FieldCount ? Members[fieldIndex] : NoMember;
+}
 
 constexpr TFieldIndex NumberIndex = 0;
 constexpr TFieldIndex CheckedIndex = 1;
 constexpr TFieldIndex DateIndex = 5;
 constexpr TFieldIndex RatingIndex = 7;
 constexpr TFieldIndex ColorTagIndex = 31;
-
-constexpr std::int32_t ColorTagCount = 13;
 
 std::string SpecialFieldValue(const TMovie& movie, TFieldIndex fieldIndex) {
   switch (fieldIndex) {
@@ -101,39 +109,29 @@ void SetSpecialFieldValue(TMovie& movie, TFieldIndex fieldIndex, const std::stri
 }  // namespace
 
 std::string TMovie::GetFieldValue(TFieldIndex fieldIndex) {
-  switch (FieldKindOf(fieldIndex)) {
-    case TFieldKind::Text:
-      return this->*Members[fieldIndex].Text;
-    case TFieldKind::OptionalInteger: {
-      const std::int32_t value = this->*Members[fieldIndex].Integer;
-      return value == -1 ? std::string() : std::to_string(value);
-    }
-    case TFieldKind::Special:
-      return SpecialFieldValue(*this, fieldIndex);
-    case TFieldKind::None:
-      break;
+  const TFieldMember& member = MemberOf(fieldIndex);
+  if (member.Special) return SpecialFieldValue(*this, fieldIndex);
+  if (member.Text != nullptr) return this->*member.Text;
+  if (member.Integer != nullptr) {
+    const std::int32_t value = this->*member.Integer;
+    return value == -1 ? std::string() : std::to_string(value);
   }
   return {};
 }
 
 std::int32_t TMovie::GetIntFieldValue(TFieldIndex fieldIndex) {
-  const auto member = fieldIndex < FieldCount ? Members[fieldIndex].Integer : nullptr;
+  const auto member = MemberOf(fieldIndex).Integer;
   return member != nullptr ? this->*member : -1;
 }
 
 void TMovie::SetFieldValue(TFieldIndex fieldIndex, const std::string& value) {
-  switch (FieldKindOf(fieldIndex)) {
-    case TFieldKind::Text:
-      this->*Members[fieldIndex].Text = value;
-      break;
-    case TFieldKind::OptionalInteger:
-      this->*Members[fieldIndex].Integer = rt::TextToInt32(value).value_or(-1);
-      break;
-    case TFieldKind::Special:
-      SetSpecialFieldValue(*this, fieldIndex, value);
-      break;
-    case TFieldKind::None:
-      break;
+  const TFieldMember& member = MemberOf(fieldIndex);
+  if (member.Special) {
+    SetSpecialFieldValue(*this, fieldIndex, value);
+  } else if (member.Text != nullptr) {
+    this->*member.Text = value;
+  } else if (member.Integer != nullptr) {
+    this->*member.Integer = rt::TextToInt32(value).value_or(-1);
   }
 }
 

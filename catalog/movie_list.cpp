@@ -10,12 +10,23 @@ namespace {
 
 constexpr const char* UnknownFileTypeText = "Cannot identify file type from header";
 
-rt::Exception LoadFailure(const std::string& fileName, const std::string& innerMessage) {
-  return rt::Exception("Unable to load file \"" + fileName + "\": " + innerMessage);
-}
+constexpr const char* LoadFailureText = "Unable to load file";
+constexpr const char* SaveFailureText = "Unable to save file";
 
-rt::Exception SaveFailure(const std::string& fileName, const std::string& innerMessage) {
-  return rt::Exception("Unable to save file \"" + fileName + "\": " + innerMessage);
+// Runs `action`; any failure, a lack of memory included, becomes
+// `failureText` + " \"%s\": " followed by the inner message.
+template <typename TAction>
+void WrappingFailures(const char* failureText, const std::string& fileName, TAction action) {
+  const auto failure = [&](const std::string& innerMessage) {
+    return rt::Exception(std::string(failureText) + " \"" + fileName + "\": " + innerMessage);
+  };
+  try {
+    action();
+  } catch (const rt::Exception& inner) {
+    throw failure(inner.Message);
+  } catch (const std::bad_alloc&) {
+    throw failure(rt::OutOfMemoryText);
+  }
 }
 
 }  // namespace
@@ -42,10 +53,10 @@ void TMovieList::LoadFromStream(rt::TStream& stream) {
   Properties.CatalogInfo1 = stream.ReadString();
   Properties.CatalogInfo2 = stream.ReadString();
   // Formats before 3.5 carry a fifth header string that nothing uses.
-  if (LoadedVersion < 35) stream.ReadString();
+  if (LoadedVersion < FirstVersionWithFourHeaderStrings) stream.ReadString();
   Properties.CatalogInfo3 = stream.ReadString();
   Properties.CatalogInfo4 = stream.ReadString();
-  if (LoadedVersion >= 40) CustomFieldsProperties.ReadFromStream(stream, LoadedVersion);
+  if (LoadedVersion >= FirstVersionWithCustomFields) CustomFieldsProperties.ReadFromStream(stream, LoadedVersion);
 
   // No count is stored: records run to the end, and a damaged or cut-short
   // one ends the catalog after the last complete movie.
@@ -64,34 +75,30 @@ void TMovieList::LoadFromStream(rt::TStream& stream) {
 
 void TMovieList::SaveToStream(rt::TStream& stream, CatalogVersion version) const {
   const std::string& signature = SignatureForWriting(version);
-  stream.WriteBuffer(signature.data(), signature.size());
+  stream.Write(signature.data(), signature.size());
   stream.WriteString(Properties.CatalogInfo1);
   stream.WriteString(Properties.CatalogInfo2);
   stream.WriteString(Properties.CatalogInfo3);
   stream.WriteString(Properties.CatalogInfo4);
-  if (version >= 40) CustomFieldsProperties.WriteToStream(stream, version);
+  if (version >= FirstVersionWithCustomFields) CustomFieldsProperties.WriteToStream(stream, version);
   for (int index = 0; index < Count(); ++index) Items(index)->WriteToStream(stream, version);
 }
 
 void TMovieList::LoadFromFile(const std::string& fileName) {
-  try {
+  WrappingFailures(LoadFailureText, fileName, [&] {
     rt::TFileStream stream(fileName, rt::TFileMode::OpenRead);
     LoadFromStream(stream);
-  } catch (const rt::Exception& failure) {
-    throw LoadFailure(fileName, failure.Message);
-  }
+  });
 }
 
 void TMovieList::SaveToFile(const std::string& fileName, CatalogVersion version) const {
   // A target that cannot be created fails here, unwrapped; the old file
   // is replaced only by Commit, once every byte is on disk.
   rt::TReplacingFileStream stream(fileName);
-  try {
+  WrappingFailures(SaveFailureText, fileName, [&] {
     SaveToStream(stream, version);
     stream.Commit();
-  } catch (const rt::Exception& failure) {
-    throw SaveFailure(fileName, failure.Message);
-  }
+  });
 }
 
 }  // namespace cat

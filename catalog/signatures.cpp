@@ -3,6 +3,8 @@
 #include <array>
 #include <cstring>
 
+#include "runtime/exceptions.h"
+
 namespace cat {
 
 namespace {
@@ -36,7 +38,13 @@ CatalogVersion IdentifyVersion(rt::TStream& stream) {
   stream.SetPosition(0);
   std::size_t filled = 0;
   while (filled < SignatureSize) {
-    const std::size_t got = stream.Read(buffer.data() + filled, SignatureSize - filled);
+    std::size_t got = 0;
+    try {
+      got = stream.Read(buffer.data() + filled, SignatureSize - filled);
+    } catch (const rt::EReadError&) {
+      // Reading the signature never fails: what cannot be read (a FIFO
+      // refuses positioned reads) ends the data like a short file.
+    }
     if (got == 0) break;
     filled += got;
   }

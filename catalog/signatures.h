@@ -12,6 +12,14 @@ namespace cat {
 // 31, 33, 35, 40, 41 for formats 3.1 to 4.1; the writer maps any integer.
 using CatalogVersion = int;
 
+// What the formats differ in, as readers and the writer compare versions.
+inline constexpr CatalogVersion FirstVersionWithMediaType = 33;         // MediaType and Source
+inline constexpr CatalogVersion FirstVersionWithRatingTenths = 35;      // ratings before are whole points
+inline constexpr CatalogVersion FirstVersionWithFourHeaderStrings = 35; // before: a fifth, unused one
+inline constexpr CatalogVersion FirstVersionWithCustomFields = 40;      // definitions and values blocks
+inline constexpr CatalogVersion FirstVersionWithColorTag = 41;
+inline constexpr CatalogVersion FirstVersionWithDefinitionExtras = 41;  // ExtraText1/2, option group, ListOptions
+
 inline constexpr std::size_t SignatureSize = 65;
 
 // The version whose signature the stream starts with; 0 when none matches.

@@ -46,6 +46,8 @@ public:
 inline constexpr const char* StreamReadErrorText = "Stream read error";
 inline constexpr const char* StreamWriteErrorText = "Stream write error";
 inline constexpr const char* InvalidPointerText = "Invalid pointer operation";
+// What a failure says when memory ran out (std::bad_alloc carries no text of ours).
+inline constexpr const char* OutOfMemoryText = "Out of memory";
 // The system text of EFOpenError for a FIFO, device or socket where a
 // regular file is required.
 inline constexpr const char* NotRegularFileText = "Not a regular file";

@@ -31,6 +31,8 @@ std::string OpenFailureText(const std::string& fileName, int errorNumber, bool r
 }  // namespace
 
 TOpenedFile OpenForReading(const std::string& fileName, bool regularOnly) {
+  // The system would stop at a zero byte and open another file than named.
+  if (fileName.find('\0') != std::string::npos) FailOpen(fileName, SystemErrorText(EINVAL), -1);
   const int handle = open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (handle < 0) FailOpen(fileName, OpenFailureText(fileName, errno, regularOnly), handle);
 

@@ -15,7 +15,7 @@ namespace rt {
 namespace {
 
 TOpenedFile OpenInMode(const std::string& fileName, TFileMode mode) {
-  if (mode != TFileMode::Create) return OpenForReading(fileName, mode == TFileMode::OpenShared);
+  if (mode == TFileMode::OpenRead) return OpenForReading(fileName, false);
   const int handle = open(fileName.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (handle < 0) {
     const std::string systemText = SystemErrorText(errno);
@@ -26,13 +26,13 @@ TOpenedFile OpenInMode(const std::string& fileName, TFileMode mode) {
 
 }  // namespace
 
-TFileStream::TFileStream(const std::string& fileName, TFileMode mode) : Name(fileName) {
+TFileStream::TFileStream(const std::string& fileName, TFileMode mode) {
   const TOpenedFile file = OpenInMode(fileName, mode);
   Fd = file.Handle;
   FileSize = file.Size;
 }
 
-TFileStream::TFileStream(int handle, std::string fileName) : Fd(handle), Name(std::move(fileName)) {
+TFileStream::TFileStream(int handle) : Fd(handle) {
   const off_t end = lseek(handle, 0, SEEK_END);
   FileSize = end > 0 ? static_cast<std::int64_t>(end) : 0;
 }

@@ -46,10 +46,16 @@ std::string ReadLink(const std::string& path, const std::string& reportedPath) {
   return target;
 }
 
+// `name` against `folder` without touching "." or "..": after a symbolic
+// link to a folder, ".." leads to the parent of the link's target, as the
+// system reads the name.
+std::string AbsoluteName(const std::string& name, const std::string& folder) {
+  return name.front() == '/' ? name : folder + "/" + name;
+}
+
 // The file that saving to `absolutePath` has to replace: symbolic links are
 // followed (also chains and relative links) so that the link stays a link.
-// Folders are resolved by the system, so ".." in a link means what it means
-// to the kernel.
+// Folders are resolved by the system, so ".." means what it means to open().
 std::string ResolveTarget(const std::string& absolutePath, const std::string& reportedPath) {
   std::string path = absolutePath;
   for (int hop = 0;; ++hop) {
@@ -65,7 +71,7 @@ std::string ResolveTarget(const std::string& absolutePath, const std::string& re
     }
     if (!S_ISLNK(info.st_mode)) return path;
     if (hop == MaxLinkHops) throw EFCreateError(reportedPath, SystemErrorText(ELOOP));
-    path = ExpandFileName(ReadLink(path, reportedPath), folder);
+    path = AbsoluteName(ReadLink(path, reportedPath), folder);
   }
 }
 
@@ -105,24 +111,41 @@ TTemporaryFile CreateTemporaryBeside(const std::string& targetPath, const std::s
   }
 }
 
-void SyncFolder(const std::string& folder) {
-  const int handle = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (handle < 0) throw EWriteError();
-  const bool synced = fsync(handle) == 0;
-  close(handle);
-  if (!synced) throw EWriteError();
-}
+// The target's folder, opened before the rename so that a folder that
+// cannot be opened (write and search rights but no read right) fails the
+// save while the old file is still in place.
+class TFolderHandle {
+public:
+  TFolderHandle(const std::string& folder, const std::string& reportedPath)
+      : Handle(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (Handle < 0) throw EFCreateError(reportedPath, SystemErrorText(errno));
+  }
+  ~TFolderHandle() { close(Handle); }
+  TFolderHandle(const TFolderHandle&) = delete;
+  TFolderHandle& operator=(const TFolderHandle&) = delete;
+
+  // Some file systems cannot sync a folder (EINVAL) or are read-only
+  // (EROFS) for this purpose; the rename then is as durable as they allow.
+  void Sync() const {
+    if (fsync(Handle) != 0 && errno != EINVAL && errno != EROFS) throw EWriteError();
+  }
+
+private:
+  int Handle;
+};
 
 }  // namespace
 
 TReplacingFileStream::TReplacingFileStream(const std::string& targetFileName)
     : ReportedPath(ExpandFileName(targetFileName)) {
   if (ReportedPath.empty()) throw EFCreateError(ReportedPath, SystemErrorText(ENOENT));
-  TargetPath = ResolveTarget(ReportedPath, ReportedPath);
+  // The lexical form is only for messages; the file replaced is the one
+  // that open() would find under the name as given.
+  TargetPath = ResolveTarget(AbsoluteName(targetFileName, GetCurrentDir()), ReportedPath);
   CheckReplaceable(TargetPath, ReportedPath);
   const TTemporaryFile file = CreateTemporaryBeside(TargetPath, ReportedPath);
   TemporaryPath = file.Path;
-  Temporary = std::make_unique<TFileStream>(file.Handle, file.Path);
+  Temporary = std::make_unique<TFileStream>(file.Handle);
 }
 
 TReplacingFileStream::~TReplacingFileStream() {
@@ -139,6 +162,7 @@ std::int64_t TReplacingFileStream::Size() const { return Temporary->Size(); }
 
 void TReplacingFileStream::Commit() {
   if (Committed) return;
+  const TFolderHandle folder(SplitAtLastSlash(TargetPath).Folder, ReportedPath);
   Temporary->FlushToDisk();
 
   struct stat existing {};
@@ -155,7 +179,7 @@ void TReplacingFileStream::Commit() {
     throw EFCreateError(ReportedPath, SystemErrorText(errno));
   }
   Committed = true;
-  SyncFolder(SplitAtLastSlash(TargetPath).Folder);
+  folder.Sync();
 }
 
 }  // namespace rt

@@ -17,6 +17,9 @@ int CompareTextCaseless(const std::string& a, const std::string& b);
 bool SameTextCaseless(const std::string& a, const std::string& b);
 
 template <typename T>
+class TSortedListBatch;
+
+template <typename T>
 class TSortedObjectList {
 public:
   int Count() const { return static_cast<int>(Entries.size()); }
@@ -36,6 +39,7 @@ public:
   void Clear() { Entries.clear(); }
 
 private:
+  friend class TSortedListBatch<T>;
   struct TEntry {
     std::string Key;
     std::unique_ptr<T> Object;

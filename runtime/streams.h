@@ -31,7 +31,6 @@ public:
   // Exactly `count` bytes or EReadError (nothing is consumed on failure
   // when the shortfall is known up front).
   void ReadBuffer(void* buffer, std::size_t count);
-  void WriteBuffer(const void* buffer, std::size_t count) { Write(buffer, count); }
 
   std::int32_t ReadInt32();
   std::uint8_t ReadByte();
@@ -69,9 +68,8 @@ private:
 
 enum class TFileMode {
   // Opening never blocks on a FIFO or device; failures are EFOpenError.
-  OpenRead,    // existing file, reading; a directory fails ("Is a directory")
-  OpenShared,  // existing regular file only, reading ("Not a regular file")
-  Create,      // create or empty, reading and writing; failure is EFCreateError
+  OpenRead,  // existing file, reading; a directory fails ("Is a directory")
+  Create,    // create or empty, reading and writing; failure is EFCreateError
 };
 
 // A buffered file stream: items are served from a large buffer, so reading
@@ -85,8 +83,8 @@ public:
   static constexpr std::size_t BufferSize = 256 * 1024;
 
   TFileStream(const std::string& fileName, TFileMode mode);
-  // Takes over an open read-write handle; `fileName` is only reported back.
-  TFileStream(int handle, std::string fileName);
+  // Takes over an open read-write handle.
+  explicit TFileStream(int handle);
   ~TFileStream() override;
   TFileStream(const TFileStream&) = delete;
   TFileStream& operator=(const TFileStream&) = delete;
@@ -105,7 +103,6 @@ public:
   // leaves the handle to the destructor). Later reads and writes fail.
   void Close();
   int Handle() const { return Fd; }
-  const std::string& FileName() const { return Name; }
 
 private:
   void StartReading();
@@ -113,7 +110,6 @@ private:
   std::size_t ReadFromFile(void* buffer, std::size_t count);
 
   int Fd = -1;
-  std::string Name;
   std::vector<std::uint8_t> Buffer;  // BufferSize bytes, allocated on first use
   std::size_t BufferPos = 0;   // next byte to serve / next free byte
   std::size_t BufferFill = 0;  // valid bytes when reading
@@ -130,7 +126,10 @@ private:
 class TReplacingFileStream : public TStream {
 public:
   // Fails with EFCreateError naming the target's absolute path when the
-  // target cannot be created or replaced.
+  // target cannot be created or replaced. The file replaced is the one
+  // open() finds under `targetFileName` (".." after a symbolic link to a
+  // folder is the parent of its target); messages show the name with "."
+  // and ".." removed.
   explicit TReplacingFileStream(const std::string& targetFileName);
   ~TReplacingFileStream() override;
   TReplacingFileStream(const TReplacingFileStream&) = delete;
@@ -142,8 +141,10 @@ public:
   void SetPosition(std::int64_t position) override;
   std::int64_t Size() const override;
 
-  // EWriteError when flushing or syncing fails; EFCreateError naming the
-  // target when the rename is refused. Reads and writes fail afterwards.
+  // EFCreateError naming the target when the target's folder cannot be
+  // opened or the rename is refused, EWriteError when flushing fails: the
+  // target is then untouched. After the rename only a failed sync of the
+  // folder is reported (EWriteError). Reads and writes fail afterwards.
   void Commit();
 
 private:

@@ -5,15 +5,45 @@
 //   catalog_child save TARGET MOVIES PICTURE_BYTES
 //     saves a catalog of MOVIES movies, each with a stored picture of
 //     PICTURE_BYTES bytes, over TARGET; its parent kills it midway.
+//   catalog_child starved load FILE | starved save TARGET MOVIES PICTURE_BYTES
+//     the same, but every allocation of StarvedLimit bytes or more fails
+//     with std::bad_alloc, as when memory runs out.
 // Exit code 0 when the operation succeeded, 1 when it failed, 2 for wrong
 // arguments.
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <string>
 
 #include "catalog/movie_list.h"
 #include "runtime/exceptions.h"
+
+// Every allocation of this program goes through here, so that "starved"
+// can refuse the large ones.
+namespace {
+constexpr std::size_t StarvedLimit = 64 * 1024;
+bool Starved = false;
+
+void* Allocate(std::size_t size) {
+  if (Starved && size >= StarvedLimit) return nullptr;
+  return std::malloc(size == 0 ? 1 : size);
+}
+}  // namespace
+
+void* operator new(std::size_t size) {
+  if (void* block = Allocate(size)) return block;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
+// Not inlined: the compiler would otherwise see free() meet operator new
+// and warn of a mismatch that is the point here.
+[[gnu::noinline]] void operator delete(void* block) noexcept { std::free(block); }
+[[gnu::noinline]] void operator delete[](void* block) noexcept { std::free(block); }
+[[gnu::noinline]] void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+[[gnu::noinline]] void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
 
 namespace {
 
@@ -57,9 +87,14 @@ int Save(const std::string& target, int movies, int pictureBytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "starved") {
+    Starved = true;
+    --argc;
+    ++argv;
+  }
   const std::string command = argc > 1 ? argv[1] : "";
   if (command == "load" && argc == 3) return Load(argv[2]);
   if (command == "save" && argc == 5) return Save(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
-  std::fputs("usage: catalog_child load FILE | save TARGET MOVIES PICTURE_BYTES\n", stderr);
+  std::fputs("usage: catalog_child [starved] load FILE | [starved] save TARGET MOVIES PICTURE_BYTES\n", stderr);
   return 2;
 }

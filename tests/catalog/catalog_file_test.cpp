@@ -1,7 +1,6 @@
 #include "catalog/movie_list.h"
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gmock/gmock.h>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "catalog/catalog_layout.h"
+#include "catalog/child_program.h"
 #include "runtime/exceptions.h"
 #include "runtime/scratch_folder.h"
 #include "runtime/streams.h"
@@ -37,35 +37,6 @@ std::string SavedBytes(const TMovieList& list, int version) {
   return AsText(stream.Bytes);
 }
 
-// The message `action` fails with in a forked child, so that what the child
-// allocates never counts towards this process's peak memory.
-template <typename TAction>
-std::string FailureInChild(TAction action) {
-  int channel[2];
-  if (pipe(channel) != 0) return "(no pipe)";
-  const pid_t child = fork();
-  if (child == 0) {
-    close(channel[0]);
-    std::string message = "(no failure)";
-    try {
-      action();
-    } catch (const rt::Exception& failure) {
-      message = failure.Message;
-    }
-    const bool sent = write(channel[1], message.data(), message.size()) == static_cast<ssize_t>(message.size());
-    _exit(sent ? 0 : 1);
-  }
-  close(channel[1]);
-  std::string message;
-  char chunk[256];
-  for (ssize_t got; (got = read(channel[0], chunk, sizeof chunk)) > 0;) message.append(chunk, static_cast<std::size_t>(got));
-  close(channel[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "(the child did not report)";
-  return message;
-}
-
 // File names are given relative to the current folder; messages name the
 // file as given, the platform's inner texts by its absolute path.
 TEST(CatalogFileTest, AFailedLoadNamesTheFileAndKeepsTheInnerMessage) {
@@ -75,6 +46,7 @@ TEST(CatalogFileTest, AFailedLoadNamesTheFileAndKeepsTheInnerMessage) {
   WriteFile(folder / "short.vrb", testbytes::Signature("VRB_4.1").substr(0, 64));
   WriteFile(folder / "signature.vrb", testbytes::Signature("VRB_4.1"));
   ASSERT_EQ(mkdir((folder / "folder.vrb").c_str(), 0700), 0);
+  ASSERT_EQ(mkfifo((folder / "fifo.vrb").c_str(), 0600), 0);  // opened without a writer
 
   struct TCase {
     const char* Name;
@@ -87,6 +59,9 @@ TEST(CatalogFileTest, AFailedLoadNamesTheFileAndKeepsTheInnerMessage) {
       {"text.vrb", "Cannot identify file type from header", true},
       {"short.vrb", "Cannot identify file type from header", true},
       {"signature.vrb", "Stream read error", true},
+      // What cannot be read of the signature ends it like a short file.
+      {"fifo.vrb", "Cannot identify file type from header", true},
+      {"/dev/null", "Cannot identify file type from header", true},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -118,6 +93,41 @@ TEST(CatalogFileTest, ACatalogSavedOverTheFileItCameFrom) {
   EXPECT_EQ(SavedBytes(*again, 41), SavedBytes(*list, 41));
 }
 
+// A name means the same file to the save as to the load that follows it:
+// ".." after a symbolic link to a folder leads to the parent of the link's
+// target, as the system reads the name, not back to where the link is.
+TEST(CatalogFileTest, SavingAndLoadingByOneNameReachTheSameFile) {
+  struct TNameCase {
+    const char* Name;
+    const char* Written;  // where the file lands, relative to the current folder
+  };
+  const TNameCase cases[] = {
+      {"a/../x.vrb", "x.vrb"},
+      {"./x.vrb", "x.vrb"},
+      {"link/../x.vrb", "deep/x.vrb"},
+      {"link/../inner/../x.vrb", "deep/x.vrb"},
+  };
+  for (const TNameCase& row : cases) {
+    SCOPED_TRACE(row.Name);
+    TScratchFolder folder;
+    ASSERT_EQ(mkdir((folder / "a").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir((folder / "deep").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir((folder / "deep/inner").c_str(), 0700), 0);
+    ASSERT_EQ(symlink("deep/inner", (folder / "link").c_str()), 0);
+    TCurrentFolder inside(folder.Path());
+
+    TRef<TMovieList> saved(TMovieList::Create());
+    saved->Properties.CatalogInfo1 = row.Name;
+    saved->Add()->OriginalTitle = "saved";
+    saved->SaveToFile(row.Name, 41);
+
+    TRef<TMovieList> loaded(TMovieList::Create());
+    loaded->LoadFromFile(row.Name);
+    EXPECT_EQ(SavedBytes(*loaded, 41), SavedBytes(*saved, 41));
+    EXPECT_EQ(ReadFile(folder / row.Written), SavedBytes(*saved, 41));
+  }
+}
+
 TEST(CatalogFileTest, ATargetInAMissingFolderFailsAtCreationAndLeavesNothing) {
   TScratchFolder folder;
   TCurrentFolder inside(folder.Path());
@@ -133,14 +143,46 @@ TEST(CatalogFileTest, APictureTooLargeToStoreFailsTheSaveAndKeepsTheOldFile) {
   TScratchFolder folder;
   const std::string name = folder / "target.vrb";
   WriteFile(name, "old catalog");
-  const std::string message = FailureInChild([&] {
+  // In a child, so that what it allocates never counts towards this
+  // process's peak memory.
+  const std::optional<std::string> message = rttest::FailureInChild([&] {
     TRef<TMovieList> list(TMovieList::Create());
     list->Add()->PictureData.emplace(std::size_t{1} << 31);
     list->SaveToFile(name, 41);
   });
-  EXPECT_EQ(message, "Unable to save file \"" + name + "\": Stream write error");
+  ASSERT_TRUE(message) << "no child process";
+  EXPECT_EQ(*message, "Unable to save file \"" + name + "\": Stream write error");
   EXPECT_EQ(ReadFile(name), "old catalog");
   EXPECT_EQ(folder.Entries(), std::vector<std::string>{"target.vrb"});
+}
+
+// A lack of memory is a failure like any other: it names the file and
+// the save keeps the old one.
+TEST(CatalogFileTest, RunningOutOfMemoryFailsWithTheFileNamed) {
+  TScratchFolder folder;
+  const std::string source = folder / "source.vrb";
+  const std::string target = folder / "target.vrb";
+  WriteFile(source, AsText(testbytes::Catalog(41, 2).Data));
+  WriteFile(target, "old catalog");
+  struct TCase {
+    const char* Name;
+    std::vector<std::string> Arguments;
+    std::string Expected;
+  };
+  const TCase cases[] = {
+      {"load", {"starved", "load", source}, "Unable to load file \"" + source + "\": Out of memory"},
+      {"save", {"starved", "save", target, "2", "100"}, "Unable to save file \"" + target + "\": Out of memory"},
+      // The same without starving, so that the starving is what fails them.
+      {"load with memory", {"load", source}, "loaded 2"},
+  };
+  for (const TCase& row : cases) {
+    SCOPED_TRACE(row.Name);
+    const cattest::TChildResult result = cattest::RunChild(row.Arguments, folder / "out");
+    EXPECT_TRUE(result.Exited);
+    EXPECT_EQ(result.Out, row.Expected);
+  }
+  EXPECT_EQ(ReadFile(target), "old catalog");
+  EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"out", "source.vrb", "target.vrb"}));
 }
 
 // Replacing by rename would ignore the file's own permission bits.

@@ -5,12 +5,14 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "catalog_bytes.h"
 #include "runtime/exceptions.h"
+#include "runtime/sorted_list_batch.h"
 #include "runtime/streams.h"
 
 namespace {
@@ -657,6 +659,178 @@ TEST(CustomFieldsFileOrderTest, EveryTruncationOfTheValuesFailsWithStreamReadErr
       ExpectReadError([&] { movieValues.ReadFromStream(stream); });
     }
   }
+}
+
+// A 4.1 definition record; a list field carries `listItems`.
+TBytes Record41(const std::string& name, const char* typeName, const std::vector<std::string>& listItems) {
+  TBytes record = TBytes().Str(name).Str("e1").Str(typeName).Str("").Str("e2")
+      .Byte(1).Byte(';').Byte(2).Byte(3).Byte(4).Byte(2).Byte(3).Byte(4).Str("e3");
+  if (std::string(typeName) == "ftList") {
+    record.Int32(static_cast<std::int32_t>(listItems.size()));
+    for (const std::string& item : listItems) record.Str(item);
+    record.Byte(9).Byte(9).Byte(9).Byte(9);
+  }
+  return record;
+}
+
+// Tags in descending order, every fifth one followed by a copy in capitals
+// whose record turns it into a list field with one more item; two tags are
+// listed before the block is read, in another case.
+struct TDescendingBlock {
+  std::vector<std::string> Listed = {"TAG00010", "tag00200"};
+  std::vector<std::string> Tags;
+  TBytes Block;
+};
+
+TDescendingBlock DescendingBlock(int count) {
+  TDescendingBlock result;
+  TBytes entries;
+  for (int i = count - 1; i >= 0; --i) {
+    std::string number = std::to_string(i);
+    number.insert(0, 5 - number.size(), '0');
+    result.Tags.push_back("Tag" + number);
+    entries.Str(result.Tags.back()).Append(Record41("name " + number, "ftString", {}));
+    if (i % 5 == 0) {
+      result.Tags.push_back("TAG" + number);
+      entries.Str(result.Tags.back()).Append(Record41("NAME " + number, "ftList", {"item " + number}));
+    }
+  }
+  result.Block = TBytes().Str("i1").Str("i2").Int32(static_cast<std::int32_t>(result.Tags.size())).Append(entries);
+  return result;
+}
+
+// What reading the block record by record through AddField gives.
+void ReadOneByOne(TCustomFieldsProperties& definitions, rt::TStream& stream, int version) {
+  definitions.CustomInfo1 = stream.ReadString();
+  definitions.CustomInfo2 = stream.ReadString();
+  const std::int32_t count = stream.ReadInt32();
+  for (std::int32_t i = 0; i < count; ++i) {
+    const std::string tag = stream.ReadString();
+    definitions.AddField(tag)->ReadFromStream(stream, version);
+  }
+}
+
+std::vector<std::string> TagsOf(const TCustomFieldsProperties& definitions) {
+  std::vector<std::string> tags;
+  for (int i = 0; i < definitions.Count(); ++i) tags.push_back(definitions.Keys(i) + " / " + definitions.Objects(i)->FieldTag);
+  return tags;
+}
+
+TEST(CustomFieldsPropertiesTest, ADescendingBlockWithCaseDuplicatesReadsAsRecordByRecord) {
+  for (const int count : {1, 7, 600}) {
+    SCOPED_TRACE("definitions " + std::to_string(count));
+    const TDescendingBlock file = DescendingBlock(count);
+    TCustomFieldsProperties expected;
+    TCustomFieldsProperties definitions;
+    for (const std::string& tag : file.Listed) {
+      expected.AddField(tag);
+      definitions.AddField(tag);
+    }
+    rt::TMemoryStream expectedStream = StreamOf(file.Block);
+    ReadOneByOne(expected, expectedStream, 41);
+    rt::TMemoryStream stream = StreamOf(file.Block);
+    definitions.ReadFromStream(stream, 41);
+
+    EXPECT_EQ(stream.Position(), stream.Size());
+    EXPECT_EQ(TagsOf(definitions), TagsOf(expected));
+    EXPECT_EQ(WrittenBlock(definitions, 41), WrittenBlock(expected, 41));
+    EXPECT_EQ(definitions.StreamTags, file.Tags);
+  }
+  // The merged definition itself: the capital copy's record read over the first.
+  TCustomFieldsProperties definitions;
+  rt::TMemoryStream stream = StreamOf(DescendingBlock(7).Block);
+  definitions.ReadFromStream(stream, 41);
+  ASSERT_EQ(definitions.Count(), 7);
+  const TCustomFieldProperties* merged = definitions.Find("tag00005");
+  ASSERT_NE(merged, nullptr);
+  EXPECT_EQ(merged->FieldTag, "Tag00005");
+  EXPECT_EQ(merged->FieldName, "NAME 00005");
+  EXPECT_EQ(merged->FieldType, ftList);
+  EXPECT_EQ(merged->ListValues, std::vector<std::string>{"item 00005"});
+}
+
+// A block cut short keeps the definitions read before the cut, as reading
+// them one by one would.
+TEST(CustomFieldsPropertiesTest, ACutDescendingBlockKeepsWhatWasRead) {
+  const TDescendingBlock file = DescendingBlock(12);
+  for (std::size_t length = 0; length < file.Block.Size(); length += 7) {
+    SCOPED_TRACE("block cut to " + std::to_string(length) + " bytes");
+    const std::vector<std::uint8_t> cut(file.Block.Data.begin(), file.Block.Data.begin() + static_cast<std::ptrdiff_t>(length));
+    TCustomFieldsProperties expected;
+    rt::TMemoryStream expectedStream(cut);
+    EXPECT_THROW(ReadOneByOne(expected, expectedStream, 41), rt::EReadError);
+    TCustomFieldsProperties definitions;
+    rt::TMemoryStream stream(cut);
+    EXPECT_THROW(definitions.ReadFromStream(stream, 41), rt::EReadError);
+    EXPECT_EQ(TagsOf(definitions), TagsOf(expected));
+    EXPECT_EQ(WrittenBlock(definitions, 41), WrittenBlock(expected, 41));
+  }
+}
+
+// Values follow the file's descending order: a later empty value of a
+// merged tag keeps the earlier one, a later non-empty one replaces it, and
+// each is stored under the definition's spelling.
+TEST(CustomFieldsFileOrderTest, ADescendingValuesBlockWithCaseDuplicates) {
+  const TDescendingBlock file = DescendingBlock(600);
+  rt::TMemoryStream stream = StreamOf(file.Block);
+  TCustomFieldsProperties definitions;
+  definitions.ReadFromStream(stream, 41);
+
+  TBytes block;
+  std::map<std::string, std::string, rt::TCaselessLess> expected;  // last non-empty value per tag
+  for (std::size_t position = 0; position < file.Tags.size(); ++position) {
+    const std::string value = position % 3 == 0 ? "" : "value " + std::to_string(position);
+    block.Str(value);
+    if (!value.empty()) expected[file.Tags[position]] = value;
+  }
+  block.Str("next record");
+  rt::TMemoryStream valuesStream = StreamOf(block);
+  TCustomFields values(&definitions);
+  values.ReadFromStream(valuesStream);
+  EXPECT_EQ(valuesStream.ReadString(), "next record");
+
+  ASSERT_EQ(values.Count(), static_cast<int>(expected.size()));
+  TBytes rewritten;
+  for (int i = 0; i < definitions.Count(); ++i) {
+    const std::string& tag = definitions.Keys(i);
+    const auto found = expected.find(tag);
+    const std::string value = found == expected.end() ? "" : found->second;
+    EXPECT_EQ(values.GetValue(tag), value) << tag;
+    if (!value.empty()) {
+      EXPECT_EQ(values.Keys(values.IndexOf(tag)), tag);
+    }
+    rewritten.Str(value);
+  }
+  rt::TMemoryStream out;
+  values.WriteToStream(out);
+  EXPECT_EQ(out.Bytes, rewritten.Data);
+}
+
+// Clear forgets the last block's file order too: a movie record read
+// afterwards takes one value per definition then listed, in list order,
+// and brings no cleared definition back.
+TEST(CustomFieldsPropertiesTest, ClearForgetsTheFileOrder) {
+  TCustomFieldsProperties definitions;
+  const TBytes record = TBytes().Str("n").Str("ftString").Str("").Byte(0).Byte(0).Str("");
+  rt::TMemoryStream block = StreamOf(TBytes().Str("").Str("").Int32(3)
+      .Str("Zeta").Append(record).Str("alpha").Append(record).Str("Mid").Append(record));
+  definitions.ReadFromStream(block, 40);
+
+  definitions.Clear();
+  EXPECT_EQ(definitions.Count(), 0);
+  EXPECT_FALSE(definitions.HasStreamTags);
+  EXPECT_TRUE(definitions.StreamTags.empty());
+
+  definitions.AddField("b");
+  definitions.AddField("A");
+  rt::TMemoryStream stream = StreamOf(TBytes().Str("for A").Str("for b").Str("next record"));
+  TCustomFields values(&definitions);
+  values.ReadFromStream(stream);
+  EXPECT_EQ(stream.ReadString(), "next record");
+  EXPECT_EQ(values.GetValue("A"), "for A");
+  EXPECT_EQ(values.GetValue("b"), "for b");
+  EXPECT_EQ(definitions.Count(), 2);
+  EXPECT_EQ(definitions.Find("Zeta"), nullptr);
 }
 
 }  // namespace

@@ -31,11 +31,19 @@ private:
 
 class TProbeList : public cat::TInterfacedObjectList {
 public:
+  using TInterfacedObjectList::AddItem;
   using TInterfacedObjectList::Get;
 
 protected:
   ~TProbeList() override = default;
 };
+
+// Only a derived list adds items: the movie list admits movies alone, and
+// its Items relies on that.
+template <typename TList>
+concept AddsAnyItem = requires(TList& list, cat::TInterfacedObject* item) { list.AddItem(item); };
+static_assert(!AddsAnyItem<TMovieList>);
+static_assert(AddsAnyItem<TProbeList>);
 
 TEST(ReferenceCountingTest, TheCountIsOneDuringConstructionAndZeroAfter) {
   struct TWitness : cat::TInterfacedObject {

@@ -378,10 +378,13 @@ TEST(SaveFault, TheFolderIsSyncedAfterTheRename) {
   ASSERT_LT(rename, lines.size()) << "no rename onto the target";
   const std::size_t dataSync = find(0, [&](const std::string& l) { return has(l, "fsync(") || has(l, "fdatasync("); });
   EXPECT_LT(dataSync, rename) << "the temporary is not synced before the rename";
+  // Opened before the rename, so that a folder that cannot be opened
+  // fails the save while the old file is still there.
   const std::size_t folderOpen =
-      find(rename, [&](const std::string& l) { return has(l, "openat(") && has(l, "\"" + folder.Path() + "\"") && has(l, "O_DIRECTORY"); });
-  ASSERT_LT(folderOpen, lines.size()) << "the folder is not opened after the rename";
-  const std::size_t folderSync = find(folderOpen, [&](const std::string& l) { return has(l, "fsync("); });
+      find(0, [&](const std::string& l) { return has(l, "openat(") && has(l, "\"" + folder.Path() + "\"") && has(l, "O_DIRECTORY"); });
+  ASSERT_LT(folderOpen, rename) << "the folder is not opened before the rename";
+  const std::string folderHandle = lines[folderOpen].substr(lines[folderOpen].rfind("= ") + 2);
+  const std::size_t folderSync = find(rename, [&](const std::string& l) { return has(l, "fsync(" + folderHandle + ")"); });
   EXPECT_LT(folderSync, lines.size()) << "the folder is not synced after the rename";
 }
 

@@ -124,16 +124,14 @@ struct TOpenFailureCase {
 TEST(FileStreamTest, OpenFailuresNameTheAbsolutePath) {
   rttest::TScratchFolder scratch;
   std::filesystem::create_directory(scratch / "folder");
-  ASSERT_EQ(mkfifo((scratch / "fifo").c_str(), 0600), 0);
   const std::string real = std::filesystem::canonical(scratch.Path());
   rttest::TCurrentFolder current(scratch.Path());
 
   const TOpenFailureCase cases[] = {
       {"missing", "missing.vrb", rt::TFileMode::OpenRead, "Cannot open file \"%s/missing.vrb\". No such file or directory"},
-      {"missing shared", "./x/../missing.vrb", rt::TFileMode::OpenShared,
+      {"missing through dots", "./x/../missing.vrb", rt::TFileMode::OpenRead,
        "Cannot open file \"%s/missing.vrb\". No such file or directory"},
       {"directory", "folder", rt::TFileMode::OpenRead, "Cannot open file \"%s/folder\". Is a directory"},
-      {"fifo shared", "fifo", rt::TFileMode::OpenShared, "Cannot open file \"%s/fifo\". Not a regular file"},
       {"create in missing folder", "none/out.vrb", rt::TFileMode::Create,
        "Cannot create file \"%s/none/out.vrb\". No such file or directory"},
       {"create over a folder", "folder", rt::TFileMode::Create, "Cannot create file \"%s/folder\". Is a directory"},

@@ -104,11 +104,15 @@ TEST(ReplacingFileTest, SavingThroughASymbolicLinkKeepsTheLink) {
        {{"alias", "data"}, {"link.vrb", "alias/../data/real.vrb"}}, "link.vrb", "data/real.vrb"},
       {"absolute link", {{"link.vrb", "%s/data/real.vrb"}}, "link.vrb", "data/real.vrb"},
       {"dangling link", {{"link.vrb", "data/new.vrb"}}, "link.vrb", "data/new.vrb"},
+      // After a link to a folder, ".." is the parent of the link's target.
+      {"dot-dot after a linked folder in the name", {{"alias", "data/deep"}}, "alias/../real.vrb", "data/real.vrb"},
+      {"dot-dot after a linked folder in a link",
+       {{"alias", "data/deep"}, {"link.vrb", "alias/../real.vrb"}}, "link.vrb", "data/real.vrb"},
   };
   for (const TLinkCase& row : cases) {
     SCOPED_TRACE(row.Name);
     rttest::TScratchFolder scratch;
-    std::filesystem::create_directory(scratch / "data");
+    std::filesystem::create_directories(scratch / "data/deep");
     rttest::WriteFile(scratch / "real.vrb", "old");
     rttest::WriteFile(scratch / "data/real.vrb", "old");
     for (const auto& [name, destination] : row.Links) {
@@ -196,6 +200,34 @@ TEST(ReplacingFileTest, UnwritableTargetOrFolderIsPermissionDenied) {
   EXPECT_EQ(rttest::ReadFile(readOnly), "keep me");
   EXPECT_EQ(std::filesystem::directory_iterator(scratch / "closed"), std::filesystem::directory_iterator());
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch / "open"), std::filesystem::directory_iterator()), 1);
+}
+
+// A folder with write and search rights but no read right lets the
+// temporary be created and renamed, but cannot be opened to be synced: the
+// save fails before the rename, with the old file in place.
+TEST(ReplacingFileTest, AFolderThatCannotBeOpenedFailsBeforeTheRename) {
+  rttest::TScratchFolder scratch;
+  ASSERT_EQ(chmod(scratch.Path().c_str(), 0755), 0);
+  const std::string folder = scratch / "unreadable";
+  const std::string target = folder + "/catalog.vrb";
+  std::filesystem::create_directory(folder);
+  rttest::WriteFile(target, "old");
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chown(target.c_str(), 65534, 65534), 0);
+  }
+  ASSERT_EQ(chmod(folder.c_str(), 0300), 0);
+
+  const auto message = rttest::FailureAsUnprivileged([&] {
+    rt::TReplacingFileStream stream(target);
+    WriteText(stream, "new");
+    stream.Commit();
+  });
+  ASSERT_EQ(chmod(folder.c_str(), 0700), 0);
+  if (!message) GTEST_SKIP() << "cannot run as an unprivileged user";
+  EXPECT_EQ(*message, "Cannot create file \"" + target + "\". Permission denied");
+  EXPECT_EQ(rttest::ReadFile(target), "old");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
 }
 
 TEST(ReplacingFileTest, FailedRenameLeavesNoTemporary) {

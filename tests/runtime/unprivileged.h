@@ -1,7 +1,8 @@
 #pragma once
-// Runs a piece of code as the unprivileged user 65534, for checks of
-// "Permission denied" that root would pass. As root the code runs in a
-// forked child that drops its group and user; otherwise it runs in place.
+// Runs a piece of code in a forked child and reports the message it failed
+// with: for checks that must not touch this process (what the child
+// allocates, the limits it sets) and for checks of "Permission denied" that
+// root would pass, run as the unprivileged user 65534.
 
 #include <grp.h>
 #include <sys/wait.h>
@@ -15,31 +16,40 @@
 namespace rttest {
 
 inline constexpr const char* NoFailureText = "(no failure)";
-inline constexpr const char* ChildFailedText = "(the unprivileged child did not report)";
-inline constexpr int CannotDropExit = 77;
+inline constexpr const char* ChildFailedText = "(the child did not report)";
 
 // The message of the rt::Exception that `action` raised, NoFailureText when
-// it raised none; nullopt when the test cannot become unprivileged.
+// it raised none.
 template <typename TAction>
-std::optional<std::string> FailureAsUnprivileged(TAction action) {
-  auto run = [&]() -> std::string {
-    try {
-      action();
-    } catch (const rt::Exception& failure) {
-      return failure.Message;
-    }
-    return NoFailureText;
-  };
-  if (geteuid() != 0) return run();
+std::string FailureOf(TAction& action) {
+  try {
+    action();
+  } catch (const rt::Exception& failure) {
+    return failure.Message;
+  }
+  return NoFailureText;
+}
 
+inline bool NothingToPrepare() { return true; }
+
+// FailureOf(action) as found in a forked child, after `prepare` has run
+// there; ChildFailedText when the child ended without reporting, nullopt
+// when there is no child or `prepare` returned false.
+template <typename TAction, typename TPrepare = bool (*)()>
+std::optional<std::string> FailureInChild(TAction action, TPrepare prepare = NothingToPrepare) {
+  constexpr int NotPreparedExit = 77;
   int channel[2];
   if (pipe(channel) != 0) return std::nullopt;
   const pid_t child = fork();
-  if (child < 0) return std::nullopt;
+  if (child < 0) {
+    close(channel[0]);
+    close(channel[1]);
+    return std::nullopt;
+  }
   if (child == 0) {
     close(channel[0]);
-    if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(CannotDropExit);
-    const std::string message = run();
+    if (!prepare()) _exit(NotPreparedExit);
+    const std::string message = FailureOf(action);
     const bool sent = write(channel[1], message.data(), message.size()) == static_cast<ssize_t>(message.size());
     _exit(sent ? 0 : 1);
   }
@@ -50,9 +60,18 @@ std::optional<std::string> FailureAsUnprivileged(TAction action) {
   close(channel[0]);
   int status = 0;
   waitpid(child, &status, 0);
-  if (WIFEXITED(status) && WEXITSTATUS(status) == CannotDropExit) return std::nullopt;
+  if (WIFEXITED(status) && WEXITSTATUS(status) == NotPreparedExit) return std::nullopt;
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return ChildFailedText;
   return message;
+}
+
+// FailureOf(action) as the user 65534: as root in a child that drops its
+// group and user first, otherwise in place; nullopt when the test cannot
+// become unprivileged.
+template <typename TAction>
+std::optional<std::string> FailureAsUnprivileged(TAction action) {
+  if (geteuid() != 0) return FailureOf(action);
+  return FailureInChild(action, [] { return setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0; });
 }
 
 }  // namespace rttest
