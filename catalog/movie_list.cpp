@@ -1,7 +1,7 @@
 #include "catalog/movie_list.h"
 
-#include <new>
-
+#include "catalog/catalog_writer.h"
+#include "catalog/file_failures.h"
 #include "runtime/exceptions.h"
 
 namespace cat {
@@ -9,25 +9,6 @@ namespace cat {
 namespace {
 
 constexpr const char* UnknownFileTypeText = "Cannot identify file type from header";
-
-constexpr const char* LoadFailureText = "Unable to load file";
-constexpr const char* SaveFailureText = "Unable to save file";
-
-// Runs `action`; any failure, a lack of memory included, becomes
-// `failureText` + " \"%s\": " followed by the inner message.
-template <typename TAction>
-void WrappingFailures(const char* failureText, const std::string& fileName, TAction action) {
-  const auto failure = [&](const std::string& innerMessage) {
-    return rt::Exception(std::string(failureText) + " \"" + fileName + "\": " + innerMessage);
-  };
-  try {
-    action();
-  } catch (const rt::Exception& inner) {
-    throw failure(inner.Message);
-  } catch (const std::bad_alloc&) {
-    throw failure(rt::OutOfMemoryText);
-  }
-}
 
 }  // namespace
 
@@ -73,7 +54,7 @@ void TMovieList::LoadFromStream(rt::TStream& stream) {
   }
 }
 
-void TMovieList::SaveToStream(rt::TStream& stream, CatalogVersion version) const {
+void TMovieList::SaveHeaderToStream(rt::TStream& stream, CatalogVersion version) const {
   const std::string& signature = SignatureForWriting(version);
   stream.Write(signature.data(), signature.size());
   stream.WriteString(Properties.CatalogInfo1);
@@ -81,6 +62,10 @@ void TMovieList::SaveToStream(rt::TStream& stream, CatalogVersion version) const
   stream.WriteString(Properties.CatalogInfo3);
   stream.WriteString(Properties.CatalogInfo4);
   if (version >= FirstVersionWithCustomFields) CustomFieldsProperties.WriteToStream(stream, version);
+}
+
+void TMovieList::SaveToStream(rt::TStream& stream, CatalogVersion version) const {
+  SaveHeaderToStream(stream, version);
   for (int index = 0; index < Count(); ++index) Items(index)->WriteToStream(stream, version);
 }
 
@@ -92,13 +77,9 @@ void TMovieList::LoadFromFile(const std::string& fileName) {
 }
 
 void TMovieList::SaveToFile(const std::string& fileName, CatalogVersion version) const {
-  // A target that cannot be created fails here, unwrapped; the old file
-  // is replaced only by Commit, once every byte is on disk.
-  rt::TReplacingFileStream stream(fileName);
-  WrappingFailures(SaveFailureText, fileName, [&] {
-    SaveToStream(stream, version);
-    stream.Commit();
-  });
+  TCatalogWriter writer(*this, fileName, version);
+  for (int index = 0; index < Count(); ++index) writer.Write(*Items(index));
+  writer.Commit();
 }
 
 }  // namespace cat

@@ -33,16 +33,19 @@ public:
   // Replaces the movies and header strings, adds the file's definitions.
   // Failures before the movie records: "Unable to load file \"%s\": " + inner.
   void LoadFromFile(const std::string& fileName);
-  // Replaces the file only when everything is written and on disk. A target
-  // that cannot be created fails with "Cannot create file ..." unwrapped;
-  // later failures with "Unable to save file \"%s\": " + inner, and the old
-  // file stays as it was.
+  // Replaces the file only when everything is written and on disk (a
+  // TCatalogWriter given every movie). A target that cannot be created
+  // fails with "Cannot create file ..." unwrapped; later failures with
+  // "Unable to save file \"%s\": " + inner, and the old file stays as it was.
   void SaveToFile(const std::string& fileName, CatalogVersion version) const;
 
   // The same load and save on a stream, unwrapped: what LoadFromFile and
   // SaveToFile do between opening and closing the file.
   void LoadFromStream(rt::TStream& stream);
   void SaveToStream(rt::TStream& stream, CatalogVersion version) const;
+  // What precedes the movie records: signature, header strings and the
+  // definitions block where the version has one.
+  void SaveHeaderToStream(rt::TStream& stream, CatalogVersion version) const;
 
   // The version the last load identified (0 before any, or when none was).
   CatalogVersion LoadedVersion = 0;

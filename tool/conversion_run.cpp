@@ -1,12 +1,15 @@
 #include "tool/conversion_run.h"
 
+#include <functional>
 #include <optional>
+#include <utility>
 
 #include "catalog/movie.h"
 #include "catalog/movie_list.h"
 #include "runtime/filenames.h"
 #include "tool/failure_text.h"
 #include "tool/picture_file.h"
+#include "tool/streamed_save.h"
 
 namespace tool {
 
@@ -15,26 +18,42 @@ namespace {
 // Any version above 40 writes the newest format, 4.1.
 constexpr cat::CatalogVersion TargetVersion = 99;
 
-enum class TPictureAction { Store, Examine };
-
 bool IsLinked(const cat::TMovie& movie) { return !movie.PictureData && !movie.Picture.empty(); }
 
-void StorePicture(cat::TMovie& movie, const std::string& sourceFolder) {
+// What the walk does with a linked picture; throws when it cannot be used.
+using TPictureStep = std::function<void(cat::TMovie& movie)>;
+// Called for every movie, in order, after its picture step; `storedNow`
+// tells that the step has just succeeded on the movie's linked picture.
+using TMovieDone = std::function<void(cat::TMovie& movie, bool storedNow)>;
+
+// Sized for `size` bytes. Within the capacity nothing is reallocated and
+// only the bytes past the previous picture's size are zeroed; a larger
+// picture gets a buffer of its exact size instead of a grown copy.
+void FitBuffer(cat::TPictureData& buffer, std::size_t size) {
+  if (size > buffer.capacity()) {
+    buffer = cat::TPictureData();  // released first: old and new are never both held
+    buffer.reserve(size);
+  }
+  buffer.resize(size);
+}
+
+// Stores the picture in `buffer`, moved into the movie.
+void StorePicture(cat::TMovie& movie, const std::string& sourceFolder, cat::TPictureData& buffer) {
   TPictureFile file(movie.Picture, sourceFolder);
-  cat::TPictureData& data = movie.PictureData.emplace(file.Size());
-  file.ReadAll(data.data());
+  FitBuffer(buffer, file.Size());
+  file.ReadAll(buffer.data());
+  movie.PictureData = std::move(buffer);
   movie.Picture = rt::ExtractFileExt(movie.Picture);
 }
 
-// The failure's message, or nothing when the picture is now stored (or,
-// when only examining, would be).
-std::optional<std::string> TryPicture(cat::TMovie& movie, const std::string& sourceFolder, TPictureAction action) {
+void ExaminePicture(const cat::TMovie& movie, const std::string& sourceFolder) {
+  TPictureFile(movie.Picture, sourceFolder).ReadStart();
+}
+
+// The failure's message, or nothing when the step succeeded.
+std::optional<std::string> TryPicture(cat::TMovie& movie, const TPictureStep& step) {
   try {
-    if (action == TPictureAction::Examine) {
-      TPictureFile(movie.Picture, sourceFolder).ReadStart();
-    } else {
-      StorePicture(movie, sourceFolder);
-    }
+    step(movie);
     return std::nullopt;
   } catch (...) {
     // Whatever one picture throws, the run goes on with the next movie.
@@ -58,8 +77,8 @@ TLoadedSource LoadSource(const std::string& sourcePath) {
 
 // The one walk over the movies, shared by the conversion and the check so
 // that both report the same pictures with the same lines.
-TConversionTotals VisitLinkedPictures(cat::TMovieList& list, const std::string& sourceFolder,
-                                      const TConversionEvents& events, TPictureAction action) {
+TConversionTotals VisitMovies(cat::TMovieList& list, const TConversionEvents& events, const TPictureStep& pictureStep,
+                              const TMovieDone& movieDone) {
   TConversionTotals totals;
   totals.Movies = list.Count();
   for (int i = 0; i < totals.Movies; ++i) {
@@ -71,18 +90,22 @@ TConversionTotals VisitLinkedPictures(cat::TMovieList& list, const std::string& 
   int done = 0;
   for (int i = 0; i < totals.Movies; ++i) {
     cat::TMovie& movie = *list.Items(i);
-    if (!IsLinked(movie)) continue;
-    if (events.Progress) events.Progress(done++, totals.LinkedPictures);
-    const std::string picture = movie.Picture;
-    const std::optional<std::string> failure = TryPicture(movie, sourceFolder, action);
-    if (!failure) {
-      ++totals.Stored;
-      continue;
+    bool storedNow = false;
+    if (IsLinked(movie)) {
+      if (events.Progress) events.Progress(done++, totals.LinkedPictures);
+      const std::string picture = movie.Picture;
+      const std::optional<std::string> failure = TryPicture(movie, pictureStep);
+      if (failure) {
+        movie.PictureData.reset();
+        movie.Picture.clear();
+        ++totals.Failed;
+        if (events.Log) events.Log(PictureFailureLine(movie, picture, *failure));
+      } else {
+        storedNow = true;
+        ++totals.Stored;
+      }
     }
-    movie.PictureData.reset();
-    movie.Picture.clear();
-    ++totals.Failed;
-    if (events.Log) events.Log(PictureFailureLine(movie, picture, *failure));
+    if (movieDone) movieDone(movie, storedNow);
   }
   if (events.Progress) events.Progress(done, totals.LinkedPictures);
   return totals;
@@ -93,14 +116,25 @@ TConversionTotals VisitLinkedPictures(cat::TMovieList& list, const std::string& 
 TConversionTotals RunConversion(const std::string& sourcePath, const std::string& targetPath,
                                 const TConversionEvents& events) {
   const TLoadedSource source = LoadSource(sourcePath);
-  const TConversionTotals totals = VisitLinkedPictures(*source.List, source.Folder, events, TPictureAction::Store);
-  source.List->SaveToFile(rt::ExpandFileName(targetPath, source.Folder), TargetVersion);
+  TStreamedSave save(*source.List, rt::ExpandFileName(targetPath, source.Folder), TargetVersion);
+  // Each picture is read just before its record is written and given back
+  // right after, so the run holds one picture at a time in one buffer.
+  cat::TPictureData buffer;
+  const TConversionTotals totals = VisitMovies(
+      *source.List, events, [&](cat::TMovie& movie) { StorePicture(movie, source.Folder, buffer); },
+      [&](cat::TMovie& movie, bool storedNow) {
+        save.Write(movie);
+        if (!storedNow) return;
+        buffer = std::move(*movie.PictureData);
+        movie.PictureData.reset();
+      });
+  save.Commit();
   return totals;
 }
 
 TConversionTotals CheckConversion(const std::string& sourcePath, const TConversionEvents& events) {
   const TLoadedSource source = LoadSource(sourcePath);
-  return VisitLinkedPictures(*source.List, source.Folder, events, TPictureAction::Examine);
+  return VisitMovies(*source.List, events, [&](cat::TMovie& movie) { ExaminePicture(movie, source.Folder); }, {});
 }
 
 std::string PictureFailureLine(const cat::TMovie& movie, const std::string& picture,

@@ -35,7 +35,9 @@ struct TConversionEvents {
 // target and relative picture paths resolve against the source's folder
 // (its path up to the last '/', '\\' or ':').
 // The current folder is never changed. Load and save failures leave as
-// rt::Exception with their messages; nothing is written then.
+// rt::Exception with their messages; nothing is written then. Each record
+// is written as soon as its picture is through, but a save failure leaves
+// only once every picture has been tried and logged.
 TConversionTotals RunConversion(const std::string& sourcePath, const std::string& targetPath,
                                 const TConversionEvents& events);
 

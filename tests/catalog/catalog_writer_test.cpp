@@ -1,0 +1,112 @@
+// Writing a catalog movie by movie gives the file a whole save gives, and
+// replaces the target only when it is committed.
+
+#include "catalog/catalog_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "catalog/catalog_layout.h"
+#include "catalog/movie_list.h"
+#include "runtime/exceptions.h"
+#include "runtime/scratch_folder.h"
+#include "runtime/streams.h"
+
+namespace {
+
+using cat::TMovieList;
+using cat::TRef;
+using rttest::ReadFile;
+using rttest::TScratchFolder;
+using rttest::WriteFile;
+
+TRef<TMovieList> LoadFromText(const std::string& bytes) {
+  rt::TMemoryStream stream;
+  stream.Write(bytes.data(), bytes.size());
+  stream.SetPosition(0);
+  TRef<TMovieList> list(TMovieList::Create());
+  list->LoadFromStream(stream);
+  return list;
+}
+
+std::string AsText(const testbytes::TBytes& bytes) { return {bytes.Data.begin(), bytes.Data.end()}; }
+
+std::string StreamedBytes(const TMovieList& list, int version) {
+  rt::TMemoryStream stream;
+  list.SaveToStream(stream, version);
+  return {stream.Bytes.begin(), stream.Bytes.end()};
+}
+
+void WriteByHand(const TMovieList& list, const std::string& fileName, int version) {
+  cat::TCatalogWriter writer(list, fileName, version);
+  for (int i = 0; i < list.Count(); ++i) writer.Write(*list.Items(i));
+  writer.Commit();
+}
+
+TEST(CatalogWriter, GivesTheBytesOfAWholeSave) {
+  struct TCase {
+    const char* Name;
+    int SourceVersion;
+    int Movies;
+    int TargetVersion;
+  };
+  const TCase cases[] = {
+      {"Empty41As41", 41, 0, 41},
+      {"Three41As41", 41, 3, 41},
+      {"Three40As41", 40, 3, 41},
+      {"Three41As40", 41, 3, 40},
+      {"Two35As35", 35, 2, 35},
+      {"Two33As41", 33, 2, 41},
+      {"One31As99", 31, 1, 99},
+      {"Empty40As35", 40, 0, 35},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TScratchFolder folder;
+    const TRef<TMovieList> list = LoadFromText(AsText(testbytes::Catalog(c.SourceVersion, c.Movies)));
+    ASSERT_EQ(c.Movies, list->Count());
+
+    list->SaveToFile(folder / "whole.vrb", c.TargetVersion);
+    WriteByHand(*list, folder / "by-hand.vrb", c.TargetVersion);
+
+    const std::string whole = ReadFile(folder / "whole.vrb");
+    EXPECT_EQ(StreamedBytes(*list, c.TargetVersion), whole);
+    EXPECT_EQ(whole, ReadFile(folder / "by-hand.vrb"));
+    EXPECT_EQ((std::vector<std::string>{"by-hand.vrb", "whole.vrb"}), folder.Entries());
+  }
+}
+
+// Stopped after any number of records, a writer leaves the old target and
+// nothing beside it.
+TEST(CatalogWriter, WithoutCommitTheTargetStaysAsItWas) {
+  const TRef<TMovieList> list = LoadFromText(AsText(testbytes::Catalog(41, 3)));
+  for (int written = 0; written <= list->Count(); ++written) {
+    SCOPED_TRACE(std::to_string(written) + " records written");
+    TScratchFolder folder;
+    WriteFile(folder / "target.vrb", "old bytes");
+    {
+      cat::TCatalogWriter writer(*list, folder / "target.vrb", 41);
+      for (int i = 0; i < written; ++i) writer.Write(*list->Items(i));
+    }
+    EXPECT_EQ("old bytes", ReadFile(folder / "target.vrb"));
+    EXPECT_EQ(std::vector<std::string>{"target.vrb"}, folder.Entries());
+  }
+}
+
+TEST(CatalogWriter, ATargetThatCannotBeCreatedFailsUnwrapped) {
+  TScratchFolder folder;
+  const TRef<TMovieList> list = LoadFromText(AsText(testbytes::Catalog(41, 1)));
+  const std::string target = folder / "missing/target.vrb";
+  try {
+    cat::TCatalogWriter writer(*list, target, 41);
+    FAIL() << "the writer was created";
+  } catch (const rt::Exception& e) {
+    EXPECT_EQ("Cannot create file \"" + target + "\". No such file or directory", e.Message);
+  }
+  EXPECT_TRUE(folder.Entries().empty());
+}
+
+}  // namespace

@@ -1,0 +1,33 @@
+#pragma once
+// A conversion's save, written movie by movie as the run goes, that a
+// failure stops without stopping the run: every picture is still tried and
+// logged, and the first failure (creating the target included) leaves from
+// Commit, where the whole save used to fail.
+
+#include <exception>
+#include <optional>
+#include <string>
+
+#include "catalog/catalog_writer.h"
+
+namespace tool {
+
+class TStreamedSave {
+public:
+  TStreamedSave(const cat::TMovieList& list, const std::string& fileName, cat::CatalogVersion version);
+
+  // Writes the movie's record, unless the save has failed already.
+  void Write(const cat::TMovie& movie);
+  // Replaces the target, or throws the first failure; the target is then
+  // untouched.
+  void Commit();
+
+private:
+  template <typename TAction>
+  void Attempt(TAction action);
+
+  std::optional<cat::TCatalogWriter> Writer;
+  std::exception_ptr Failure;
+};
+
+}  // namespace tool
