@@ -17,33 +17,20 @@
 #include <string>
 
 #include "catalog/movie_list.h"
+#include "runtime/allocation_hook.h"
 #include "runtime/exceptions.h"
 
-// Every allocation of this program goes through here, so that "starved"
-// can refuse the large ones.
 namespace {
 constexpr std::size_t StarvedLimit = 64 * 1024;
 bool Starved = false;
+}  // namespace
 
-void* Allocate(std::size_t size) {
+// Every allocation of this program goes through here, so that "starved"
+// can refuse the large ones.
+void* HookedAllocate(std::size_t size) {
   if (Starved && size >= StarvedLimit) return nullptr;
   return std::malloc(size == 0 ? 1 : size);
 }
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (void* block = Allocate(size)) return block;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-// Not inlined: the compiler would otherwise see free() meet operator new
-// and warn of a mismatch that is the point here.
-[[gnu::noinline]] void operator delete(void* block) noexcept { std::free(block); }
-[[gnu::noinline]] void operator delete[](void* block) noexcept { std::free(block); }
-[[gnu::noinline]] void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-[[gnu::noinline]] void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
 
 namespace {
 

@@ -12,35 +12,22 @@
 #include <vector>
 
 #include "catalog/catalog_bytes.h"
+#include "runtime/allocation_hook.h"
 #include "runtime/exceptions.h"
+
+namespace {
+std::atomic<std::size_t> LargestRequest{0};
+}  // namespace
 
 // Every allocation of this test program goes through here, so that a test
 // can tell how large the largest request was: lengths read from a stream
 // must be checked before anything is allocated for them.
-namespace {
-std::atomic<std::size_t> LargestRequest{0};
-
-void* Allocate(std::size_t size) {
+void* HookedAllocate(std::size_t size) {
   std::size_t seen = LargestRequest.load(std::memory_order_relaxed);
   while (size > seen && !LargestRequest.compare_exchange_weak(seen, size, std::memory_order_relaxed)) {
   }
   return std::malloc(size == 0 ? 1 : size);
 }
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (void* block = Allocate(size)) return block;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-// Not inlined: the compiler would otherwise see free() meet operator new
-// and warn of a mismatch that is the point here.
-[[gnu::noinline]] void operator delete(void* block) noexcept { std::free(block); }
-[[gnu::noinline]] void operator delete[](void* block) noexcept { std::free(block); }
-[[gnu::noinline]] void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-[[gnu::noinline]] void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
 
 namespace {
 
