@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <stdexcept>
 #include <vector>
 
+#include "bench/system_calls.h"
 #include "runtime/exceptions.h"
 #include "tool/conversion_run.h"
 
@@ -23,14 +23,7 @@ namespace {
 
 // The child's peak, from its own VmHWM: the rusage of a child counts the
 // memory of the parent it was started from as well.
-std::int64_t OwnPeakMemory() {
-  std::ifstream status("/proc/self/status");
-  constexpr const char* Key = "VmHWM:";
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind(Key, 0) == 0) return std::atoll(line.c_str() + std::strlen(Key)) * 1024;  // in kB
-  }
-  return 0;
-}
+std::int64_t OwnPeakMemory() { return ProcBytes("/proc/self/status", "VmHWM:"); }
 
 [[noreturn]] void Fail(const std::string& what, int errorNumber) {
   throw std::runtime_error(what + ": " + std::strerror(errorNumber));

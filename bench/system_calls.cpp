@@ -92,13 +92,14 @@ std::int64_t FreeSpace(const std::string& path) {
 
 void ReturnFreeMemory() { malloc_trim(0); }
 
-std::int64_t AvailableMemory() {
-  std::ifstream meminfo("/proc/meminfo");
-  constexpr const char* Key = "MemAvailable:";
-  for (std::string line; std::getline(meminfo, line);) {
-    if (line.rfind(Key, 0) == 0) return std::atoll(line.c_str() + std::strlen(Key)) * 1024;  // in kB
+std::int64_t ProcBytes(const std::string& file, const std::string& key) {
+  std::ifstream lines(file);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind(key, 0) == 0) return std::atoll(line.c_str() + key.size()) * 1024;  // in kB
   }
   return 0;
 }
+
+std::int64_t AvailableMemory() { return ProcBytes("/proc/meminfo", "MemAvailable:"); }
 
 }  // namespace bench

@@ -33,6 +33,9 @@ std::int64_t FreeSpace(const std::string& path);
 // Gives memory this program has freed back to the system (malloc_trim).
 void ReturnFreeMemory();
 // MemAvailable of /proc/meminfo, in bytes; 0 when it cannot be read.
+// A "Key: N kB" line of a /proc file such as /proc/self/status, in bytes; 0
+// when the key is absent.
+std::int64_t ProcBytes(const std::string& file, const std::string& key);
 std::int64_t AvailableMemory();
 
 }  // namespace bench
