@@ -6,7 +6,7 @@
 #include "bench/baselines.h"
 #include "bench/system_calls.h"
 #include "bench/timing.h"
-#include "tool/conversion_run.h"
+#include "conversion/conversion_run.h"
 
 namespace bench {
 

@@ -13,7 +13,7 @@
 
 #include "bench/system_calls.h"
 #include "runtime/exceptions.h"
-#include "tool/conversion_run.h"
+#include "conversion/conversion_run.h"
 
 extern char** environ;
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tool/failure_text.h"
+#include "conversion/failure_text.h"
 #include "tool/message_boxes.h"
 
 namespace tool {

@@ -8,12 +8,12 @@
 #include "tool/application_identity.h"
 #include "tool/browse_file.h"
 #include "tool/busy_guard.h"
-#include "tool/conversion_run.h"
+#include "conversion/conversion_run.h"
 #include "tool/folder_glyph.h"
 #include "tool/handler_boundary.h"
 #include "tool/message_boxes.h"
 #include "tool/progress_display.h"
-#include "tool/totals_text.h"
+#include "conversion/totals_text.h"
 
 namespace tool {
 

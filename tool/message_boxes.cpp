@@ -4,7 +4,7 @@
 #include <QScreen>
 
 #include "tool/application_identity.h"
-#include "tool/conversion_run.h"
+#include "conversion/conversion_run.h"
 
 namespace tool {
 

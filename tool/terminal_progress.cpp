@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "tool/totals_text.h"
+#include "conversion/totals_text.h"
 
 namespace tool {
 

@@ -22,10 +22,10 @@
 
 #include "runtime/filenames.h"
 #include "tool/command_line.h"
-#include "tool/conversion_run.h"
-#include "tool/failure_text.h"
+#include "conversion/conversion_run.h"
+#include "conversion/failure_text.h"
 #include "tool/terminal_progress.h"
-#include "tool/totals_text.h"
+#include "conversion/totals_text.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 
 #include "tool/child_process.h"
 #include "tool/command_line.h"
-#include "tool/conversion_run.h"
-#include "tool/mixed_catalog.h"
-#include "tool/movie_bytes.h"
+#include "conversion/conversion_run.h"
+#include "conversion/mixed_catalog.h"
+#include "conversion/movie_bytes.h"
 #include "tool/stream_process.h"
-#include "tool/temp_folder.h"
+#include "conversion/temp_folder.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "tool/temp_folder.h"
+#include "conversion/temp_folder.h"
 
 extern char** environ;
 

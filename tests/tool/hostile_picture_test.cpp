@@ -21,10 +21,10 @@
 #include "catalog/movie_list.h"
 #include "runtime/filenames.h"
 #include "tool/child_process.h"
-#include "tool/conversion_run.h"
-#include "tool/movie_bytes.h"
-#include "tool/picture_file.h"
-#include "tool/temp_folder.h"
+#include "conversion/conversion_run.h"
+#include "conversion/movie_bytes.h"
+#include "conversion/picture_file.h"
+#include "conversion/temp_folder.h"
 
 namespace {
 

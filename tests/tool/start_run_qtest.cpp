@@ -15,8 +15,8 @@
 #include "tool/application_identity.h"
 #include "tool/main_form.h"
 #include "tool/modal_box.h"
-#include "tool/movie_bytes.h"
-#include "tool/temp_folder.h"
+#include "conversion/movie_bytes.h"
+#include "conversion/temp_folder.h"
 
 namespace {
 

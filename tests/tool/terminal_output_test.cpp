@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "tool/conversion_run.h"
-#include "tool/mixed_catalog.h"
+#include "conversion/conversion_run.h"
+#include "conversion/mixed_catalog.h"
 #include "tool/stream_process.h"
-#include "tool/temp_folder.h"
+#include "conversion/temp_folder.h"
 
 namespace {
 

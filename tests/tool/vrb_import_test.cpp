@@ -9,8 +9,8 @@
 #include "runtime/filenames.h"
 #include "tool/child_process.h"
 #include "tool/command_line.h"
-#include "tool/movie_bytes.h"
-#include "tool/temp_folder.h"
+#include "conversion/movie_bytes.h"
+#include "conversion/temp_folder.h"
 
 namespace {
 

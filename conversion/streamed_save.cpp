@@ -1,4 +1,4 @@
-#include "tool/streamed_save.h"
+#include "conversion/streamed_save.h"
 
 namespace tool {
 

@@ -11,9 +11,9 @@
 #include "catalog/movie_list.h"
 #include "runtime/exceptions.h"
 #include "runtime/filenames.h"
-#include "tool/conversion_run.h"
-#include "tool/movie_bytes.h"
-#include "tool/temp_folder.h"
+#include "conversion/conversion_run.h"
+#include "conversion/movie_bytes.h"
+#include "conversion/temp_folder.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tool/conversion_run.h"
+#include "conversion/conversion_run.h"
 
 #include <functional>
 #include <optional>
@@ -7,9 +7,9 @@
 #include "catalog/movie.h"
 #include "catalog/movie_list.h"
 #include "runtime/filenames.h"
-#include "tool/failure_text.h"
-#include "tool/picture_file.h"
-#include "tool/streamed_save.h"
+#include "conversion/failure_text.h"
+#include "conversion/picture_file.h"
+#include "conversion/streamed_save.h"
 
 namespace tool {
 

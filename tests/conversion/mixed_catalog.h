@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "tool/movie_bytes.h"
-#include "tool/temp_folder.h"
+#include "conversion/movie_bytes.h"
+#include "conversion/temp_folder.h"
 
 namespace tooltest {
 

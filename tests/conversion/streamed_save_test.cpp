@@ -19,9 +19,9 @@
 #include "runtime/exceptions.h"
 #include "runtime/filenames.h"
 #include "runtime/forked_child.h"
-#include "tool/conversion_run.h"
-#include "tool/movie_bytes.h"
-#include "tool/temp_folder.h"
+#include "conversion/conversion_run.h"
+#include "conversion/movie_bytes.h"
+#include "conversion/temp_folder.h"
 
 namespace {
 

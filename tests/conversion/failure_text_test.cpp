@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/exceptions.h"
-#include "tool/failure_text.h"
+#include "conversion/failure_text.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "tool/conversion_run.h"
+#include "conversion/conversion_run.h"
 
 namespace tool {
 

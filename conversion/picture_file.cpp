@@ -1,4 +1,4 @@
-#include "tool/picture_file.h"
+#include "conversion/picture_file.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "tool/totals_text.h"
+#include "conversion/totals_text.h"
 
 namespace tool {
 

@@ -1,4 +1,4 @@
-#include "tool/failure_text.h"
+#include "conversion/failure_text.h"
 
 #include <exception>
 #include <new>
