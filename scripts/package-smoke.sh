@@ -33,7 +33,7 @@ for program in /usr/bin/vrb-import /usr/bin/import_images; do
   if ldd "$program" | grep -q 'not found'; then fail "$program lacks libraries: $(ldd "$program" | grep 'not found')"; fi
 done
 
-version=$(/usr/bin/vrb-import --version)
+version=$(/usr/bin/vrb-import --version | head -n 1)
 [[ $version == "vrb-import 1.0.0.2" ]] || fail "--version printed \"$version\""
 
 # The sample, copied so that nothing is written into the repository.

@@ -1,48 +1,110 @@
 #include "tool/command_line.h"
 
+#include <getopt.h>
+
+#include <iterator>
+#include <utility>
+
 namespace tool {
 
-TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+namespace {
+
+// Values of the long options without a short form, above every character.
+enum TLongOnly : int { OptionCheck = 256 };
+
+// Every short option has a long form, so an option's value names it.
+constexpr const char* ShortOptions = "hV";
+const option LongOptions[] = {
+    {"check", no_argument, nullptr, OptionCheck},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {nullptr, 0, nullptr, 0},
+};
+
+std::string LongOptionNamed(int value) {
+  for (const option* o = LongOptions; o->name; ++o) {
+    if (o->val == value) return std::string("--") + o->name;
+  }
+  return "";
+}
+
+// getopt_long does not tell an unknown long option from an ambiguous
+// abbreviation once its own messages are off; the names it would list are
+// those that begin with the text before any '='.
+std::vector<std::string> LongOptionsBeginningWith(const std::string& argument) {
+  const std::string prefix = argument.substr(2, argument.find('=') - 2);
+  std::vector<std::string> names;
+  for (const option* o = LongOptions; o->name; ++o) {
+    if (std::string(o->name).starts_with(prefix)) names.push_back(std::string("--") + o->name);
+  }
+  return names;
+}
+
+// The C library's own diagnostics, word for word, but in English whatever
+// the locale and returned rather than printed; called when getopt_long has
+// returned '?'. Its optopt is 0 for an unknown or ambiguous long option
+// (then the word at fault is the one just passed), the value of an option
+// given an argument it does not take, or an unknown letter.
+std::string OptionError(const char* passedWord) {
+  if (optopt == 0) {
+    const std::string word = passedWord;
+    const std::vector<std::string> candidates = LongOptionsBeginningWith(word);
+    if (candidates.size() < 2) return "unrecognized option '" + word + "'";
+    std::string error = "option '" + word + "' is ambiguous; possibilities:";
+    for (const std::string& name : candidates) error += " '" + name + "'";
+    return error;
+  }
+  const std::string known = LongOptionNamed(optopt);
+  if (!known.empty()) return "option '" + known + "' doesn't allow an argument";
+  return "invalid option -- '" + std::string(1, static_cast<char>(optopt)) + "'";
+}
+
+TCommandLine Wrong(std::string error) {
   TCommandLine result;
-  std::vector<std::string> fileNames;
-  bool optionsEnded = false;
-  bool check = false;
-  for (const std::string& argument : arguments) {
-    if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
-      fileNames.push_back(argument);
-    } else if (argument == "--") {
-      optionsEnded = true;
-    } else if (argument == "--check") {
-      check = true;
-    } else if (argument == "--help") {
-      result.Action = TCommandLine::TAction::Help;
-      return result;
-    } else if (argument == "--version") {
-      result.Action = TCommandLine::TAction::Version;
-      return result;
-    } else {
-      result.Error = "Unknown option \"" + argument + "\"";
-      return result;
-    }
-  }
-  if (check) {
-    if (fileNames.size() != 1) {
-      result.Error = "Expected one source file to check, got " + std::to_string(fileNames.size()) + " names";
-      return result;
-    }
-    result.Action = TCommandLine::TAction::Check;
-    result.Source = fileNames[0];
-    return result;
-  }
-  if (fileNames.size() != 2) {
-    result.Error = "Expected a source and a target file, got " + std::to_string(fileNames.size()) +
-                   (fileNames.size() == 1 ? " name" : " names");
-    return result;
-  }
-  result.Action = TCommandLine::TAction::Convert;
-  result.Source = fileNames[0];
-  result.Target = fileNames[1];
+  result.Error = std::move(error);
   return result;
+}
+
+std::string Counted(std::size_t number) { return std::to_string(number) + (number == 1 ? " name" : " names"); }
+
+}  // namespace
+
+TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+  // getopt_long permutes the array it is given: it gets copies.
+  std::vector<std::string> words = {ProgramName};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  const int argc = static_cast<int>(words.size());
+
+  // 0 rather than 1 restarts the library's scan from scratch.
+  optind = 0;
+  opterr = 0;
+  bool check = false;
+  for (;;) {
+    const int option = getopt_long(argc, argv.data(), ShortOptions, LongOptions, nullptr);
+    if (option == -1) break;
+    switch (option) {
+      case OptionCheck:
+        check = true;
+        break;
+      case 'h':
+        return {TCommandLine::TAction::Help, "", "", ""};
+      case 'V':
+        return {TCommandLine::TAction::Version, "", "", ""};
+      default:
+        return Wrong(OptionError(argv[optind - 1]));
+    }
+  }
+  const std::vector<std::string> fileNames(argv.begin() + optind, std::prev(argv.end()));
+
+  if (check) {
+    if (fileNames.size() != 1) return Wrong("Expected one source file to check, got " + Counted(fileNames.size()));
+    return {TCommandLine::TAction::Check, fileNames[0], "", ""};
+  }
+  if (fileNames.size() != 2) return Wrong("Expected a source and a target file, got " + Counted(fileNames.size()));
+  return {TCommandLine::TAction::Convert, fileNames[0], fileNames[1], ""};
 }
 
 }  // namespace tool

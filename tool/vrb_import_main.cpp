@@ -1,6 +1,7 @@
 // vrb-import SOURCE TARGET: the conversion run from the shell. Log lines go
 // to standard output as they happen; a failure that ends the run goes to
-// standard error as the window's error box would show it.
+// standard error as the window's error box would show it, after the
+// program's name as every error there.
 // vrb-import --check SOURCE: the same lines, then the totals, and nothing
 // written.
 // Only when standard error is a terminal does it also carry the progress
@@ -33,13 +34,17 @@ constexpr int ExitFailure = 1;
 constexpr int ExitWrongArguments = 2;
 constexpr int ExitCheckFoundFailures = 3;
 
-constexpr const char* CannotWriteOutputText = "vrb-import: cannot write to standard output";
+constexpr const char* CannotWriteOutputText = "cannot write to standard output";
 
 void WriteLine(std::FILE* file, const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), file);
   std::fputc('\n', file);
   std::fflush(file);
 }
+
+// Every error line starts with the program's name, so that it can be told
+// apart in a script's mixed output.
+void WriteError(const std::string& text) { WriteLine(stderr, std::string(tool::ProgramName) + ": " + text); }
 
 // Runs `work` with log lines on standard output and, on a terminal,
 // progress on standard error. A failure that ends the run is written to
@@ -64,7 +69,7 @@ std::optional<tool::TConversionTotals> Report(
   }
   // The progress line is cleared before the failure takes its place.
   progress.reset();
-  WriteLine(stderr, tool::ErrorBoxText(failure));
+  WriteError(tool::ErrorBoxText(failure));
   return std::nullopt;
 }
 
@@ -94,10 +99,11 @@ int Run(const tool::TCommandLine& commandLine) {
       std::fputs(tool::UsageText, stdout);
       return 0;
     case tool::TCommandLine::TAction::Version:
-      WriteLine(stdout, tool::VersionText);
+      std::fputs(tool::VersionText, stdout);
       return 0;
     case tool::TCommandLine::TAction::Wrong:
-      std::fprintf(stderr, "vrb-import: %s\n%s", commandLine.Error.c_str(), tool::UsageText);
+      WriteError(commandLine.Error);
+      WriteLine(stderr, tool::TryHelpText);
       return ExitWrongArguments;
     case tool::TCommandLine::TAction::Check:
       return Check(commandLine);
@@ -111,7 +117,7 @@ int Run(const tool::TCommandLine& commandLine) {
 // whatever the run achieved.
 int CheckedStandardOutput(int status) {
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
-  WriteLine(stderr, CannotWriteOutputText);
+  WriteError(CannotWriteOutputText);
   return ExitFailure;
 }
 

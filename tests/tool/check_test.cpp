@@ -102,11 +102,11 @@ TEST(Check, ExitStatusesAndWhatGoesWhere) {
        "2 movies, 2 linked pictures: 1 would be stored, 1 would fail, 0 already stored\n",
        ""},
       {"no catalog", {noCatalog.begin(), noCatalog.end()}, {"--check", "source.vrb"}, 1, "",
-       "Unable to load file \"%Fsource.vrb\": Cannot identify file type from header.\n"},
+       "vrb-import: Unable to load file \"%Fsource.vrb\": Cannot identify file type from header.\n"},
       {"catalog missing", {}, {"--check", "source.vrb"}, 1, "",
-       "Unable to load file \"%Fsource.vrb\": Cannot open file \"%Fsource.vrb\". No such file or directory.\n"},
+       "vrb-import: Unable to load file \"%Fsource.vrb\": Cannot open file \"%Fsource.vrb\". No such file or directory.\n"},
       {"a target as well", tooltest::Catalog41({}), {"--check", "source.vrb", "target.vrb"}, 2, "",
-       "vrb-import: Expected one source file to check, got 2 names\n" + std::string(tool::UsageText)},
+       "vrb-import: Expected one source file to check, got 2 names\n" + std::string(tool::TryHelpText) + "\n"},
   };
   const auto withFolder = [](std::string text, const std::string& folder) {
     for (std::size_t at = text.find("%F"); at != std::string::npos; at = text.find("%F", at + folder.size())) {

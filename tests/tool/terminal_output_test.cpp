@@ -89,7 +89,7 @@ TEST(TerminalOutput, ALoadFailureOnATerminalIsTheErrorLineAlone) {
   ASSERT_FALSE(result.TimedOut);
   EXPECT_EQ(1, result.ExitCode);
   EXPECT_EQ("", result.Out);
-  EXPECT_EQ("Unable to load file \"" + folder / "missing.vrb" + "\": Cannot open file \"" + folder / "missing.vrb" +
+  EXPECT_EQ("vrb-import: Unable to load file \"" + folder / "missing.vrb" + "\": Cannot open file \"" + folder / "missing.vrb" +
                 "\". No such file or directory.\n",
             result.Err);
 }

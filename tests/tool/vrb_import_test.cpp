@@ -65,7 +65,7 @@ TEST(VrbImport, FileThatIsNoCatalogFailsWithExitOne) {
   ASSERT_FALSE(result.TimedOut);
   EXPECT_EQ(1, result.ExitCode);
   EXPECT_EQ("", result.Out);
-  EXPECT_EQ("Unable to load file \"" + folder.Path() + "x.vrb\": Cannot identify file type from header.\n",
+  EXPECT_EQ("vrb-import: Unable to load file \"" + folder.Path() + "x.vrb\": Cannot identify file type from header.\n",
             result.Err);
   EXPECT_FALSE(tooltest::FileExists(folder / "target.vrb"));
 }
@@ -79,10 +79,11 @@ TEST(VrbImport, SaveFailureKeepsTheExistingTarget) {
   ASSERT_FALSE(result.TimedOut);
   EXPECT_EQ(1, result.ExitCode);
   EXPECT_EQ("", result.Out);
-  EXPECT_EQ("Cannot create file \"" + folder.Path() + "missing/target.vrb\". No such file or directory.\n",
+  EXPECT_EQ("vrb-import: Cannot create file \"" + folder.Path() + "missing/target.vrb\". No such file or directory.\n",
             result.Err);
 }
 
+// Usage errors are one line and a pointer to --help, each with its status.
 TEST(VrbImport, OptionsAndWrongArguments) {
   struct TCase {
     const char* Name;
@@ -90,12 +91,19 @@ TEST(VrbImport, OptionsAndWrongArguments) {
     int ExitCode;
     std::string Out, Err;
   };
-  const std::string usage = tool::UsageText;
+  const std::string usage = tool::UsageText, version = tool::VersionText;
+  const std::string tryHelp = "Try 'vrb-import --help' for more information.\n";
   const TCase cases[] = {
       {"help", {"--help"}, 0, usage, ""},
-      {"version", {"--version"}, 0, "vrb-import 1.0.0.2\n", ""},
-      {"no names", {}, 2, "", "vrb-import: Expected a source and a target file, got 0 names\n" + usage},
-      {"unknown option", {"--fast", "a", "b"}, 2, "", "vrb-import: Unknown option \"--fast\"\n" + usage},
+      {"short help", {"-h"}, 0, usage, ""},
+      {"version", {"--version"}, 0, version, ""},
+      {"short version", {"-V"}, 0, version, ""},
+      {"version abbreviated", {"--vers"}, 0, version, ""},
+      {"no names", {}, 2, "", "vrb-import: Expected a source and a target file, got 0 names\n" + tryHelp},
+      {"unknown option", {"--fast", "a", "b"}, 2, "", "vrb-import: unrecognized option '--fast'\n" + tryHelp},
+      {"unknown letter", {"-x", "a", "b"}, 2, "", "vrb-import: invalid option -- 'x'\n" + tryHelp},
+      {"value for a plain option", {"--version=2"}, 2, "",
+       "vrb-import: option '--version' doesn't allow an argument\n" + tryHelp},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -105,6 +113,19 @@ TEST(VrbImport, OptionsAndWrongArguments) {
     EXPECT_EQ(c.Out, result.Out);
     EXPECT_EQ(c.Err, result.Err);
   }
+}
+
+// What --version says beyond the version, as GNU programs say it.
+TEST(VrbImport, VersionNamesTheCopyrightAndTheLicence) {
+  const auto result = RunProgram(Program, {"--version"}, "/");
+
+  ASSERT_FALSE(result.TimedOut);
+  EXPECT_EQ("vrb-import 1.0.0.2\n"
+            "Copyright (C) 2026 The Images import developers.\n"
+            "License MIT: <https://opensource.org/licenses/MIT>.\n"
+            "This is free software: you are free to change and redistribute it.\n"
+            "There is NO WARRANTY, to the extent permitted by law.\n",
+            result.Out);
 }
 
 // Lines that cannot reach standard output (a reader that went away, a full
