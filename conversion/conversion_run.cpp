@@ -115,7 +115,14 @@ TConversionTotals VisitMovies(cat::TMovieList& list, const TConversionEvents& ev
 
 TConversionTotals RunConversion(const std::string& sourcePath, const std::string& targetPath,
                                 const TConversionEvents& events) {
+  // Asked after every movie too, not only after pictures, so that a large
+  // catalog without pictures stops as promptly.
+  const auto stopWhenRequested = [&] {
+    if (events.StopRequested && events.StopRequested()) throw EConversionStopped(ConversionStoppedText(targetPath));
+  };
   const TLoadedSource source = LoadSource(sourcePath);
+  // A stop asked for during the load creates no temporary at all.
+  stopWhenRequested();
   TStreamedSave save(*source.List, rt::ExpandFileName(targetPath, source.Folder), TargetVersion);
   // Each picture is read just before its record is written and given back
   // right after, so the run holds one picture at a time in one buffer.
@@ -124,10 +131,13 @@ TConversionTotals RunConversion(const std::string& sourcePath, const std::string
       *source.List, events, [&](cat::TMovie& movie) { StorePicture(movie, source.Folder, buffer); },
       [&](cat::TMovie& movie, bool storedNow) {
         save.Write(movie);
-        if (!storedNow) return;
-        buffer = std::move(*movie.PictureData);
-        movie.PictureData.reset();
+        if (storedNow) {
+          buffer = std::move(*movie.PictureData);
+          movie.PictureData.reset();
+        }
+        stopWhenRequested();
       });
+  stopWhenRequested();
   save.Commit();
   return totals;
 }
@@ -135,6 +145,10 @@ TConversionTotals RunConversion(const std::string& sourcePath, const std::string
 TConversionTotals CheckConversion(const std::string& sourcePath, const TConversionEvents& events) {
   const TLoadedSource source = LoadSource(sourcePath);
   return VisitMovies(*source.List, events, [&](cat::TMovie& movie) { ExaminePicture(movie, source.Folder); }, {});
+}
+
+std::string ConversionStoppedText(const std::string& target) {
+  return "Conversion stopped; " + target + " was not changed";
 }
 
 std::string PictureFailureLine(const cat::TMovie& movie, const std::string& picture,

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "runtime/exceptions.h"
+
 namespace cat {
 class TMovie;
 }
@@ -29,7 +31,14 @@ struct TConversionEvents {
   // Before picture `done` (0-based) of `total` linked pictures is loaded,
   // and once more with done == total when all are through.
   std::function<void(int done, int total)> Progress;
+  // Asked between pictures and before the target is replaced; true stops the run: the temporary
+  // file is removed, the target is left as it was, and the run throws EConversionStopped.
+  std::function<bool()> StopRequested = {};  // an initializer, so that {Log, Progress} stays complete
 };
+
+class EConversionStopped : public rt::Exception { using Exception::Exception; };
+// "Conversion stopped; TARGET was not changed", with the target's name
+std::string ConversionStoppedText(const std::string& target);
 
 // The source is made absolute against the current folder; a relative
 // target and relative picture paths resolve against the source's folder
