@@ -9,6 +9,7 @@
 #include "runtime/filenames.h"
 #include "conversion/failure_text.h"
 #include "conversion/picture_file.h"
+#include "conversion/source_folders.h"
 #include "conversion/streamed_save.h"
 
 namespace tool {
@@ -63,15 +64,14 @@ std::optional<std::string> TryPicture(cat::TMovie& movie, const TPictureStep& st
 
 struct TLoadedSource {
   cat::TRef<cat::TMovieList> List;
-  std::string Folder;
+  TSourceFolders Folders;
 };
 
 TLoadedSource LoadSource(const std::string& sourcePath) {
-  const std::string source = rt::ExpandFileName(sourcePath);
-  // Split where the browse buttons split a field's text: at the last '/',
-  // '\\' or ':'.
-  TLoadedSource loaded{cat::TRef<cat::TMovieList>(cat::TMovieList::Create()), rt::ExtractFilePath(source)};
+  const std::string source = rt::ResolvedFileName(sourcePath);
+  TLoadedSource loaded{cat::TRef<cat::TMovieList>(cat::TMovieList::Create()), {}};
   loaded.List->LoadFromFile(source);
+  loaded.Folders = SourceFoldersOf(source);
   return loaded;
 }
 
@@ -123,12 +123,13 @@ TConversionTotals RunConversion(const std::string& sourcePath, const std::string
   const TLoadedSource source = LoadSource(sourcePath);
   // A stop asked for during the load creates no temporary at all.
   stopWhenRequested();
-  TStreamedSave save(*source.List, rt::ExpandFileName(targetPath, source.Folder), TargetVersion);
+  TStreamedSave save(*source.List, rt::ResolvedFileName(targetPath, source.Folders.Given), TargetVersion);
   // Each picture is read just before its record is written and given back
   // right after, so the run holds one picture at a time in one buffer.
   cat::TPictureData buffer;
   const TConversionTotals totals = VisitMovies(
-      *source.List, events, [&](cat::TMovie& movie) { StorePicture(movie, source.Folder, buffer); },
+      *source.List, events,
+      [&](cat::TMovie& movie) { StorePicture(movie, PictureFolder(movie.Picture, source.Folders), buffer); },
       [&](cat::TMovie& movie, bool storedNow) {
         save.Write(movie);
         if (storedNow) {
@@ -144,7 +145,9 @@ TConversionTotals RunConversion(const std::string& sourcePath, const std::string
 
 TConversionTotals CheckConversion(const std::string& sourcePath, const TConversionEvents& events) {
   const TLoadedSource source = LoadSource(sourcePath);
-  return VisitMovies(*source.List, events, [&](cat::TMovie& movie) { ExaminePicture(movie, source.Folder); }, {});
+  return VisitMovies(
+      *source.List, events,
+      [&](cat::TMovie& movie) { ExaminePicture(movie, PictureFolder(movie.Picture, source.Folders)); }, {});
 }
 
 std::string ConversionStoppedText(const std::string& target) {

@@ -42,8 +42,10 @@ std::string ConversionStoppedText(const std::string& target);
 
 // The source is made absolute against the current folder; a relative
 // target and relative picture paths resolve against the source's folder
-// (its path up to the last '/', '\\' or ':').
-// The current folder is never changed. Load and save failures leave as
+// (its path up to the last '/'), and, for a picture not found there when
+// the source is a symbolic link, against the folder of the file it points
+// to. In both names ".." means what it means to the system (see
+// rt::ResolvedFileName). The current folder is never changed. Load and save failures leave as
 // rt::Exception with their messages; nothing is written then. Each record
 // is written as soon as its picture is through, but a save failure leaves
 // only once every picture has been tried and logged.

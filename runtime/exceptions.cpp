@@ -13,6 +13,9 @@ EFOpenError::EFOpenError(const std::string& absolutePath, const std::string& sys
 EFCreateError::EFCreateError(const std::string& absolutePath, const std::string& systemText)
     : EStreamError("Cannot create file \"" + absolutePath + "\". " + systemText) {}
 
+ECurrentFolderError::ECurrentFolderError(const std::string& relativeName, const std::string& reason)
+    : Exception("Cannot resolve \"" + relativeName + "\": " + reason) {}
+
 EListError::EListError(long long index)
     : Exception("List index out of bounds (" + std::to_string(index) + ")") {}
 

@@ -31,6 +31,13 @@ public:
   EFCreateError(const std::string& absolutePath, const std::string& systemText);
 };
 
+// "Cannot resolve \"%s\": %s": a relative name while the current folder,
+// which it is relative to, cannot be told.
+class ECurrentFolderError : public Exception {
+public:
+  ECurrentFolderError(const std::string& relativeName, const std::string& reason);
+};
+
 // "List index out of bounds (%d)"
 class EListError : public Exception {
 public:
@@ -48,6 +55,8 @@ inline constexpr const char* StreamWriteErrorText = "Stream write error";
 inline constexpr const char* InvalidPointerText = "Invalid pointer operation";
 // What a failure says when memory ran out (std::bad_alloc carries no text of ours).
 inline constexpr const char* OutOfMemoryText = "Out of memory";
+// Why a relative name cannot be resolved once the current folder is gone.
+inline constexpr const char* CurrentFolderRemovedText = "The current folder has been removed";
 // The system text of EFOpenError for a FIFO, device or socket where a
 // regular file is required.
 inline constexpr const char* NotRegularFileText = "Not a regular file";

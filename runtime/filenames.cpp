@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <vector>
+
+#include "runtime/exceptions.h"
 
 namespace rt {
 
@@ -25,6 +28,11 @@ std::string ExtractFilePath(const std::string& fileName) { return fileName.subst
 
 std::string ExtractFileName(const std::string& fileName) { return fileName.substr(NameStart(fileName)); }
 
+std::string ExtractFolderPath(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
 std::string ExtractFileExt(const std::string& fileName) {
   const std::size_t start = NameStart(fileName);
   const std::size_t dot = fileName.rfind('.');
@@ -38,7 +46,7 @@ std::string ExpandFileName(const std::string& fileName, const std::string& baseF
   if (fileName.front() == '/') {
     joined = fileName;
   } else {
-    const std::string base = baseFolder.empty() ? GetCurrentDir() : ExpandFileName(baseFolder);
+    const std::string base = baseFolder.empty() ? CurrentFolderFor(fileName) : ExpandFileName(baseFolder);
     joined = base + "/" + fileName;
   }
 
@@ -62,6 +70,40 @@ std::string ExpandFileName(const std::string& fileName, const std::string& baseF
   return result;
 }
 
+namespace {
+
+// Just past the last ".." component of `path`; npos when it has none.
+std::size_t EndOfLastParentReference(const std::string& path) {
+  std::size_t end = std::string::npos;
+  for (std::size_t begin = 0; begin <= path.size();) {
+    std::size_t next = path.find('/', begin);
+    if (next == std::string::npos) next = path.size();
+    if (path.compare(begin, next - begin, "..") == 0) end = next;
+    begin = next + 1;
+  }
+  return end;
+}
+
+}  // namespace
+
+std::string ResolvedFileName(const std::string& fileName, const std::string& baseFolder) {
+  if (fileName.empty()) return "";
+  std::string joined = fileName;
+  if (fileName.front() != '/') {
+    const std::string base = baseFolder.empty() ? CurrentFolderFor(fileName) : ResolvedFileName(baseFolder);
+    joined = base + (base.back() == '/' ? "" : "/") + fileName;
+  }
+  const std::size_t end = EndOfLastParentReference(joined);
+  // Without "..", dropping "." and doubled slashes changes nothing the
+  // system would see.
+  if (end == std::string::npos) return ExpandFileName(joined);
+  char* resolved = realpath(joined.substr(0, end).c_str(), nullptr);
+  if (resolved == nullptr) return joined;
+  const std::string parent = resolved;
+  std::free(resolved);
+  return ExpandFileName(parent + joined.substr(end));
+}
+
 std::string ToNativeSeparators(const std::string& fileName) {
   std::string result = fileName;
   std::replace(result.begin(), result.end(), '\\', '/');
@@ -73,13 +115,34 @@ bool DirectoryExists(const std::string& folder) {
   return !folder.empty() && stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-std::string GetCurrentDir() {
+namespace {
+
+// The current folder; "" with the system's reason in `error` when it
+// cannot tell.
+std::string ReadCurrentFolder(int& error) {
   std::vector<char> buffer(256);
   while (getcwd(buffer.data(), buffer.size()) == nullptr) {
-    if (errno != ERANGE) return "";
+    if (errno != ERANGE) {
+      error = errno;
+      return "";
+    }
     buffer.resize(buffer.size() * 2);
   }
   return buffer.data();
+}
+
+}  // namespace
+
+std::string GetCurrentDir() {
+  int ignored = 0;
+  return ReadCurrentFolder(ignored);
+}
+
+std::string CurrentFolderFor(const std::string& fileName) {
+  int error = 0;
+  std::string folder = ReadCurrentFolder(error);
+  if (!folder.empty()) return folder;
+  throw ECurrentFolderError(fileName, error == ENOENT ? CurrentFolderRemovedText : SystemErrorText(error));
 }
 
 }  // namespace rt

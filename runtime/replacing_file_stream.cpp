@@ -60,8 +60,10 @@ std::string ResolveTarget(const std::string& absolutePath, const std::string& re
   std::string path = absolutePath;
   for (int hop = 0;; ++hop) {
     const TSplitPath split = SplitAtLastSlash(path);
+    // A trailing slash names a folder: the system says why there is none, or
+    // it is one and cannot be replaced by a file.
+    const std::string folder = RealFolder(split.Folder + (split.Name.empty() ? "/" : ""), reportedPath);
     if (split.Name.empty()) throw EFCreateError(reportedPath, SystemErrorText(EISDIR));
-    const std::string folder = RealFolder(split.Folder, reportedPath);
     path = (folder == "/" ? "" : folder) + "/" + split.Name;
 
     struct stat info {};

@@ -73,11 +73,12 @@ std::optional<tool::TConversionTotals> Report(
   return std::nullopt;
 }
 
+// Unlike the window, the shell's current folder is the base of both names.
 int Convert(const tool::TCommandLine& commandLine) {
-  const std::string source = rt::ExpandFileName(commandLine.Source);
-  const std::string target = rt::ExpandFileName(commandLine.Target);
-  const auto totals =
-      Report([&](const tool::TConversionEvents& events) { return tool::RunConversion(source, target, events); });
+  const auto totals = Report([&](const tool::TConversionEvents& events) {
+    const std::string source = rt::ResolvedFileName(commandLine.Source);
+    return tool::RunConversion(source, rt::ResolvedFileName(commandLine.Target), events);
+  });
   if (!totals) return ExitFailure;
   WriteLine(stdout, tool::ConversionFinishedText);
   if (isatty(STDERR_FILENO)) WriteLine(stderr, tool::RunTotalsText(*totals));
@@ -85,9 +86,8 @@ int Convert(const tool::TCommandLine& commandLine) {
 }
 
 int Check(const tool::TCommandLine& commandLine) {
-  const std::string source = rt::ExpandFileName(commandLine.Source);
   const auto totals =
-      Report([&](const tool::TConversionEvents& events) { return tool::CheckConversion(source, events); });
+      Report([&](const tool::TConversionEvents& events) { return tool::CheckConversion(commandLine.Source, events); });
   if (!totals) return ExitFailure;
   WriteLine(stdout, tool::CheckTotalsText(*totals));
   return totals->Failed > 0 ? ExitCheckFoundFailures : 0;

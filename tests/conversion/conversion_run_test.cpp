@@ -198,21 +198,25 @@ TEST(ConversionRun, RelativePathsAndTheCurrentFolder) {
 // The source's folder ends at its last '/', '\\' or ':', as in the browse
 // buttons, so a ':' or '\\' in the file name moves the base of the target
 // and the pictures.
-TEST(ConversionRun, SourceFolderEndsAtTheLastDelimiter) {
+// Only '/' separates folders in this system's paths; '\\' and ':' are
+// characters of the catalog's name.
+TEST(ConversionRun, SourceFolderEndsAtTheLastSlash) {
   struct TCase {
     const char* Source;  // in the test's folder
     const char* Base;    // where the picture and the target are taken from
+    const char* Decoy;   // where a split at '\\' or ':' would look
   };
   const TCase cases[] = {
-      {"plain/source.vrb", "plain/"},
-      {"colon:source.vrb", "colon:/"},
-      {"back\\source.vrb", "back\\/"},
+      {"plain/source.vrb", "plain/", "cover.jpg"},
+      {"colon:source.vrb", "", "colon:/cover.jpg"},
+      {"back\\source.vrb", "", "back\\/cover.jpg"},
+      {"sub/films 10:30.vrb", "sub/", "sub/films 10:/cover.jpg"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Source);
     TTempFolder folder;
     folder.Write(c.Source, Catalog41({{1, "", "", "cover.jpg", {}}}));
-    folder.Write("cover.jpg", {'w', 'r', 'o', 'n', 'g'});  // where a split at '/' only would look
+    folder.Write(c.Decoy, {'w', 'r', 'o', 'n', 'g'});
     folder.Write(c.Base + "cover.jpg"s, Cover);
 
     const TRunResult run = Convert(folder / c.Source, "target.vrb");

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "runtime/exceptions.h"
+
 #include "scratch_folder.h"
 
 namespace {
@@ -75,6 +77,68 @@ TEST(FileNamesTest, ExpandsAgainstTheCurrentFolderByDefault) {
   EXPECT_EQ(rt::GetCurrentDir(), real);
   EXPECT_EQ(rt::ExpandFileName("cover.jpg"), real + "/cover.jpg");
   EXPECT_EQ(rt::ExpandFileName("a.jpg", "sub"), real + "/sub/a.jpg");
+}
+
+// Where a catalog's own folder ends: '\\' and ':' are characters of its
+// name, unlike in the names a catalog holds.
+TEST(FileNamesTest, FolderPathEndsAtTheLastSlash) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"/data/films.vrb", "/data/"},
+      {"/data/films 10:30.vrb", "/data/"},
+      {"/data/films\\2024.vrb", "/data/"},
+      {"C:films.vrb", ""},
+      {"films.vrb", ""},
+      {"/data/sub/", "/data/sub/"},
+      {"", ""},
+  };
+  for (const auto& [path, folder] : cases) EXPECT_EQ(rt::ExtractFolderPath(path), folder) << path;
+}
+
+// ".." as the system reads it: after a link to a folder it leads to the
+// parent of the folder linked to; every other part stays as given.
+TEST(FileNamesTest, ResolvedNamesReadParentReferencesAsTheSystemDoes) {
+  rttest::TScratchFolder scratch;
+  std::filesystem::create_directories(scratch / "real/sub");
+  std::filesystem::create_directory_symlink("real/sub", scratch / "lnk");
+  const std::string given = scratch.Path();
+  const std::string real = std::filesystem::canonical(given);
+  const TExpandCase cases[] = {
+      {"without '..' links stay", "lnk/a.vrb", given, given + "/lnk/a.vrb"},
+      {"dots and doubled slashes go", "./lnk//./a.vrb", given, given + "/lnk/a.vrb"},
+      {"'..' after a link", "lnk/../a.vrb", given, real + "/real/a.vrb"},
+      {"only up to the last '..'", "real/../lnk/a.vrb", given, real + "/lnk/a.vrb"},
+      {"ending in '..'", "lnk/..", given, real + "/real"},
+      {"trailing slash kept", "lnk/../new/", given, real + "/real/new/"},
+      {"absolute ignores base", given + "/lnk/../a.vrb", "/elsewhere", real + "/real/a.vrb"},
+      {"base with '..' of its own", "a.vrb", given + "/lnk/..", real + "/real/a.vrb"},
+      {"missing folder before '..' left to the system", "gone/../a.vrb", given, given + "/gone/../a.vrb"},
+      {"empty stays empty", "", given, ""},
+  };
+  for (const TExpandCase& row : cases) {
+    SCOPED_TRACE(row.Name);
+    EXPECT_EQ(rt::ResolvedFileName(row.FileName, row.Base), row.Expected);
+  }
+}
+
+// With the current folder removed a relative name has nothing to be
+// relative to; absolute names still work.
+TEST(FileNamesTest, RelativeNamesFailOnceTheCurrentFolderIsRemoved) {
+  rttest::TScratchFolder scratch;
+  std::filesystem::create_directory(scratch / "gone");
+  rttest::TCurrentFolder current(scratch / "gone");
+  std::filesystem::remove(scratch / "gone");
+
+  EXPECT_EQ("", rt::GetCurrentDir());
+  for (const auto& resolve : {+[](const std::string& name) { return rt::ExpandFileName(name); },
+                              +[](const std::string& name) { return rt::ResolvedFileName(name); }}) {
+    try {
+      resolve("new.vrb");
+      ADD_FAILURE() << "a relative name was resolved";
+    } catch (const rt::ECurrentFolderError& failure) {
+      EXPECT_EQ("Cannot resolve \"new.vrb\": The current folder has been removed", failure.Message);
+    }
+    EXPECT_EQ(scratch / "a.vrb", resolve(scratch / "a.vrb"));
+  }
 }
 
 TEST(FileNamesTest, ToNativeSeparatorsTurnsBackslashesIntoSlashes) {

@@ -1,0 +1,42 @@
+#include "conversion/source_folders.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "conversion/picture_file.h"
+#include "runtime/filenames.h"
+
+namespace tool {
+
+TSourceFolders SourceFoldersOf(const std::string& source) {
+  TSourceFolders folders{rt::ExtractFolderPath(source), ""};
+  struct stat info {};
+  if (lstat(source.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return folders;
+  if (char* real = realpath(source.c_str(), nullptr)) {
+    folders.LinkTarget = rt::ExtractFolderPath(real);
+    std::free(real);
+  }
+  return folders;
+}
+
+namespace {
+
+bool Missing(const std::string& picture, const std::string& folder) {
+  struct stat info {};
+  return stat(ResolvePicturePath(picture, folder).c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
+}  // namespace
+
+std::string PictureFolder(const std::string& picture, const TSourceFolders& folders) {
+  // A picture that exists but cannot be read keeps the failure it gives,
+  // and one found in neither folder is reported under the folder given.
+  if (folders.LinkTarget.empty() || !Missing(picture, folders.Given) || Missing(picture, folders.LinkTarget)) {
+    return folders.Given;
+  }
+  return folders.LinkTarget;
+}
+
+}  // namespace tool
