@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
@@ -15,6 +16,13 @@ namespace {
 constexpr int ButtonWidth = 18;
 // The gap, in the edit's background colour, between its text and the frame.
 constexpr int EditSpacing = 1;
+
+bool OpensButton(const QKeyEvent& key) {
+  const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+  return (key.key() == Qt::Key_Down && modifiers == Qt::AltModifier) ||
+         (key.key() == Qt::Key_F4 && modifiers == Qt::NoModifier);
+}
+
 // Draws its glyph at the glyph's own size: the style would shrink it to
 // fit its margins, which leave little of an 18-pixel button.
 class TGlyphButton : public QToolButton {
@@ -63,6 +71,7 @@ TZelButtonEdit::TZelButtonEdit(QWidget* parent)
   layout->addWidget(Edit);
   layout->addWidget(Button);
 
+  Edit->installEventFilter(this);
   connect(Edit, &QLineEdit::textChanged, this, &TZelButtonEdit::EditChange);
   connect(Button, &QToolButton::clicked, this, &TZelButtonEdit::ButtonClick);
 
@@ -98,6 +107,15 @@ QSize TZelButtonEdit::sizeHint() const { return {QFrame::sizeHint().width(), Aut
 void TZelButtonEdit::changeEvent(QEvent* event) {
   QFrame::changeEvent(event);
   if (event->type() == QEvent::FontChange) setFixedHeight(AutoHeight());
+}
+
+bool TZelButtonEdit::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Edit && event->type() == QEvent::KeyPress && OpensButton(*static_cast<QKeyEvent*>(event)) &&
+      Button->isEnabled()) {
+    ButtonClick();
+    return true;
+  }
+  return QFrame::eventFilter(watched, event);
 }
 
 void TZelButtonEdit::EditChange() {

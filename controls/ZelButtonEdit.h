@@ -23,7 +23,8 @@ public:
 
   // Called with the control as sender when the edit's text changes.
   TNotifyEvent OnChange;
-  // Called with the inner button as sender, after the edit got the focus.
+  // Called with the inner button as sender, after the edit got the focus;
+  // also when Alt+Down or F4 is pressed in the edit.
   TNotifyEvent OnButtonClick;
 
   QString ButtonHint() const;
@@ -44,6 +45,9 @@ public:
 
 protected:
   void changeEvent(QEvent* event) override;
+  // Alt+Down and F4 in the edit press the button, as they open a combo
+  // box's list: the button itself is no tab stop.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   void EditChange();

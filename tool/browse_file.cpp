@@ -6,11 +6,17 @@
 
 namespace tool {
 
-std::optional<QString> BrowseFile(const QString& fieldText, TFileDialogSettings& dialog,
+std::optional<QString> BrowseFile(const QString& fieldText, TFileDialogSettings& dialog, const QString& lastFolder,
                                   const TExecuteDialog& execute) {
   const std::string text = QFile::encodeName(fieldText).toStdString();
   const std::string folder = rt::ExtractFilePath(text);
-  dialog.InitialDir = !folder.empty() && rt::DirectoryExists(folder) ? QFile::decodeName(folder.c_str()) : QString();
+  const std::string last = QFile::encodeName(lastFolder).toStdString();
+  if (!folder.empty() && rt::DirectoryExists(folder))
+    dialog.InitialDir = QFile::decodeName(folder.c_str());
+  else if (!last.empty() && rt::DirectoryExists(last))
+    dialog.InitialDir = lastFolder;
+  else
+    dialog.InitialDir.clear();
   dialog.FileName = QFile::decodeName(rt::ExtractFileName(text).c_str());
   return execute(dialog);
 }

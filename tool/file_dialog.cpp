@@ -1,6 +1,9 @@
 #include "tool/file_dialog.h"
 
 #include <QFileDialog>
+#include <QMessageBox>
+
+#include "tool/save_target_check.h"
 
 namespace tool {
 
@@ -10,7 +13,7 @@ void ApplyFileDialogSettings(const TFileDialogSettings& settings, QFileDialog& d
   dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
   dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
   dialog.setOption(QFileDialog::ReadOnly, false);
-  dialog.setNameFilter(settings.Filter);
+  dialog.setNameFilters(settings.Filters);
   dialog.setDefaultSuffix(settings.DefaultSuffix);
   if (!settings.InitialDir.isEmpty()) dialog.setDirectory(settings.InitialDir);
   dialog.selectFile(settings.FileName);
@@ -19,8 +22,15 @@ void ApplyFileDialogSettings(const TFileDialogSettings& settings, QFileDialog& d
 std::optional<QString> ExecuteFileDialog(const TFileDialogSettings& settings, QWidget* parent) {
   QFileDialog dialog(parent);
   ApplyFileDialogSettings(settings, dialog);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return dialog.selectedFiles().constFirst();
+  // Checked after the dialog closed, so that a native dialog is checked too.
+  for (;;) {
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    const QString chosen = dialog.selectedFiles().constFirst();
+    const std::optional<QString> refusal =
+        settings.Kind == TFileDialogSettings::TKind::Save ? SaveTargetRefusal(chosen) : std::nullopt;
+    if (!refusal) return chosen;
+    QMessageBox::warning(parent, dialog.windowTitle(), *refusal);
+  }
 }
 
 }  // namespace tool

@@ -3,6 +3,7 @@
 // so that the browse handlers can be run without a modal window.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -14,7 +15,7 @@ namespace tool {
 struct TFileDialogSettings {
   enum class TKind { Open, Save };
   TKind Kind = TKind::Open;
-  QString Filter;         // "*.vrb"
+  QStringList Filters;    // "Reelbook catalogs (*.vrb)", ...
   QString DefaultSuffix;  // added to a name typed without one (save only)
   QString InitialDir;     // empty: wherever the system chooses
   QString FileName;       // the name filled in
@@ -27,7 +28,8 @@ using TExecuteDialog = std::function<std::optional<QString>(const TFileDialogSet
 // overwriting. Neither offers to open read-only.
 void ApplyFileDialogSettings(const TFileDialogSettings& settings, QFileDialog& dialog);
 
-// The modal dialog built from `settings`.
+// The modal dialog built from `settings`. A save dialog confirmed on a name
+// that SaveTargetRefusal refuses says why and opens again.
 std::optional<QString> ExecuteFileDialog(const TFileDialogSettings& settings, QWidget* parent);
 
 }  // namespace tool

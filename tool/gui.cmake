@@ -6,13 +6,18 @@ add_library(mainwindow STATIC
   application_identity.cpp
   browse_file.cpp
   busy_guard.cpp
+  dropped_catalog.cpp
   file_dialog.cpp
   folder_glyph.cpp
   form_anchors.cpp
+  form_scale.cpp
+  form_settings.cpp
   main_form.cpp
   main_form.ui
   message_boxes.cpp
   progress_display.cpp
+  save_target_check.cpp
+  target_suggestion.cpp
   resources/glyphs.qrc
 )
 set_target_properties(mainwindow PROPERTIES AUTOMOC ON AUTOUIC ON AUTORCC ON)
@@ -26,4 +31,10 @@ target_link_libraries(import_images PRIVATE mainwindow)
 include(GNUInstallDirs)
 install(TARGETS import_images RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES import_images.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES import_images.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES icons/import_images.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+foreach(size 16 32 48 64 128 256)
+  install(FILES icons/import_images-${size}.png
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME import_images.png)
+endforeach()
+# File managers offer the program for catalogs by this type.
+install(FILES catalog-mime-type.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME images-import.xml)

@@ -1,6 +1,9 @@
-// The desktop program: one window, closed to end.
+// The desktop program: one window, closed to end. `import_images FILE`
+// opens it with FILE as the source, as a file manager starts it for a catalog.
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QFileInfo>
 
 #include "controls/ZelCommon.h"
 #include "tool/application_identity.h"
@@ -13,7 +16,16 @@ int main(int argc, char* argv[]) {
   tool::InitApplicationIdentity();
   zel::InitThemesActive();
 
+  QCommandLineParser parser;
+  parser.setApplicationDescription(tool::ApplicationTitle);
+  parser.addHelpOption();
+  parser.addVersionOption();
+  parser.addPositionalArgument("FILE", "The source catalog (.vrb) to start with.", "[FILE]");
+  parser.process(application);
+
   tool::TMainForm MainForm;
+  if (!parser.positionalArguments().isEmpty())
+    MainForm.ChooseSource(QFileInfo(parser.positionalArguments().constFirst()).absoluteFilePath());
   MainForm.show();
   return application.exec();
 }

@@ -1,26 +1,39 @@
 #include "tool/main_form.h"
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPointer>
 #include <QResizeEvent>
 #include <algorithm>
 #include <optional>
 
+#include "conversion/conversion_run.h"
+#include "conversion/totals_text.h"
 #include "tool/application_identity.h"
 #include "tool/browse_file.h"
 #include "tool/busy_guard.h"
-#include "conversion/conversion_run.h"
+#include "tool/dropped_catalog.h"
 #include "tool/folder_glyph.h"
+#include "tool/form_scale.h"
 #include "tool/handler_boundary.h"
 #include "tool/message_boxes.h"
 #include "tool/progress_display.h"
-#include "conversion/totals_text.h"
+#include "tool/target_suggestion.h"
 
 namespace tool {
 
 namespace {
 
-constexpr const char* CatalogFilter = "*.vrb";
+constexpr const char* CatalogFilter = "Reelbook catalogs (*.vrb)";
+constexpr const char* AllFilesFilter = "All files (*)";
 constexpr const char* CatalogSuffix = "vrb";
+// The design's margin between a control and the window's edge.
+constexpr int DesignMargin = 8;
 
 // The stored sizes fit the design font; a larger desktop font must not cut
 // a caption off, so a label grows to its text (never shrinks).
@@ -33,55 +46,98 @@ void FitToCaption(QLabel& label) {
 
 std::string FieldPath(const zel::TZelButtonEdit& field) { return QFile::encodeName(field.Text()).toStdString(); }
 
+QString FolderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
+
 }  // namespace
 
 TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
   setupUi(this);
   setWindowTitle(ApplicationTitle);
+  setWindowIcon(ApplicationIcon());
   setBackgroundRole(QPalette::Button);
   setAutoFillBackground(true);
-  move(DesignPosition);
-  setMinimumSize(MinimumClientSize);
+  FitToFont();
+  const QByteArray geometry = Settings.WindowGeometry();
+  if (geometry.isEmpty() || !restoreGeometry(geometry)) move(DesignPosition);
 
-  for (QLabel* label : {lblSource, lblTarget, lblInfo}) FitToCaption(*label);
   const QPixmap glyph = FolderGlyph();
   for (zel::TZelButtonEdit* field : {edtSource, edtTarget}) {
     field->SetTabStop(true);
     field->SetButtonGlyph(glyph);
+    // Drops go to the window, which knows a catalog from other text.
+    field->InnerEdit()->setAcceptDrops(false);
+    connect(field->InnerEdit(), &QLineEdit::returnPressed, this, [this] {
+      if (btnTarget->isEnabled()) btnTarget->click();
+    });
   }
+  edtLog->setAcceptDrops(false);
+  edtLog->viewport()->setAcceptDrops(false);
+  setAcceptDrops(true);
 
   OpenDialog1.Kind = TFileDialogSettings::TKind::Open;
-  OpenDialog1.Filter = CatalogFilter;
+  OpenDialog1.Filters = QStringList{CatalogFilter, AllFilesFilter};
   SaveDialog1.Kind = TFileDialogSettings::TKind::Save;
-  SaveDialog1.Filter = CatalogFilter;
+  SaveDialog1.Filters = QStringList{CatalogFilter};
   SaveDialog1.DefaultSuffix = CatalogSuffix;
   ExecuteDialog = [this](const TFileDialogSettings& settings) { return ExecuteFileDialog(settings, this); };
-
-  Anchors.Anchor(*lblInfo, TFormAnchors::Right);
-  Anchors.Anchor(*edtSource, TFormAnchors::Right);
-  Anchors.Anchor(*edtTarget, TFormAnchors::Right);
-  Anchors.Anchor(*edtLog, TFormAnchors::Right | TFormAnchors::Bottom);
-  Anchors.Anchor(*pgbPictures, TFormAnchors::Right);
-  Anchors.Anchor(*lblTotals, TFormAnchors::Right);
 
   edtSource->OnButtonClick = [this](QObject* sender) { edtSourceButtonClick(sender); };
   edtTarget->OnButtonClick = [this](QObject* sender) { edtTargetButtonClick(sender); };
   connect(btnTarget, &QPushButton::clicked, this, &TMainForm::btnTargetClick);
 }
 
+void TMainForm::FitToFont() {
+  // A style sheet's font reaches the controls only when they are polished.
+  ensurePolished();
+  const int textHeight = fontMetrics().height();
+  ScaleChildren(*this, textHeight);
+  resize(ScaledSize(DesignClientSize, textHeight));
+  for (QLabel* label : {lblSource, lblTarget, lblInfo}) FitToCaption(*label);
+
+  // A caption that does not stretch with the window must still fit at its narrowest.
+  QSize minimum = ScaledSize(MinimumClientSize, textHeight);
+  for (const QLabel* label : {lblSource, lblTarget})
+    minimum.setWidth(std::max(minimum.width(), label->geometry().right() + 1 + ScaledLength(DesignMargin, textHeight)));
+  setMinimumSize(minimum);
+
+  Anchors = TFormAnchors(size());
+  Anchors.Anchor(*lblInfo, TFormAnchors::Right);
+  Anchors.Anchor(*edtSource, TFormAnchors::Right);
+  Anchors.Anchor(*edtTarget, TFormAnchors::Right);
+  Anchors.Anchor(*edtLog, TFormAnchors::Right | TFormAnchors::Bottom);
+  Anchors.Anchor(*pgbPictures, TFormAnchors::Right);
+  Anchors.Anchor(*lblTotals, TFormAnchors::Right);
+}
+
+void TMainForm::ChooseSource(const QString& path) {
+  edtSource->SetText(path);
+  if (!edtTarget->Text().isEmpty()) return;
+  edtTarget->SetText(SuggestedTarget(path));
+  edtTarget->InnerEdit()->setFocus(Qt::OtherFocusReason);
+  edtTarget->InnerEdit()->selectAll();
+}
+
 void TMainForm::edtSourceButtonClick(QObject*) {
   RunHandler(this, [this] {
-    if (const auto chosen = BrowseFile(edtSource->Text(), OpenDialog1, ExecuteDialog)) edtSource->SetText(*chosen);
+    if (const auto chosen = BrowseFile(edtSource->Text(), OpenDialog1, Settings.OpenFolder(), ExecuteDialog)) {
+      Settings.SetOpenFolder(FolderOf(*chosen));
+      ChooseSource(*chosen);
+    }
   });
 }
 
 void TMainForm::edtTargetButtonClick(QObject*) {
   RunHandler(this, [this] {
-    if (const auto chosen = BrowseFile(edtTarget->Text(), SaveDialog1, ExecuteDialog)) edtTarget->SetText(*chosen);
+    if (const auto chosen = BrowseFile(edtTarget->Text(), SaveDialog1, Settings.SaveFolder(), ExecuteDialog)) {
+      Settings.SetSaveFolder(FolderOf(*chosen));
+      edtTarget->SetText(*chosen);
+    }
   });
 }
 
 void TMainForm::btnTargetClick() {
+  // Disabling Start moves the focus on, into the log; it comes back after the run.
+  const QPointer<QWidget> focused = QApplication::focusWidget();
   // A run's totals stand until the next run starts; a run that fails has none.
   lblTotals->hide();
   std::optional<TConversionTotals> totals;
@@ -92,18 +148,47 @@ void TMainForm::btnTargetClick() {
     events.Log = [this](const std::string& line) { edtLog->appendPlainText(QString::fromLocal8Bit(line)); };
     events.Progress = [&progress](int done, int total) { progress.Step(done, total); };
     totals = RunConversion(FieldPath(*edtSource), FieldPath(*edtTarget), events);
-    ShowFinishedBox(this);
+    ShowFinishedBox(this, *totals);
   });
   // In the place of the progress bar, which is gone by now.
   if (totals) {
     lblTotals->setText(QString::fromStdString(RunTotalsText(*totals)));
     lblTotals->show();
   }
+  if (focused && focused->isEnabled()) focused->setFocus(Qt::OtherFocusReason);
 }
 
 void TMainForm::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   Anchors.Apply(event->size());
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+  Settings.SetWindowGeometry(saveGeometry());
+  QWidget::closeEvent(event);
+}
+
+zel::TZelButtonEdit& TMainForm::DropField(QPoint position) const {
+  return edtTarget->geometry().contains(position) ? *edtTarget : *edtSource;
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData() && DroppedCatalog(*event->mimeData())) event->acceptProposedAction();
+}
+
+void TMainForm::dragMoveEvent(QDragMoveEvent* event) {
+  if (event->mimeData() && DroppedCatalog(*event->mimeData())) event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent* event) {
+  const std::optional<QString> path = event->mimeData() ? DroppedCatalog(*event->mimeData()) : std::nullopt;
+  if (!path) return;
+  event->acceptProposedAction();
+  zel::TZelButtonEdit& field = DropField(event->position().toPoint());
+  if (&field == edtSource)
+    ChooseSource(*path);
+  else
+    field.SetText(*path);
 }
 
 }  // namespace tool

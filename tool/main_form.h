@@ -6,6 +6,7 @@
 
 #include "tool/file_dialog.h"
 #include "tool/form_anchors.h"
+#include "tool/form_settings.h"
 #include "ui_main_form.h"
 
 namespace tool {
@@ -14,6 +15,7 @@ class TMainForm : public QWidget, public Ui::TMainForm {
   Q_OBJECT
 
 public:
+  // At the design font; another font scales them (tool/form_scale.h).
   static constexpr QSize DesignClientSize{345, 296};
   // 300 x 196 outside, less the 8 x 29 of frame and title bar at the design size.
   static constexpr QSize MinimumClientSize{292, 167};
@@ -31,11 +33,26 @@ public:
   void edtTargetButtonClick(QObject* sender);
   void btnTargetClick();
 
+  // A source chosen by the user (dialog, drop, command line). An empty
+  // target is then suggested beside it, selected, with the focus, so that
+  // typing replaces it.
+  void ChooseSource(const QString& path);
+
 protected:
   void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
 private:
+  // Scales the design to the window's font and lets every caption fit.
+  void FitToFont();
+  // The field a drop at `position` (in the window) fills.
+  zel::TZelButtonEdit& DropField(QPoint position) const;
+
   TFormAnchors Anchors{DesignClientSize};
+  TFormSettings Settings;
 };
 
 }  // namespace tool

@@ -3,14 +3,15 @@
 #include <QMessageBox>
 #include <QScreen>
 
+#include "conversion/totals_text.h"
 #include "tool/application_identity.h"
-#include "conversion/conversion_run.h"
 
 namespace tool {
 
 namespace {
 
 constexpr const char* InformationCaption = "Information";
+constexpr const char* StopQuestionText = "A conversion is running. Stop it? The target is then left as it was.";
 
 // Centred on the screen that shows its parent, where a dialog would
 // otherwise be centred on the parent itself.
@@ -31,8 +32,14 @@ protected:
 
 }  // namespace
 
-void ShowFinishedBox(QWidget* parent) {
-  TScreenCentredBox box(QMessageBox::Information, InformationCaption, ConversionFinishedText, QMessageBox::Ok, parent);
+std::string FinishedTotalsText(const TConversionTotals& totals) {
+  return RunTotalsText(totals) + (totals.Failed > 0 ? FailuresListedText : "");
+}
+
+void ShowFinishedBox(QWidget* parent, const TConversionTotals& totals) {
+  const QMessageBox::Icon icon = totals.Failed > 0 ? QMessageBox::Warning : QMessageBox::Information;
+  TScreenCentredBox box(icon, InformationCaption, ConversionFinishedText, QMessageBox::Ok, parent);
+  box.setInformativeText(QString::fromStdString(FinishedTotalsText(totals)));
   box.setDefaultButton(QMessageBox::Ok);
   box.setEscapeButton(QMessageBox::Ok);
   box.exec();
@@ -44,6 +51,14 @@ void ShowErrorBox(QWidget* parent, const std::string& message) {
   box.setDefaultButton(QMessageBox::Ok);
   box.setEscapeButton(QMessageBox::Ok);
   box.exec();
+}
+
+bool AskStopRun(QWidget* parent) {
+  QMessageBox box(QMessageBox::Question, ApplicationTitle, StopQuestionText, QMessageBox::Yes | QMessageBox::No,
+                  parent);
+  box.setDefaultButton(QMessageBox::No);
+  box.setEscapeButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
 }
 
 }  // namespace tool

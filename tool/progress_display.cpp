@@ -1,8 +1,13 @@
 #include "tool/progress_display.h"
 
+#include <QLocale>
 #include <QProgressBar>
 
 namespace tool {
+
+QString ProgressText(int done, int total, const QLocale& locale) {
+  return QString("%1 of %2 pictures").arg(locale.toString(done), locale.toString(total));
+}
 
 bool TRepaintThrottle::Due(qint64 nowMs) {
   if (Painted && nowMs - LastMs < IntervalMs) return false;
@@ -11,10 +16,7 @@ bool TRepaintThrottle::Due(qint64 nowMs) {
   return true;
 }
 
-TProgressDisplay::TProgressDisplay(QProgressBar& bar) : Bar(bar) {
-  Bar.setFormat(ProgressFormat);
-  Clock.start();
-}
+TProgressDisplay::TProgressDisplay(QProgressBar& bar) : Bar(bar) { Clock.start(); }
 
 TProgressDisplay::~TProgressDisplay() { Bar.hide(); }
 
@@ -26,6 +28,7 @@ void TProgressDisplay::Step(int done, int total) {
   Bar.setUpdatesEnabled(false);
   Bar.setRange(0, total);
   Bar.setValue(done);
+  Bar.setFormat(ProgressText(done, total, Bar.locale()));
   Bar.show();
   Bar.setUpdatesEnabled(true);
   Bar.repaint();

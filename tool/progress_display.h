@@ -5,13 +5,17 @@
 // cost more than loading it.
 
 #include <QElapsedTimer>
+#include <QString>
 #include <QtGlobal>
 
+class QLocale;
 class QProgressBar;
 
 namespace tool {
 
-inline constexpr const char* ProgressFormat = "%v of %m pictures";
+// "8,474 of 15,000 pictures", grouped as `locale` groups digits (the bar's
+// own "%v" never groups them).
+QString ProgressText(int done, int total, const QLocale& locale);
 
 // Lets a repaint through at most once per interval; the first one always.
 class TRepaintThrottle {

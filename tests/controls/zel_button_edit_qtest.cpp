@@ -3,6 +3,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "controls/ZelButtonEdit.h"
@@ -121,16 +122,25 @@ private slots:
     QCOMPARE(QApplication::focusWidget(), expected);
   }
 
+  // The button pressed with the mouse, or from the edit with Alt+Down or F4.
   void ButtonClick_data() {
     QTest::addColumn<bool>("enabled");
     QTest::addColumn<bool>("handlerAssigned");
-    QTest::newRow("enabled, with handler") << true << true;
-    QTest::newRow("enabled, no handler") << true << false;
-    QTest::newRow("disabled, with handler") << false << true;
+    QTest::addColumn<int>("key");  // 0: a mouse click on the button
+    QTest::addColumn<int>("modifiers");
+    const std::vector<std::tuple<const char*, int, int>> presses = {
+        {"click", 0, Qt::NoModifier}, {"Alt+Down", Qt::Key_Down, Qt::AltModifier}, {"F4", Qt::Key_F4, Qt::NoModifier}};
+    for (const auto& [name, key, modifiers] : presses) {
+      QTest::addRow("%s: enabled, with handler", name) << true << true << key << modifiers;
+      QTest::addRow("%s: enabled, no handler", name) << true << false << key << modifiers;
+      QTest::addRow("%s: disabled, with handler", name) << false << true << key << modifiers;
+    }
   }
   void ButtonClick() {
     QFETCH(bool, enabled);
     QFETCH(bool, handlerAssigned);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
     TWindow window;
     QVERIFY(QTest::qWaitForWindowActive(&window.Form));
     TZelButtonEdit& control = *window.Control;
@@ -148,7 +158,10 @@ private slots:
     QCOMPARE(control.InnerButton()->isEnabled(), enabled);
     QCOMPARE(control.InnerEdit()->isEnabled(), enabled);
 
-    QTest::mouseClick(control.InnerButton(), Qt::LeftButton);
+    if (key)
+      QTest::keyClick(control.InnerEdit(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    else
+      QTest::mouseClick(control.InnerButton(), Qt::LeftButton);
 
     if (!enabled) {
       QVERIFY(calls.empty());

@@ -2,6 +2,8 @@
 // field holds afterwards. The dialog itself is replaced by a script.
 
 #include <QFileDialog>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -14,6 +16,7 @@
 #include "tool/application_identity.h"
 #include "tool/main_form.h"
 #include "tool/modal_box.h"
+#include "tool/save_target_check.h"
 
 using tool::TFileDialogSettings;
 using Kind = TFileDialogSettings::TKind;
@@ -27,40 +30,61 @@ class TBrowseTest : public QObject {
 
 private slots:
   void initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
     tool::InitApplicationIdentity();
     zel::InitThemesActive();
     QVERIFY(Folder.isValid());
+    QVERIFY(QDir(Folder.path()).mkdir("last"));
   }
+  // Every test starts as on a first run of the program.
+  void init() { QSettings(tool::SettingsOrganization, tool::ApplicationName).clear(); }
 
   void Browse_data() {
     QTest::addColumn<bool>("target");       // the target field, else the source field
     QTest::addColumn<QString>("text");      // field text before; "@" stands for the existing folder
+    QTest::addColumn<QString>("last");      // the folder this dialog was last confirmed in, "" for none
     QTest::addColumn<QString>("initialDir");
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QString>("chosen");    // empty: the user cancels
     QTest::addColumn<QString>("textAfter");
 
-    QTest::newRow("empty source, cancelled") << false << "" << "" << "" << "" << "";
+    QTest::newRow("empty source, cancelled") << false << "" << "" << "" << "" << "" << "";
     QTest::newRow("source in existing folder, file missing")
-        << false << "@/old.vrb" << "@/" << "old.vrb" << "@/new.vrb" << "@/new.vrb";
+        << false << "@/old.vrb" << "" << "@/" << "old.vrb" << "@/new.vrb" << "@/new.vrb";
     QTest::newRow("source in missing folder")
-        << false << "/no/such/folder/cat.vrb" << "" << "cat.vrb" << "@/cat.vrb" << "@/cat.vrb";
+        << false << "/no/such/folder/cat.vrb" << "" << "" << "cat.vrb" << "@/cat.vrb" << "@/cat.vrb";
     QTest::newRow("source with Windows delimiters")
-        << false << "C:\\Movies\\cat.vrb" << "" << "cat.vrb" << "" << "C:\\Movies\\cat.vrb";
-    QTest::newRow("bare source name") << false << "cat.vrb" << "" << "cat.vrb" << "" << "cat.vrb";
-    QTest::newRow("source folder only") << false << "@/" << "@/" << "" << "@/a.vrb" << "@/a.vrb";
+        << false << "C:\\Movies\\cat.vrb" << "" << "" << "cat.vrb" << "" << "C:\\Movies\\cat.vrb";
+    QTest::newRow("bare source name") << false << "cat.vrb" << "" << "" << "cat.vrb" << "" << "cat.vrb";
+    QTest::newRow("source folder only") << false << "@/" << "" << "@/" << "" << "@/a.vrb" << "@/a.vrb";
     QTest::newRow("target in existing folder")
-        << true << "@/out" << "@/" << "out" << "@/out.vrb" << "@/out.vrb";
-    QTest::newRow("target cancelled keeps text") << true << "@/out.vrb" << "@/" << "out.vrb" << "" << "@/out.vrb";
+        << true << "@/out" << "" << "@/" << "out" << "@/out.vrb" << "@/out.vrb";
+    QTest::newRow("target cancelled keeps text") << true << "@/out.vrb" << "" << "@/" << "out.vrb" << "" << "@/out.vrb";
+    // Where the field says nothing usable, the dialog opens where it was last confirmed.
+    QTest::newRow("empty source, last folder") << false << "" << "@/last" << "@/last" << "" << "" << "";
+    QTest::newRow("source in missing folder, last folder")
+        << false << "/no/such/folder/cat.vrb" << "@/last" << "@/last" << "cat.vrb" << "" << "/no/such/folder/cat.vrb";
+    QTest::newRow("field's folder before the last one")
+        << false << "@/old.vrb" << "@/last" << "@/" << "old.vrb" << "" << "@/old.vrb";
+    QTest::newRow("last folder gone") << true << "" << "/no/such/last" << "" << "" << "" << "";
+    QTest::newRow("empty target, last folder") << true << "" << "@/last" << "@/last" << "" << "" << "";
   }
   void Browse() {
     QFETCH(bool, target);
     QFETCH(QString, text);
+    QFETCH(QString, last);
     QFETCH(QString, initialDir);
     QFETCH(QString, fileName);
     QFETCH(QString, chosen);
     QFETCH(QString, textAfter);
     const auto here = [this](QString s) { return s.replace("@", Folder.path()); };
+    {
+      tool::TFormSettings settings;
+      if (target)
+        settings.SetSaveFolder(here(last));
+      else
+        settings.SetOpenFolder(here(last));
+    }
 
     tool::TMainForm form;
     form.show();
@@ -81,7 +105,8 @@ private slots:
 
     QCOMPARE(shown, 1);
     QCOMPARE(asked.Kind, target ? Kind::Save : Kind::Open);
-    QCOMPARE(asked.Filter, QString("*.vrb"));
+    QCOMPARE(asked.Filters, target ? QStringList{"Reelbook catalogs (*.vrb)"}
+                                   : QStringList({"Reelbook catalogs (*.vrb)", "All files (*)"}));
     QCOMPARE(asked.DefaultSuffix, QString(target ? "vrb" : ""));
     QCOMPARE(asked.InitialDir, here(initialDir));
     QCOMPARE(asked.FileName, fileName);
@@ -112,6 +137,60 @@ private slots:
     QTest::mouseClick(field->InnerButton(), Qt::LeftButton);
     QCOMPARE(initialDirs, QStringList({Folder.path() + "/", QString()}));
     QCOMPARE((target ? form.SaveDialog1 : form.OpenDialog1).InitialDir, QString());
+  }
+
+  // The folder a dialog was confirmed in is where it opens next time, also
+  // in a window of a later run of the program; cancelling keeps nothing.
+  void RemembersTheFolderChosen_data() {
+    QTest::addColumn<bool>("target");
+    QTest::newRow("open dialog") << false;
+    QTest::newRow("save dialog") << true;
+  }
+  void RemembersTheFolderChosen() {
+    QFETCH(bool, target);
+    const QString chosen = Folder.path() + "/last/picked.vrb";
+    QStringList initialDirs;
+    const auto browse = [&](std::optional<QString> answer) {
+      tool::TMainForm form;
+      form.show();
+      form.ExecuteDialog = [&](const TFileDialogSettings& settings) {
+        initialDirs << settings.InitialDir;
+        return answer;
+      };
+      QTest::mouseClick((target ? form.edtTarget : form.edtSource)->InnerButton(), Qt::LeftButton);
+    };
+    browse(std::nullopt);
+    browse(chosen);
+    browse(std::nullopt);
+    browse(std::nullopt);
+    QCOMPARE(initialDirs, QStringList({"", "", Folder.path() + "/last", Folder.path() + "/last"}));
+    // The other dialog keeps its own folder.
+    tool::TFormSettings settings;
+    QCOMPARE(target ? settings.OpenFolder() : settings.SaveFolder(), QString());
+  }
+
+  // The save dialog's own checks, made before it closes.
+  void SaveTargetRefusal_data() {
+    QTest::addColumn<QString>("path");     // "@" stands for the existing folder
+    QTest::addColumn<QString>("refusal");  // "" when the name is taken
+    QTest::newRow("new file in an existing folder") << "@/new.vrb" << "";
+    QTest::newRow("writable file") << "@/writable.vrb" << "";
+    QTest::newRow("read-only file") << "@/readonly.vrb" << "The file \"@/readonly.vrb\" is read-only.";
+    QTest::newRow("missing folder") << "@/gone/new.vrb" << "The folder \"@/gone\" does not exist.";
+    QTest::newRow("a file as the folder") << "@/writable.vrb/new.vrb"
+                                          << "The folder \"@/writable.vrb\" does not exist.";
+  }
+  void SaveTargetRefusal() {
+    QFETCH(QString, path);
+    QFETCH(QString, refusal);
+    const auto here = [this](QString s) { return s.replace("@", Folder.path()); };
+    for (const char* name : {"writable.vrb", "readonly.vrb"}) {
+      QFile file(Folder.filePath(name));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(QFile::setPermissions(Folder.filePath("readonly.vrb"), QFile::ReadOwner | QFile::ReadGroup));
+    const std::optional<QString> refused = tool::SaveTargetRefusal(here(path));
+    QCOMPARE(refused.value_or(QString()), here(refusal));
   }
 
   // A failure inside a handler ends in the error box, whatever was thrown;
@@ -164,7 +243,7 @@ private slots:
     tool::ApplyFileDialogSettings(settings, dialog);
     QCOMPARE(dialog.acceptMode(), save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     QCOMPARE(dialog.fileMode(), save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    QCOMPARE(dialog.nameFilters(), QStringList{"*.vrb"});
+    QCOMPARE(dialog.nameFilters(), settings.Filters);
     QCOMPARE(dialog.defaultSuffix(), QString(save ? "vrb" : ""));
     QVERIFY(!dialog.testOption(QFileDialog::DontConfirmOverwrite));
     QVERIFY(!dialog.testOption(QFileDialog::ReadOnly));

@@ -13,11 +13,19 @@ foreach(source ${gui_test_sources})
   set_target_properties(${name} PROPERTIES AUTOMOC ON RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   target_link_libraries(${name} PRIVATE mainwindow Qt6::Test)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  # Settings live in a home of the test's own (Qt's test mode keeps them
+  # under it), so that tests running side by side do not share them.
+  set(home ${CMAKE_CURRENT_BINARY_DIR}/home/${name})
+  file(MAKE_DIRECTORY ${home})
+  set(environment "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${gui_runtime_dir};HOME=${home}")
   add_test(NAME tool.${name} COMMAND ${name})
-  set_tests_properties(tool.${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${gui_runtime_dir}"
-    TIMEOUT 60)
+  set_tests_properties(tool.${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 60)
 endforeach()
+# The window's layout once more on a screen that doubles every size.
+add_test(NAME tool.form_fonts_qtest.scale2 COMMAND form_fonts_qtest)
+set_tests_properties(tool.form_fonts_qtest.scale2 PROPERTIES
+  ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${gui_runtime_dir};HOME=${CMAKE_CURRENT_BINARY_DIR}/home/form_fonts_qtest;QT_SCALE_FACTOR=2"
+  TIMEOUT 60)
 
 find_program(XVFB_PROGRAM Xvfb)
 find_program(XDOTOOL_PROGRAM xdotool)

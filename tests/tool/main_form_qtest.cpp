@@ -7,11 +7,14 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QToolButton>
 #include <QtTest>
 
 #include "controls/ZelCommon.h"
 #include "tool/application_identity.h"
+#include "tool/form_scale.h"
 #include "tool/main_form.h"
 
 using tool::TMainForm;
@@ -49,7 +52,14 @@ class TMainFormTest : public QObject {
   }
 
 private slots:
+  // The stored positions are those of the design font, 8 points.
   void initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings(tool::SettingsOrganization, tool::ApplicationName).clear();
+    QFont font = QApplication::font();
+    font.setPointSize(8);
+    QApplication::setFont(font);
+    QCOMPARE(QFontMetrics(font).height(), tool::DesignTextHeight);
     tool::InitApplicationIdentity();
     zel::InitThemesActive();
   }
@@ -85,7 +95,7 @@ private slots:
     QVERIFY(control);
     const QSize atDesign = control->size();
 
-    for (const QSize client : {QSize(500, 420), QSize(300, 200), QSize(345, 296)}) {
+    for (const QSize client : {QSize(500, 420), QSize(320, 200), QSize(345, 296)}) {
       form.resize(client);
       QCOMPARE(form.size(), client);
       const QSize growth = client - QSize(345, 296);
@@ -115,13 +125,16 @@ private slots:
       QVERIFY(form.rect().contains(inside->geometry()));
   }
 
+  // The design's minimum, widened where this font's widest fixed caption needs more.
   void MinimumSizeIsKept() {
     TMainForm form;
     form.show();
+    const int captionWidth = form.lblTarget->sizeHint().width() + 8 + 8;
+    const QSize minimum(std::max(292, captionWidth), 167);
     form.resize(100, 50);
-    QCOMPARE(form.size(), TMainForm::MinimumClientSize);
+    QCOMPARE(form.size(), minimum);
     form.resize(250, 300);
-    QCOMPARE(form.size(), QSize(292, 300));
+    QCOMPARE(form.size(), QSize(minimum.width(), 300));
     QCOMPARE(TMainForm::MinimumClientSize, QSize(300 - 8, 196 - 29));
   }
 
@@ -149,6 +162,10 @@ private slots:
     QCOMPARE(QApplication::applicationVersion(), QString("1.0.0.2"));
     QCOMPARE(form.pos(), QPoint(471, 334));
     QCOMPARE(form.backgroundRole(), QPalette::Button);
+    // The program's own picture in every size the desktop asks for.
+    QList<QSize> sizes;
+    for (const int size : {16, 32, 48, 64, 128, 256}) sizes << QSize(size, size);
+    QCOMPARE(form.windowIcon().availableSizes(), sizes);
   }
 
   void StartsEmpty() {

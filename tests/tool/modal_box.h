@@ -39,12 +39,13 @@ private:
 struct TBoxSeen {
   QString Title;
   QString Text;
+  QString Details;  // the informative text below
   QMessageBox::Icon Icon = QMessageBox::NoIcon;
   int Buttons = 0;
 };
 
 inline TBoxSeen Read(const QMessageBox& box) {
-  return {box.windowTitle(), box.text(), box.icon(), static_cast<int>(box.buttons().size())};
+  return {box.windowTitle(), box.text(), box.informativeText(), box.icon(), static_cast<int>(box.buttons().size())};
 }
 
 }  // namespace tooltest

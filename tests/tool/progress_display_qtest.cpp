@@ -62,6 +62,27 @@ private slots:
     QVERIFY(bar->isHidden());
   }
 
+  // Large counts are grouped as the bar's locale groups digits.
+  void TextFollowsTheLocale_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates) << "8,474 of 15,000 pictures";
+    QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany) << "8.474 of 15.000 pictures";
+    QTest::newRow("C") << QLocale::c() << "8474 of 15000 pictures";
+  }
+  void TextFollowsTheLocale() {
+    QFETCH(QLocale, locale);
+    QFETCH(QString, text);
+    QCOMPARE(tool::ProgressText(8474, 15000, locale), text);
+    QWidget window;
+    auto* bar = new QProgressBar(&window);
+    bar->setLocale(locale);
+    window.show();
+    tool::TProgressDisplay display(*bar);
+    display.Step(8474, 15000);
+    QCOMPARE(bar->text(), text);
+  }
+
   // A run without linked pictures: a bar over an empty range would be Qt's
   // busy indicator, which promises work that never comes.
   void NothingToCountKeepsTheBarHidden() {

@@ -114,7 +114,9 @@ private slots:
     const QString line = Q("Movie num=2, label=\"A2\", title=\"Lost\", picture=\"missing.jpg\" : " + cannotOpen);
     QCOMPARE(seen.Box.Text, QString("Conversion finished successfully"));
     QCOMPARE(seen.Box.Title, QString("Information"));
-    QCOMPARE(seen.Box.Icon, QMessageBox::Information);
+    // A picture failed: the box warns, and its totals send the user to the log.
+    QCOMPARE(seen.Box.Icon, QMessageBox::Warning);
+    QCOMPARE(seen.Box.Details, QString("1 picture stored, 1 failed; the log lists them"));
     QCOMPARE(seen.Box.Buttons, 1);
     QVERIFY(seen.ModalOverWindow);
     QCOMPARE(seen.BoxCentre, seen.ScreenCentre);
@@ -261,6 +263,7 @@ private slots:
     TWhileOpen converted;
     PressStart(form, converted);
     QCOMPARE(converted.Box.Icon, QMessageBox::Information);
+    QCOMPARE(converted.Box.Details, QString("1 picture stored, 0 failed"));
     QVERIFY(form.lblTotals->isVisible());
     QCOMPARE(form.lblTotals->text(), QString("1 picture stored, 0 failed"));
 

@@ -1,0 +1,111 @@
+// The window at the fonts desktops use: no control covers another, every
+// caption can be read whole, and the log takes what the window grows. CTest
+// runs it once more on a screen that doubles every size (QT_SCALE_FACTOR=2).
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QtTest>
+
+#include "controls/ZelCommon.h"
+#include "tool/application_identity.h"
+#include "tool/main_form.h"
+#include "tool/progress_display.h"
+
+using tool::TMainForm;
+
+namespace {
+
+QString Describe(const QWidget& control) {
+  const QRect r = control.geometry();
+  return QString("%1 at %2,%3 %4x%5").arg(control.objectName()).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// Every caption is wholly inside its control, and every control inside the window.
+void ExpectCaptionsVisible(const TMainForm& form) {
+  for (const QLabel* label : {form.lblInfo, form.lblSource, form.lblTarget}) {
+    const QString what = Describe(*label) + " for \"" + label->text() + "\"";
+    if (label->wordWrap())
+      QVERIFY2(label->heightForWidth(label->width()) <= label->height(), qPrintable(what));
+    else
+      QVERIFY2(label->sizeHint().width() <= label->width() && label->sizeHint().height() <= label->height(),
+               qPrintable(what));
+  }
+  const int margin = form.btnTarget->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, form.btnTarget);
+  QVERIFY2(form.btnTarget->fontMetrics().horizontalAdvance(form.btnTarget->text()) + 2 * margin <= form.btnTarget->width(),
+           qPrintable(Describe(*form.btnTarget)));
+  QVERIFY2(form.btnTarget->fontMetrics().height() <= form.btnTarget->height(), qPrintable(Describe(*form.btnTarget)));
+  for (const zel::TZelButtonEdit* field : {form.edtSource, form.edtTarget})
+    QVERIFY2(field->InnerEdit()->fontMetrics().height() <= field->InnerEdit()->height(), qPrintable(Describe(*field)));
+  // The longest progress text a catalog of thousands of pictures shows.
+  const QString progress = tool::ProgressText(15000, 15000, QLocale(QLocale::English, QLocale::UnitedStates));
+  QVERIFY2(form.pgbPictures->fontMetrics().horizontalAdvance(progress) <= form.pgbPictures->width(),
+           qPrintable(Describe(*form.pgbPictures)));
+  for (const QWidget* control : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    QVERIFY2(form.rect().contains(control->geometry()), qPrintable(Describe(*control) + " leaves the window"));
+}
+
+void ExpectNoOverlaps(const TMainForm& form) {
+  const QList<QWidget*> controls = form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  for (const QWidget* first : controls) {
+    for (const QWidget* second : controls) {
+      if (first >= second) continue;
+      // The progress bar and the totals take turns in one place.
+      const QSet<QString> pair{first->objectName(), second->objectName()};
+      if (pair == QSet<QString>{"pgbPictures", "lblTotals"}) continue;
+      QVERIFY2(!first->geometry().intersects(second->geometry()),
+               qPrintable(Describe(*first) + " overlaps " + Describe(*second)));
+    }
+  }
+}
+
+}  // namespace
+
+class TFormFontsTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void initTestCase() {
+    tool::InitApplicationIdentity();
+    zel::InitThemesActive();
+  }
+
+  void Layout_data() {
+    QTest::addColumn<int>("points");
+    for (const int points : {8, 9, 11, 14, 18}) QTest::addRow("%d pt", points) << points;
+  }
+  void Layout() {
+    QFETCH(int, points);
+    QFont font = QApplication::font();
+    font.setPointSize(points);
+    QApplication::setFont(font);
+    TMainForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    // The environment's scale factor took effect.
+    QCOMPARE(form.devicePixelRatio(), qEnvironmentVariable("QT_SCALE_FACTOR", "1").toDouble());
+    QCOMPARE(form.edtLog->font().pointSize(), points);
+
+    const QSize opened = form.size();
+    const QSize log = form.edtLog->size();
+    const int fieldWidth = form.edtSource->width();
+    const QSize growth(160, 120);
+    // At the design's minimum height the log has no room left, as designed;
+    // the narrowest window still shows every caption.
+    for (const QSize size : {opened, QSize(form.minimumWidth(), opened.height()), opened + growth}) {
+      form.resize(size);
+      QCOMPARE(form.size(), size);
+      ExpectNoOverlaps(form);
+      ExpectCaptionsVisible(form);
+    }
+    QCOMPARE(form.edtLog->size(), log + growth);
+    QCOMPARE(form.edtSource->width(), fieldWidth + growth.width());
+    QCOMPARE(form.edtTarget->width(), fieldWidth + growth.width());
+  }
+};
+
+QTEST_MAIN(TFormFontsTest)
+#include "form_fonts_qtest.moc"
