@@ -2,17 +2,20 @@
 
 #include <memory>
 
+#include "catalog/emptied_values_tally.h"
 #include "catalog/signatures.h"
 #include "runtime/sorted_list_batch.h"
 
 namespace cat {
 
-void TCustomFieldProperties::ReadFromStream(rt::TStream& stream, int version) {
+void TCustomFieldProperties::ReadFromStream(rt::TStream& stream, int version, TEmptiedValuesTally* tally) {
   const bool extras = version >= FirstVersionWithDefinitionExtras;
   FieldName = stream.ReadString();
   if (extras) ExtraText1 = stream.ReadString();
   FieldType = FieldTypeFromName(stream.ReadString());
-  DefaultValue = NormalizeFieldValue(stream.ReadString(), FieldType, true, true);
+  const std::string defaultText = stream.ReadString();
+  DefaultValue = NormalizeFieldValue(defaultText, FieldType, true, true);
+  if (tally != nullptr) tally->DefaultValue(*this, defaultText, DefaultValue);
   if (extras) ExtraText2 = stream.ReadString();
   OptionByte0 = stream.ReadByte();
   if (extras) {
@@ -80,7 +83,7 @@ void TCustomFieldsProperties::Clear() {
   HasStreamTags = false;
 }
 
-void TCustomFieldsProperties::ReadFromStream(rt::TStream& stream, int version) {
+void TCustomFieldsProperties::ReadFromStream(rt::TStream& stream, int version, TEmptiedValuesTally* tally) {
   CustomInfo1 = stream.ReadString();
   CustomInfo2 = stream.ReadString();
   const std::int32_t count = stream.ReadInt32();
@@ -93,7 +96,7 @@ void TCustomFieldsProperties::ReadFromStream(rt::TStream& stream, int version) {
     const std::string& tag = tags.back();
     TCustomFieldProperties* definition = added.Find(tag);
     if (definition == nullptr) definition = added.Add(tag, std::make_unique<TCustomFieldProperties>(tag));
-    definition->ReadFromStream(stream, version);
+    definition->ReadFromStream(stream, version, tally);
   }
   StreamTags = std::move(tags);
   HasStreamTags = true;
@@ -139,7 +142,7 @@ bool TCustomFields::RemoveValue(const std::string& tag) {
   return true;
 }
 
-void TCustomFields::ReadFromStream(rt::TStream& stream) {
+void TCustomFields::ReadFromStream(rt::TStream& stream, TEmptiedValuesTally* tally) {
   Clear();
   rt::TSortedListBatch<TString> read(*this);
   // As SetValue for each value, except that a value that holds nothing is
@@ -149,6 +152,7 @@ void TCustomFields::ReadFromStream(rt::TStream& stream) {
     const std::string value = stream.ReadString();
     const TCustomFieldProperties* definition = Properties->AddField(tag);
     std::string normalized = NormalizeFieldValue(value, definition->FieldType, false, true);
+    if (tally != nullptr) tally->MovieValue(*definition, value, normalized);
     if (normalized.empty()) return;
     // Stored under the definition's own spelling, as a saved file binds it.
     read.Add(definition->FieldTag, std::make_unique<TString>())->Value = std::move(normalized);

@@ -14,6 +14,8 @@
 
 namespace cat {
 
+class TEmptiedValuesTally;
+
 class TCustomFieldProperties {
 public:
   explicit TCustomFieldProperties(const std::string& tag) : FieldTag(tag), FieldName(tag) {}
@@ -33,8 +35,9 @@ public:
   std::uint8_t OptionByte4 = 0;
   std::string ExtraText3;
 
-  // The definition record (without the tag) for catalog version `version`.
-  void ReadFromStream(rt::TStream& stream, int version);
+  // The definition record (without the tag) for catalog version `version`;
+  // a default emptied by normalisation is told to `tally` when given.
+  void ReadFromStream(rt::TStream& stream, int version, TEmptiedValuesTally* tally = nullptr);
   void WriteToStream(rt::TStream& stream, int version) const;
 };
 
@@ -48,7 +51,7 @@ public:
   void Clear();
 
   // The definitions block. Reading does not empty the list first.
-  void ReadFromStream(rt::TStream& stream, int version);
+  void ReadFromStream(rt::TStream& stream, int version, TEmptiedValuesTally* tally = nullptr);
   void WriteToStream(rt::TStream& stream, int version) const;
 
   std::string CustomInfo1;
@@ -79,8 +82,9 @@ public:
   void SetValue(const std::string& tag, const std::string& value);
   bool RemoveValue(const std::string& tag);
 
-  // The values block: one string per definition.
-  void ReadFromStream(rt::TStream& stream);
+  // The values block: one string per definition; values emptied by
+  // normalisation are told to `tally` when given.
+  void ReadFromStream(rt::TStream& stream, TEmptiedValuesTally* tally = nullptr);
   void WriteToStream(rt::TStream& stream) const;
 
   TCustomFieldsProperties* Properties;

@@ -22,7 +22,7 @@ TMovie::TMovie(TCustomFieldsProperties* definitions) : CustomFields(definitions)
 
 // The record's items in file order; the integers do not follow the
 // declaration order of the members.
-void TMovie::ReadFromStream(rt::TStream& stream, int catalogVersion) {
+void TMovie::ReadFromStream(rt::TStream& stream, int catalogVersion, TEmptiedValuesTally* tally) {
   Number = stream.ReadInt32();
   Date = stream.ReadInt32();
   Rating = stream.ReadInt32();
@@ -64,7 +64,7 @@ void TMovie::ReadFromStream(rt::TStream& stream, int catalogVersion) {
   const std::int32_t pictureSize = stream.ReadInt32();
   // A size of zero or below carries no bytes and keeps what the movie had.
   if (pictureSize > 0) PictureData = stream.ReadBytes(pictureSize);
-  if (catalogVersion >= FirstVersionWithCustomFields) CustomFields.ReadFromStream(stream);
+  if (catalogVersion >= FirstVersionWithCustomFields) CustomFields.ReadFromStream(stream, tally);
 }
 
 void TMovie::WriteToStream(rt::TStream& stream, int catalogVersion) const {

@@ -63,7 +63,8 @@ public:
   // The stored image bytes; absent for a linked picture or none.
   std::optional<TPictureData> PictureData;
 
-  void ReadFromStream(rt::TStream& stream, int catalogVersion);
+  // Custom values emptied by normalisation are told to `tally` when given.
+  void ReadFromStream(rt::TStream& stream, int catalogVersion, TEmptiedValuesTally* tally = nullptr);
   void WriteToStream(rt::TStream& stream, int catalogVersion) const;
 
   // IMovieRecord: text access by field index; never fails.

@@ -1,6 +1,7 @@
 #include "catalog/movie_list.h"
 
 #include "catalog/catalog_writer.h"
+#include "catalog/emptied_values_tally.h"
 #include "catalog/file_failures.h"
 #include "runtime/exceptions.h"
 
@@ -26,10 +27,15 @@ TMovie* TMovieList::Items(int index) const { return static_cast<TMovie*>(Get(ind
 void TMovieList::Clear() { ClearItems(); }
 
 void TMovieList::LoadFromStream(rt::TStream& stream) {
+  LoadOutcome = TLoadOutcome();
+  LoadOutcome.Complete = false;
+  LoadOutcome.FileSize = stream.Size();
+  EmptiedValues.clear();
   LoadedVersion = IdentifyVersion(stream);
   Clear();
   if (LoadedVersion == 0) throw rt::Exception(UnknownFileTypeText);
 
+  TEmptiedValuesTally tally;
   stream.SetPosition(SignatureSize);
   Properties.CatalogInfo1 = stream.ReadString();
   Properties.CatalogInfo2 = stream.ReadString();
@@ -37,21 +43,32 @@ void TMovieList::LoadFromStream(rt::TStream& stream) {
   if (LoadedVersion < FirstVersionWithFourHeaderStrings) stream.ReadString();
   Properties.CatalogInfo3 = stream.ReadString();
   Properties.CatalogInfo4 = stream.ReadString();
-  if (LoadedVersion >= FirstVersionWithCustomFields) CustomFieldsProperties.ReadFromStream(stream, LoadedVersion);
+  if (LoadedVersion >= FirstVersionWithCustomFields) {
+    CustomFieldsProperties.ReadFromStream(stream, LoadedVersion, &tally);
+  }
+  LoadOutcome.CompleteEnd = stream.Position();
 
   // No count is stored: records run to the end, and a damaged or cut-short
-  // one ends the catalog after the last complete movie.
+  // one ends the catalog after the last complete movie. A read the system
+  // refuses or a lack of memory is no damage of the file: it fails the load.
   while (stream.Position() < stream.Size()) {
     try {
       const TRef<TMovie> movie(TMovie::Create(&CustomFieldsProperties));
-      movie->ReadFromStream(stream, LoadedVersion);
+      movie->ReadFromStream(stream, LoadedVersion, &tally);
       AddItem(movie.get());
-    } catch (const rt::Exception&) {
-      break;
-    } catch (const std::bad_alloc&) {
+      tally.MovieComplete(movie->Number);
+    } catch (const rt::ESystemReadError&) {
+      throw;
+    } catch (const rt::Exception& damage) {
+      tally.MovieDiscarded();
+      LoadOutcome.DiscardedFailure = damage.Message;
       break;
     }
+    ++LoadOutcome.MoviesRead;
+    LoadOutcome.CompleteEnd = stream.Position();
   }
+  LoadOutcome.Complete = LoadOutcome.DiscardedFailure.empty();
+  EmptiedValues = tally.InOrderOf(CustomFieldsProperties);
 }
 
 void TMovieList::SaveHeaderToStream(rt::TStream& stream, CatalogVersion version) const {

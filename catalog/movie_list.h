@@ -3,9 +3,11 @@
 // definitions block and movie records up to the end of the file.
 
 #include <string>
+#include <vector>
 
 #include "catalog/custom_fields.h"
 #include "catalog/interfaces.h"
+#include "catalog/load_outcome.h"
 #include "catalog/movie.h"
 #include "catalog/signatures.h"
 #include "runtime/streams.h"
@@ -31,7 +33,10 @@ public:
   void Clear();                    // releases every movie
 
   // Replaces the movies and header strings, adds the file's definitions.
-  // Failures before the movie records: "Unable to load file \"%s\": " + inner.
+  // A damaged or cut-short movie record ends the movies after the last
+  // complete one, and the load succeeds: LoadOutcome tells. Failures before
+  // the movie records, and a read the system refuses or a lack of memory
+  // anywhere, fail it: "Unable to load file \"%s\": " + inner.
   void LoadFromFile(const std::string& fileName);
   // Replaces the file only when everything is written and on disk (a
   // TCatalogWriter given every movie). A target that cannot be created
@@ -49,6 +54,10 @@ public:
 
   // The version the last load identified (0 before any, or when none was).
   CatalogVersion LoadedVersion = 0;
+  // Reset by every load. A load that fails is not Complete.
+  TLoadOutcome LoadOutcome;
+  // One entry per field that lost something, in the definitions' order.
+  std::vector<TEmptiedValues> EmptiedValues;
 
   // Declared in reverse order of destruction: Properties goes first, then
   // the definitions, then the base list releases the movies.

@@ -41,9 +41,11 @@ CatalogVersion IdentifyVersion(rt::TStream& stream) {
     std::size_t got = 0;
     try {
       got = stream.Read(buffer.data() + filled, SignatureSize - filled);
-    } catch (const rt::EReadError&) {
-      // Reading the signature never fails: what cannot be read (a FIFO
-      // refuses positioned reads) ends the data like a short file.
+    } catch (const rt::ESystemReadError&) {
+      // A FIFO refuses positioned reads and a device may refuse any read:
+      // neither holds a catalog. A regular file that cannot be read is a
+      // failure of its own, not an unknown format.
+      if (!stream.IsSpecialFile()) throw;
     }
     if (got == 0) break;
     filled += got;

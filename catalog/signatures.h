@@ -23,7 +23,9 @@ inline constexpr CatalogVersion FirstVersionWithDefinitionExtras = 41;  // Extra
 inline constexpr std::size_t SignatureSize = 65;
 
 // The version whose signature the stream starts with; 0 when none matches.
-// Reads up to SignatureSize bytes from the start; a shorter stream never fails.
+// Reads up to SignatureSize bytes from the start; a shorter stream, or a FIFO
+// or device that refuses the read, gives 0. A read error of any other stream
+// propagates.
 CatalogVersion IdentifyVersion(rt::TStream& stream);
 
 // The signature written for `version`: above 40 the 4.1 one, 40 the 4.0

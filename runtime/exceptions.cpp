@@ -5,6 +5,7 @@
 namespace rt {
 
 EReadError::EReadError() : EStreamError(StreamReadErrorText) {}
+ESystemReadError::ESystemReadError(int errorNumber) : EReadError(SystemErrorText(errorNumber)) {}
 EWriteError::EWriteError() : EStreamError(StreamWriteErrorText) {}
 
 EFOpenError::EFOpenError(const std::string& absolutePath, const std::string& systemText)

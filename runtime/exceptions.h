@@ -16,7 +16,19 @@ public:
 };
 
 class EStreamError : public Exception { using Exception::Exception; };
-class EReadError : public EStreamError { public: EReadError(); };
+class EReadError : public EStreamError {
+public:
+  EReadError();
+
+protected:
+  explicit EReadError(std::string message) : EStreamError(std::move(message)) {}
+};
+// A read the system refused (EIO and the like): a fault of the device or of
+// the kind of file, not of the bytes. Carries the system's text.
+class ESystemReadError : public EReadError {
+public:
+  explicit ESystemReadError(int errorNumber);
+};
 class EWriteError : public EStreamError { public: EWriteError(); };
 
 // "Cannot open file \"%s\". %s": absolute path, cleaned system error text.

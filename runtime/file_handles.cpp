@@ -45,7 +45,7 @@ TOpenedFile OpenForReading(const std::string& fileName, bool regularOnly) {
   if (flags < 0 || fcntl(handle, F_SETFL, flags & ~O_NONBLOCK) != 0) {
     FailOpen(fileName, SystemErrorText(errno), handle);
   }
-  return {handle, static_cast<std::int64_t>(info.st_size)};
+  return {handle, static_cast<std::int64_t>(info.st_size), !S_ISREG(info.st_mode)};
 }
 
 std::size_t ReadAt(int handle, void* buffer, std::size_t count, std::int64_t offset) {
@@ -54,7 +54,7 @@ std::size_t ReadAt(int handle, void* buffer, std::size_t count, std::int64_t off
   while (done < count) {
     const ssize_t got = pread(handle, bytes + done, count - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) throw EReadError();
+    if (got < 0) throw ESystemReadError(errno);
     if (got == 0) break;
     done += static_cast<std::size_t>(got);
   }

@@ -12,6 +12,7 @@ namespace rt {
 struct TOpenedFile {
   int Handle = -1;
   std::int64_t Size = 0;
+  bool Special = false;  // a FIFO, device or socket
 };
 
 // Opens `fileName` read-only without blocking on FIFOs or devices, then puts
@@ -21,7 +22,7 @@ struct TOpenedFile {
 TOpenedFile OpenForReading(const std::string& fileName, bool regularOnly);
 
 // Up to `count` bytes from `offset`; fewer only at the end of the file.
-// EReadError when the system reports a failure.
+// ESystemReadError when the system reports a failure.
 std::size_t ReadAt(int handle, void* buffer, std::size_t count, std::int64_t offset);
 
 // All `count` bytes at `offset`, or EWriteError.

@@ -30,6 +30,7 @@ TFileStream::TFileStream(const std::string& fileName, TFileMode mode) {
   const TOpenedFile file = OpenInMode(fileName, mode);
   Fd = file.Handle;
   FileSize = file.Size;
+  Special = file.Special;
 }
 
 TFileStream::TFileStream(int handle) : Fd(handle) {

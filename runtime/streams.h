@@ -17,6 +17,7 @@ public:
   virtual ~TStream() = default;
 
   // Reads up to `count` bytes; returns how many were read (0 at the end).
+  // A read the system refuses fails with ESystemReadError.
   virtual std::size_t Read(void* buffer, std::size_t count) = 0;
   // Writes all `count` bytes or fails with EWriteError.
   virtual void Write(const void* buffer, std::size_t count) = 0;
@@ -25,6 +26,9 @@ public:
   // fills the gap with zeros); a negative one is taken as 0.
   virtual void SetPosition(std::int64_t position) = 0;
   virtual std::int64_t Size() const = 0;
+  // A FIFO, device or socket: what the system refuses to read there says
+  // nothing about the data a regular file would hold.
+  virtual bool IsSpecialFile() const { return false; }
 
   std::int64_t BytesLeft() const;
 
@@ -94,6 +98,7 @@ public:
   std::int64_t Position() const override { return FilePos + static_cast<std::int64_t>(BufferPos); }
   void SetPosition(std::int64_t position) override;
   std::int64_t Size() const override { return FileSize; }
+  bool IsSpecialFile() const override { return Special; }
 
   // Writes buffered bytes to the file; EWriteError on failure.
   void Flush();
@@ -116,6 +121,7 @@ private:
   bool Writing = false;
   std::int64_t FilePos = 0;    // file offset of Buffer[0]
   std::int64_t FileSize = 0;
+  bool Special = false;
 };
 
 // Writes a file so that it either appears complete or not at all: bytes go

@@ -8,11 +8,17 @@
 //   catalog_child starved load FILE | starved save TARGET MOVIES PICTURE_BYTES
 //     the same, but every allocation of StarvedLimit bytes or more fails
 //     with std::bad_alloc, as when memory runs out.
+//   catalog_child limited MIB load FILE
+//     the load with the address space limited (RLIMIT_AS) to what the
+//     process maps before it plus MIB mebibytes: the system runs out.
 // Exit code 0 when the operation succeeded, 1 when it failed, 2 for wrong
 // arguments.
 
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <new>
 #include <string>
 
@@ -51,6 +57,24 @@ int Load(const std::string& fileName) {
   return 0;
 }
 
+// The process's mapped size (VmSize) in bytes; 0 when unknown.
+long long MappedBytes() {
+  std::ifstream status("/proc/self/status");
+  std::string word;
+  while (status >> word) {
+    long long kib = 0;
+    if (word == "VmSize:" && status >> kib) return kib * 1024;
+  }
+  return 0;
+}
+
+bool LimitAddressSpace(long long extraMiB) {
+  const long long mapped = MappedBytes();
+  if (mapped == 0) return false;
+  const rlimit limit{static_cast<rlim_t>(mapped + extraMiB * 1024 * 1024), static_cast<rlim_t>(mapped + extraMiB * 1024 * 1024)};
+  return setrlimit(RLIMIT_AS, &limit) == 0;
+}
+
 int Save(const std::string& target, int movies, int pictureBytes) {
   const cat::TRef<cat::TMovieList> list(cat::TMovieList::Create());
   list->Properties.CatalogInfo1 = "large catalog";
@@ -79,9 +103,15 @@ int main(int argc, char** argv) {
     --argc;
     ++argv;
   }
+  if (argc > 2 && std::string(argv[1]) == "limited") {
+    if (!LimitAddressSpace(std::atoll(argv[2]))) return 2;
+    argc -= 2;
+    argv += 2;
+  }
   const std::string command = argc > 1 ? argv[1] : "";
   if (command == "load" && argc == 3) return Load(argv[2]);
   if (command == "save" && argc == 5) return Save(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
-  std::fputs("usage: catalog_child [starved] load FILE | [starved] save TARGET MOVIES PICTURE_BYTES\n", stderr);
+  std::fputs("usage: catalog_child [starved | limited MIB] load FILE | [starved] save TARGET MOVIES PICTURE_BYTES\n",
+             stderr);
   return 2;
 }

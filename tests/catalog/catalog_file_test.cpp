@@ -59,7 +59,7 @@ TEST(CatalogFileTest, AFailedLoadNamesTheFileAndKeepsTheInnerMessage) {
       {"text.vrb", "Cannot identify file type from header", true},
       {"short.vrb", "Cannot identify file type from header", true},
       {"signature.vrb", "Stream read error", true},
-      // What cannot be read of the signature ends it like a short file.
+      // A FIFO refuses the read and a device gives nothing: neither holds a catalog.
       {"fifo.vrb", "Cannot identify file type from header", true},
       {"/dev/null", "Cannot identify file type from header", true},
   };

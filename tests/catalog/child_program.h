@@ -28,9 +28,28 @@ struct TChildResult {
   std::string Out;
 };
 
-// Starts CATALOG_CHILD_PATH with `arguments`; its standard output goes to
-// `outputFile` (created or emptied).
-inline pid_t StartChild(const std::vector<std::string>& arguments, const std::string& outputFile) {
+// This process's environment with each "NAME=value" of `settings` in place
+// of NAME's own entry.
+inline std::vector<std::string> EnvironmentWith(const std::vector<std::string>& settings) {
+  std::vector<std::string> entries;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string text = *entry;
+    bool replaced = false;
+    for (const std::string& setting : settings) {
+      const std::string name = setting.substr(0, setting.find('=') + 1);
+      replaced = replaced || text.compare(0, name.size(), name) == 0;
+    }
+    if (!replaced) entries.push_back(text);
+  }
+  entries.insert(entries.end(), settings.begin(), settings.end());
+  return entries;
+}
+
+// Starts CATALOG_CHILD_PATH with `arguments` and the environment changed by
+// `settings` ("NAME=value"); its standard output goes to `outputFile`
+// (created or emptied).
+inline pid_t StartChild(const std::vector<std::string>& arguments, const std::string& outputFile,
+                        const std::vector<std::string>& settings = {}) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -40,8 +59,12 @@ inline pid_t StartChild(const std::vector<std::string>& arguments, const std::st
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
+  std::vector<std::string> environment = EnvironmentWith(settings);
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
   pid_t child = 0;
-  const int failed = posix_spawn(&child, CATALOG_CHILD_PATH, &actions, nullptr, argv.data(), environ);
+  const int failed = posix_spawn(&child, CATALOG_CHILD_PATH, &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (failed != 0) throw std::runtime_error("cannot start " CATALOG_CHILD_PATH);
   return child;
@@ -62,8 +85,9 @@ inline TChildResult WaitForChild(pid_t child, const std::string& outputFile) {
   return result;
 }
 
-inline TChildResult RunChild(const std::vector<std::string>& arguments, const std::string& outputFile) {
-  return WaitForChild(StartChild(arguments, outputFile), outputFile);
+inline TChildResult RunChild(const std::vector<std::string>& arguments, const std::string& outputFile,
+                             const std::vector<std::string>& settings = {}) {
+  return WaitForChild(StartChild(arguments, outputFile, settings), outputFile);
 }
 
 }  // namespace cattest

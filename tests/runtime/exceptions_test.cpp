@@ -19,6 +19,7 @@ struct TMessageCase {
 TEST(ExceptionsTest, MessagesAreTheSystemTexts) {
   const TMessageCase cases[] = {
       {"read", [] { throw rt::EReadError(); }, "Stream read error"},
+      {"refused read", [] { throw rt::ESystemReadError(EIO); }, "Input/output error"},
       {"write", [] { throw rt::EWriteError(); }, "Stream write error"},
       {"open", [] { throw rt::EFOpenError("/data/a b.jpg", "No such file or directory"); },
        "Cannot open file \"/data/a b.jpg\". No such file or directory"},
@@ -42,6 +43,7 @@ TEST(ExceptionsTest, MessagesAreTheSystemTexts) {
 
 TEST(ExceptionsTest, StreamFailuresShareTheStreamBase) {
   EXPECT_THROW(throw rt::EReadError(), rt::EStreamError);
+  EXPECT_THROW(throw rt::ESystemReadError(EIO), rt::EReadError);
   EXPECT_THROW(throw rt::EWriteError(), rt::EStreamError);
   EXPECT_THROW(throw rt::EFOpenError("/x", "y"), rt::EStreamError);
   EXPECT_THROW(throw rt::EFCreateError("/x", "y"), rt::EStreamError);

@@ -157,6 +157,25 @@ TEST(FileStreamTest, OpenReadOfAFifoDoesNotWaitForAWriter) {
   EXPECT_THROW(stream.ReadInt32(), rt::EReadError);
 }
 
+// What the system refuses is told apart from a short file, in its own words,
+// and the stream says whether the file is one where that is in its nature.
+TEST(FileStreamTest, AReadTheSystemRefusesCarriesItsText) {
+  rttest::TScratchFolder scratch;
+  ASSERT_EQ(mkfifo((scratch / "fifo").c_str(), 0600), 0);
+  rttest::WriteFile(scratch / "plain", "data");
+  rt::TFileStream fifo(scratch / "fifo", rt::TFileMode::OpenRead);
+  EXPECT_TRUE(fifo.IsSpecialFile());
+  char buffer[4];
+  try {
+    fifo.Read(buffer, sizeof buffer);
+    ADD_FAILURE() << "a positioned read of a FIFO succeeded";
+  } catch (const rt::ESystemReadError& failure) {
+    EXPECT_EQ(failure.Message, "Illegal seek");
+  }
+  EXPECT_FALSE(rt::TFileStream(scratch / "plain", rt::TFileMode::OpenRead).IsSpecialFile());
+  EXPECT_TRUE(rt::TFileStream("/dev/null", rt::TFileMode::OpenRead).IsSpecialFile());
+}
+
 TEST(FileStreamTest, UnreadableFileIsPermissionDenied) {
   rttest::TScratchFolder scratch;
   ASSERT_EQ(chmod(scratch.Path().c_str(), 0755), 0);

@@ -1,0 +1,99 @@
+// A disk that fails part-way or memory that runs out while a catalog is
+// read is no damage of the file: the load fails and names the system's
+// error, instead of quietly keeping the movies read before it. Both are
+// made real in a child process: reads of the file fail with EIO from a
+// chosen offset (a preloaded shim), or its address space is limited.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "catalog/catalog_layout.h"
+#include "catalog/child_program.h"
+#include "runtime/scratch_folder.h"
+
+namespace {
+
+std::string AsText(const testbytes::TBytes& bytes) { return {bytes.Data.begin(), bytes.Data.end()}; }
+
+std::string Wrapped(const std::string& path, const std::string& inner) {
+  return "Unable to load file \"" + path + "\": " + inner;
+}
+
+TEST(ReadFailure, ADiskErrorAnywhereFailsTheLoadWithTheSystemsText) {
+  rttest::TScratchFolder folder;
+  const std::string path = folder / "catalog.vrb";
+  // Several times the stream's read buffer, so that records fail in a later read.
+  constexpr int Movies = 4000;
+  const testbytes::TBytes catalog = testbytes::Catalog(41, Movies);
+  rttest::WriteFile(path, AsText(catalog));
+  const auto size = static_cast<long long>(catalog.Size());
+  const auto headerEnd = static_cast<long long>(testbytes::Header(41).Size());
+  const std::string ioError = Wrapped(path, "Input/output error");
+
+  struct TCase {
+    const char* Name;
+    long long FaultOffset;
+    std::string Expected;
+  };
+  const TCase cases[] = {
+      {"in the signature", 10, ioError},
+      {"in the header strings", headerEnd - 3, ioError},
+      {"in the definitions", headerEnd + 20, ioError},
+      {"in the records, past the first read", size * 3 / 4, ioError},
+      {"in the last byte", size - 1, ioError},
+      // The shim in place but the disk sound: the whole catalog.
+      {"past the end", size, "loaded " + std::to_string(Movies)},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const cattest::TChildResult result =
+        cattest::RunChild({"load", path}, folder / "out",
+                          {"LD_PRELOAD=" READ_FAULT_SHIM_PATH, "READ_FAULT_FILE=" + path,
+                           "READ_FAULT_OFFSET=" + std::to_string(c.FaultOffset),
+                           // The shim comes before the sanitizers' runtime in the sanitizer build.
+                           "ASAN_OPTIONS=verify_asan_link_order=0"});
+    EXPECT_TRUE(result.Exited);
+    EXPECT_EQ(c.Expected, result.Out);
+  }
+}
+
+TEST(ReadFailure, RunningOutOfAddressSpaceWhileRecordsAreReadFailsTheLoad) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves more address space than any limit allows";
+#else
+  rttest::TScratchFolder folder;
+  const std::string path = folder / "catalog.vrb";
+  // 20 movies with a stored picture of 4 MiB each: the limit below runs out
+  // in the middle of them.
+  constexpr int Movies = 20;
+  testbytes::TBytes catalog = testbytes::Header(41);
+  catalog.Append(testbytes::DefinitionsBlock(41));
+  for (int i = 0; i < Movies; ++i) {
+    testbytes::TRecordValues v = testbytes::MovieValues(i);
+    v.PictureBytes.assign(4 << 20, static_cast<std::uint8_t>(i));
+    v.PictureSize = static_cast<std::int32_t>(v.PictureBytes.size());
+    catalog.Append(testbytes::Record(v, 41));
+  }
+  rttest::WriteFile(path, AsText(catalog));
+
+  struct TCase {
+    const char* Name;
+    const char* ExtraMiB;
+    std::string Expected;
+  };
+  const TCase cases[] = {
+      {"short of memory", "40", Wrapped(path, "Out of memory")},
+      {"with room", "400", "loaded " + std::to_string(Movies)},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const cattest::TChildResult result = cattest::RunChild({"limited", c.ExtraMiB, "load", path}, folder / "out");
+    EXPECT_TRUE(result.Exited);
+    EXPECT_EQ(c.Expected, result.Out);
+  }
+#endif
+}
+
+}  // namespace
