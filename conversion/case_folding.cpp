@@ -1,0 +1,43 @@
+#include "conversion/case_folding.h"
+
+#include <locale.h>
+#include <wctype.h>
+
+#include "conversion/utf8_text.h"
+
+namespace tool {
+
+namespace {
+
+// C.UTF-8 maps every Unicode letter; the process's own locale may be C,
+// which maps only A-Z. Without it (never seen with glibc) only A-Z fold.
+locale_t UnicodeCaseLocale() {
+  static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+  return locale;
+}
+
+char32_t Lowered(char32_t c) {
+  if (c < 0x80) return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
+  const locale_t locale = UnicodeCaseLocale();
+  if (locale == static_cast<locale_t>(nullptr)) return c;
+  return static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), locale));
+}
+
+}  // namespace
+
+std::string CaseFolded(std::string_view name) {
+  std::string folded;
+  folded.reserve(name.size());
+  for (std::size_t at = 0; at < name.size();) {
+    const TUtf8Character character = Utf8CharacterAt(name, at);
+    if (character.Length == 0) {
+      folded += name[at++];
+      continue;
+    }
+    AppendUtf8(folded, Lowered(character.CodePoint));
+    at += character.Length;
+  }
+  return folded;
+}
+
+}  // namespace tool

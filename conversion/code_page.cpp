@@ -1,0 +1,115 @@
+#include "conversion/code_page.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+
+namespace tool {
+
+namespace {
+
+iconv_t AsIconv(void* handle) { return static_cast<iconv_t>(handle); }
+
+const iconv_t NoHandle = reinterpret_cast<iconv_t>(-1);
+
+void* OpenConversion(const std::string& to, const std::string& from) {
+  const iconv_t handle = iconv_open(to.c_str(), from.c_str());
+  if (handle != NoHandle) return handle;
+  // Tell which side is unknown: the other one is tried against UTF-8.
+  const iconv_t probe = iconv_open("UTF-8", from.c_str());
+  if (probe == NoHandle) throw EUnknownCodePage(from);
+  iconv_close(probe);
+  throw EUnknownCodePage(to);
+}
+
+// How many bytes of `text` one unconvertible character takes: a whole UTF-8
+// sequence when the source is UTF-8 and the sequence is well formed (the
+// character exists but the target lacks it), one byte otherwise.
+std::size_t SkippedLength(std::string_view text, bool fromUtf8) {
+  if (!fromUtf8) return 1;
+  const auto lead = static_cast<unsigned char>(text[0]);
+  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  if (length > text.size()) return 1;
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return 1;
+  }
+  return length;
+}
+
+bool IsUtf8Name(const std::string& name) {
+  std::string upper;
+  for (const char c : name) {
+    if (c != '-' && c != '_') upper += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  }
+  return upper == "UTF8";
+}
+
+// Runs the conversion over `text`; on a sequence it cannot convert, either
+// gives up (replacement == nullptr) or appends the replacement and skips it.
+std::optional<std::string> Run(void* handle, std::string_view text, const std::string_view* replacement,
+                               bool fromUtf8) {
+  iconv(AsIconv(handle), nullptr, nullptr, nullptr, nullptr);  // back to the initial state
+  std::string result;
+  char buffer[1024];
+  char* in = const_cast<char*>(text.data());  // iconv's interface is not const-correct
+  std::size_t inLeft = text.size();
+  while (true) {
+    char* out = buffer;
+    std::size_t outLeft = sizeof buffer;
+    // At the end, one more call with no input writes any closing shift sequence.
+    const std::size_t done = inLeft > 0 ? iconv(AsIconv(handle), &in, &inLeft, &out, &outLeft)
+                                        : iconv(AsIconv(handle), nullptr, nullptr, &out, &outLeft);
+    const int error = done == static_cast<std::size_t>(-1) ? errno : 0;
+    result.append(buffer, static_cast<std::size_t>(out - buffer));
+    if (error == E2BIG) continue;
+    if (error == EILSEQ || error == EINVAL) {
+      if (replacement == nullptr) return std::nullopt;
+      result.append(*replacement);
+      const std::size_t skipped = SkippedLength(std::string_view(in, inLeft), fromUtf8);
+      in += skipped;
+      inLeft -= skipped;
+      continue;
+    }
+    if (error != 0) {
+      // No other failure is documented for a valid handle; whatever is left counts as one unconvertible piece.
+      if (replacement == nullptr) return std::nullopt;
+      return result.append(*replacement);
+    }
+    if (inLeft == 0 && out == buffer) return result;
+  }
+}
+
+}  // namespace
+
+EUnknownCodePage::EUnknownCodePage(const std::string& name)
+    : Exception("Unknown code page \"" + name + "\" (iconv --list names the known ones)") {}
+
+TCharsetConversion::TCharsetConversion(const std::string& to, const std::string& from)
+    : ToName(to), FromName(from), Handle(OpenConversion(to, from)) {}
+
+TCharsetConversion::~TCharsetConversion() { iconv_close(AsIconv(Handle)); }
+
+TCharsetConversion::TCharsetConversion(const TCharsetConversion& other)
+    : ToName(other.ToName), FromName(other.FromName), Handle(OpenConversion(other.ToName, other.FromName)) {}
+
+TCharsetConversion& TCharsetConversion::operator=(const TCharsetConversion& other) {
+  if (this == &other) return *this;
+  void* handle = OpenConversion(other.ToName, other.FromName);
+  iconv_close(AsIconv(Handle));
+  Handle = handle;
+  ToName = other.ToName;
+  FromName = other.FromName;
+  return *this;
+}
+
+std::optional<std::string> TCharsetConversion::Convert(std::string_view text) const {
+  return Run(Handle, text, nullptr, IsUtf8Name(FromName));
+}
+
+std::string TCharsetConversion::ConvertReplacing(std::string_view text, std::string_view replacement) const {
+  return *Run(Handle, text, &replacement, IsUtf8Name(FromName));
+}
+
+TCodePage::TCodePage(const std::string& name) : Decoder("UTF-8", name) {}
+
+}  // namespace tool

@@ -1,0 +1,24 @@
+#pragma once
+// Reading UTF-8 one character at a time, for the few places that look at
+// characters rather than bytes: case-insensitive names and escaped output.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace tool {
+
+// The well-formed UTF-8 sequence at `text[at]`: its length (1 to 4) and
+// code point; Length 0 when the bytes there are no such sequence (a stray
+// continuation byte, a cut sequence, an overlong form, a surrogate).
+struct TUtf8Character {
+  std::size_t Length = 0;
+  char32_t CodePoint = 0;
+};
+TUtf8Character Utf8CharacterAt(std::string_view text, std::size_t at);
+
+bool IsUtf8(std::string_view text);
+
+void AppendUtf8(std::string& text, char32_t codePoint);
+
+}  // namespace tool
