@@ -3,12 +3,15 @@
 #include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "catalog/movie.h"
 #include "catalog/movie_list.h"
 #include "runtime/filenames.h"
 #include "conversion/failure_text.h"
 #include "conversion/picture_file.h"
+#include "conversion/picture_resolution.h"
+#include "conversion/shown_text.h"
 #include "conversion/source_folders.h"
 #include "conversion/streamed_save.h"
 
@@ -21,8 +24,9 @@ constexpr cat::CatalogVersion TargetVersion = 99;
 
 bool IsLinked(const cat::TMovie& movie) { return !movie.PictureData && !movie.Picture.empty(); }
 
-// What the walk does with a linked picture; throws when it cannot be used.
-using TPictureStep = std::function<void(cat::TMovie& movie)>;
+// What the walk does with a linked picture found at `path`; throws when it
+// cannot be used.
+using TPictureStep = std::function<void(cat::TMovie& movie, const std::string& path)>;
 // Called for every movie, in order, after its picture step; `storedNow`
 // tells that the step has just succeeded on the movie's linked picture.
 using TMovieDone = std::function<void(cat::TMovie& movie, bool storedNow)>;
@@ -39,22 +43,21 @@ void FitBuffer(cat::TPictureData& buffer, std::size_t size) {
 }
 
 // Stores the picture in `buffer`, moved into the movie.
-void StorePicture(cat::TMovie& movie, const std::string& sourceFolder, cat::TPictureData& buffer) {
-  TPictureFile file(movie.Picture, sourceFolder);
+void StorePicture(cat::TMovie& movie, const std::string& path, cat::TPictureData& buffer) {
+  TPictureFile file(path);
   FitBuffer(buffer, file.Size());
   file.ReadAll(buffer.data());
   movie.PictureData = std::move(buffer);
   movie.Picture = rt::ExtractFileExt(movie.Picture);
 }
 
-void ExaminePicture(const cat::TMovie& movie, const std::string& sourceFolder) {
-  TPictureFile(movie.Picture, sourceFolder).ReadStart();
-}
+void ExaminePicture(const std::string& path) { TPictureFile(path).ReadStart(); }
 
 // The failure's message, or nothing when the step succeeded.
-std::optional<std::string> TryPicture(cat::TMovie& movie, const TPictureStep& step) {
+std::optional<std::string> TryPicture(cat::TMovie& movie, const TResolvedPicture& found, const TPictureStep& step) {
+  if (!found.Failure.empty()) return found.Failure;
   try {
-    step(movie);
+    step(movie, found.Path);
     return std::nullopt;
   } catch (...) {
     // Whatever one picture throws, the run goes on with the next movie.
@@ -75,10 +78,18 @@ TLoadedSource LoadSource(const std::string& sourcePath) {
   return loaded;
 }
 
+struct TWalk {
+  const TConversionEvents& Events;
+  const TConversionOptions& Options;
+  std::vector<std::optional<TResolvedPicture>> Found;  // per movie, from ResolvePictures
+  bool ListFound = false;  // log a line for each picture that a name rule found
+};
+
 // The one walk over the movies, shared by the conversion and the check so
 // that both report the same pictures with the same lines.
-TConversionTotals VisitMovies(cat::TMovieList& list, const TConversionEvents& events, const TPictureStep& pictureStep,
+TConversionTotals VisitMovies(cat::TMovieList& list, const TWalk& walk, const TPictureStep& pictureStep,
                               const TMovieDone& movieDone) {
+  const TConversionEvents& events = walk.Events;
   TConversionTotals totals;
   totals.Movies = list.Count();
   for (int i = 0; i < totals.Movies; ++i) {
@@ -94,15 +105,22 @@ TConversionTotals VisitMovies(cat::TMovieList& list, const TConversionEvents& ev
     if (IsLinked(movie)) {
       if (events.Progress) events.Progress(done++, totals.LinkedPictures);
       const std::string picture = movie.Picture;
-      const std::optional<std::string> failure = TryPicture(movie, pictureStep);
+      const TResolvedPicture& found = *walk.Found[static_cast<std::size_t>(i)];
+      const std::optional<std::string> failure = TryPicture(movie, found, pictureStep);
       if (failure) {
         movie.PictureData.reset();
         movie.Picture.clear();
         ++totals.Failed;
-        if (events.Log) events.Log(PictureFailureLine(movie, picture, *failure));
+        if (events.Log) events.Log(PictureFailureLine(movie, picture, *failure, walk.Options.CodePage));
       } else {
         storedNow = true;
         ++totals.Stored;
+        if (found.FoundBy.Any()) {
+          ++totals.FoundByNameRules;
+          if (walk.ListFound && events.Log) {
+            events.Log(PictureFoundLine(movie, found.Path, NameRulesText(found.FoundBy), walk.Options.CodePage));
+          }
+        }
       }
     }
     if (movieDone) movieDone(movie, storedNow);
@@ -114,7 +132,7 @@ TConversionTotals VisitMovies(cat::TMovieList& list, const TConversionEvents& ev
 }  // namespace
 
 TConversionTotals RunConversion(const std::string& sourcePath, const std::string& targetPath,
-                                const TConversionEvents& events) {
+                                const TConversionEvents& events, const TConversionOptions& options) {
   // Asked after every movie too, not only after pictures, so that a large
   // catalog without pictures stops as promptly.
   const auto stopWhenRequested = [&] {
@@ -123,13 +141,13 @@ TConversionTotals RunConversion(const std::string& sourcePath, const std::string
   const TLoadedSource source = LoadSource(sourcePath);
   // A stop asked for during the load creates no temporary at all.
   stopWhenRequested();
+  const TWalk walk{events, options, ResolvePictures(*source.List, source.Folders, options)};
   TStreamedSave save(*source.List, rt::ResolvedFileName(targetPath, source.Folders.Given), TargetVersion);
   // Each picture is read just before its record is written and given back
   // right after, so the run holds one picture at a time in one buffer.
   cat::TPictureData buffer;
   const TConversionTotals totals = VisitMovies(
-      *source.List, events,
-      [&](cat::TMovie& movie) { StorePicture(movie, PictureFolder(movie.Picture, source.Folders), buffer); },
+      *source.List, walk, [&](cat::TMovie& movie, const std::string& path) { StorePicture(movie, path, buffer); },
       [&](cat::TMovie& movie, bool storedNow) {
         save.Write(movie);
         if (storedNow) {
@@ -143,22 +161,29 @@ TConversionTotals RunConversion(const std::string& sourcePath, const std::string
   return totals;
 }
 
-TConversionTotals CheckConversion(const std::string& sourcePath, const TConversionEvents& events) {
+TConversionTotals CheckConversion(const std::string& sourcePath, const TConversionEvents& events,
+                                  const TConversionOptions& options) {
   const TLoadedSource source = LoadSource(sourcePath);
-  return VisitMovies(
-      *source.List, events,
-      [&](cat::TMovie& movie) { ExaminePicture(movie, PictureFolder(movie.Picture, source.Folders)); }, {});
+  const TWalk walk{events, options, ResolvePictures(*source.List, source.Folders, options), true};
+  return VisitMovies(*source.List, walk, [&](cat::TMovie&, const std::string& path) { ExaminePicture(path); }, {});
 }
 
 std::string ConversionStoppedText(const std::string& target) {
   return "Conversion stopped; " + target + " was not changed";
 }
 
-std::string PictureFailureLine(const cat::TMovie& movie, const std::string& picture,
-                               const std::string& message) {
+std::string PictureFailureLine(const cat::TMovie& movie, const std::string& picture, const std::string& message,
+                               const TCodePage& codePage) {
   // Built by joining rather than printf: catalog texts may hold zero bytes.
-  return "Movie num=" + std::to_string(movie.Number) + ", label=\"" + movie.MediaLabel +
-         "\", title=\"" + movie.OriginalTitle + "\", picture=\"" + picture + "\" : " + message;
+  return "Movie num=" + std::to_string(movie.Number) + ", label=\"" + codePage.Shown(movie.MediaLabel) +
+         "\", title=\"" + codePage.Shown(movie.OriginalTitle) + "\", picture=\"" + codePage.Shown(picture) +
+         "\" : " + ShownFileText(message, codePage);
+}
+
+std::string PictureFoundLine(const cat::TMovie& movie, const std::string& path, const std::string& rules,
+                             const TCodePage& codePage) {
+  return "Movie num=" + std::to_string(movie.Number) + ": found \"" + ShownFileText(path, codePage) + "\" (" +
+         rules + ")";
 }
 
 std::string ErrorBoxText(const std::string& message) {

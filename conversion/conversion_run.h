@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "conversion/conversion_options.h"
 #include "runtime/exceptions.h"
 
 namespace cat {
@@ -23,10 +24,12 @@ struct TConversionTotals {
   int Stored = 0;          // of those, now stored
   int Failed = 0;          // of those, removed with a log line
   int AlreadyStored = 0;   // movies that had stored bytes already
+  int FoundByNameRules = 0;  // of the stored, those found by a rule beyond the path as written
 };
 
 struct TConversionEvents {
   // One line per movie whose picture could not be loaded, as it happens.
+  // Lines are UTF-8: catalog texts are decoded from the catalog's code page.
   std::function<void(const std::string& line)> Log;
   // Before picture `done` (0-based) of `total` linked pictures is loaded,
   // and once more with done == total when all are through.
@@ -46,24 +49,33 @@ std::string ConversionStoppedText(const std::string& target);
 // the source is a symbolic link, against the folder of the file it points
 // to. In both names ".." means what it means to the system (see
 // rt::ResolvedFileName). The current folder is never changed. Load and save failures leave as
-// rt::Exception with their messages; nothing is written then. Each record
-// is written as soon as its picture is through, but a save failure leaves
-// only once every picture has been tried and logged.
+// rt::Exception with their messages; nothing is written then. Every
+// picture is found (see picture_lookup.h) before the first record is
+// written; each record is then written as soon as its picture is through,
+// but a save failure leaves only once every picture has been tried and
+// logged.
 TConversionTotals RunConversion(const std::string& sourcePath, const std::string& targetPath,
-                                const TConversionEvents& events);
+                                const TConversionEvents& events, const TConversionOptions& options = {});
 
 // What RunConversion would report, without keeping picture bytes and
 // without writing: the same log lines, progress and totals (Stored counts
-// the pictures that would be stored). Each picture file is opened and its
-// first bytes read, so a read failure further into a file, or a file that
+// the pictures that would be stored), and before each picture that a name
+// rule found, PictureFoundLine. Each picture file is opened and its first
+// bytes read, so a read failure further into a file, or a file that
 // changes before the conversion, is found only by the conversion. Load
 // failures leave as in RunConversion.
-TConversionTotals CheckConversion(const std::string& sourcePath, const TConversionEvents& events);
+TConversionTotals CheckConversion(const std::string& sourcePath, const TConversionEvents& events,
+                                  const TConversionOptions& options = {});
 
 // The log line for a movie whose picture `picture` failed with `message`:
 // Movie num=%d, label="%s", title="%s", picture="%s" : %s
-std::string PictureFailureLine(const cat::TMovie& movie, const std::string& picture,
-                               const std::string& message);
+// with the catalog's texts decoded from `codePage`.
+std::string PictureFailureLine(const cat::TMovie& movie, const std::string& picture, const std::string& message,
+                               const TCodePage& codePage);
+
+// Movie num=%d: found "%s" (%s), with the file and the rules that found it.
+std::string PictureFoundLine(const cat::TMovie& movie, const std::string& path, const std::string& rules,
+                             const TCodePage& codePage);
 
 // The error box's text for a failure: the message, with a full stop added
 // when its last character sorts after ".".

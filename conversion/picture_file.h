@@ -23,14 +23,16 @@ class EPictureFileError : public rt::Exception {
 
 // `picture` as a catalog holds it, made absolute against `sourceFolder` (the
 // source catalog's folder); backslashes count as folder separators, since
-// catalogs made on Windows write them.
+// catalogs made on Windows write them. The path as written, before any
+// rule of the picture lookup.
 std::string ResolvePicturePath(const std::string& picture, const std::string& sourceFolder);
 
 class TPictureFile {
 public:
-  // Opens the picture; fails with the reader's "Cannot open file ..." or,
-  // from the size alone, with PictureFileEmptyText or PictureFileTooLargeText.
-  TPictureFile(const std::string& picture, const std::string& sourceFolder);
+  // Opens the picture at `path` (absolute, as the lookup found it); fails
+  // with the reader's "Cannot open file ..." or, from the size alone, with
+  // PictureFileEmptyText or PictureFileTooLargeText.
+  explicit TPictureFile(const std::string& path);
 
   std::size_t Size() const { return static_cast<std::size_t>(Reader.Size()); }
   // Exactly Size() bytes into `buffer`, in one read.

@@ -38,6 +38,7 @@ struct THostileCase {
   std::function<void(const TTempFolder&)> Make;
   bool Stored;
   std::string Text;  // the system text of the log line's message when not stored
+  std::string Shown = Picture;  // the picture's name as the log line shows it, in UTF-8
 };
 
 void Link(const TTempFolder& folder, const std::string& target, const std::string& name) {
@@ -72,7 +73,8 @@ std::vector<THostileCase> HostileCases() {
       {"NameLongerThanNameMax", std::string(300, 'n') + ".jpg", [](const TTempFolder&) {}, false,
        "File name too long"},
       {"NotUtf8Present", "\xFF\xFE\xC0\xAF.jpg", cover("\xFF\xFE\xC0\xAF.jpg"), true, ""},
-      {"NotUtf8Missing", "caf\xE9\x80.jpg", [](const TTempFolder&) {}, false, "No such file or directory"},
+      {"NotUtf8Missing", "caf\xE9\x80.jpg", [](const TTempFolder&) {}, false, "No such file or directory",
+       "caf\u00E9\u20AC.jpg"},
       {"NotUtf8FolderPresent", "\xE9t\xE9\\cover.gif", cover("\xE9t\xE9/cover.gif"), true, ""},
       // A zero byte ends the name for the system: the file before it must not be read instead.
       {"ZeroByteInName", std::string("named.jpg\0other.png", 19), cover("named.jpg"), false, "Invalid argument"},
@@ -86,7 +88,8 @@ struct TPrepared {
 };
 
 // Writes the files and source.vrb: movie i+1 links case i's picture, with
-// a label and title that are not valid UTF-8 either.
+// a label and title that are not valid UTF-8 either; the log shows them
+// decoded from CP1252.
 TPrepared Prepare(const TTempFolder& folder) {
   TPrepared p{{}, HostileCases()};
   std::vector<tooltest::TMovieFixture> movies;
@@ -98,9 +101,10 @@ TPrepared Prepare(const TTempFolder& folder) {
     const std::string title = std::string(c.Name) + " \xE9\x80";
     movies.push_back({number, label, title, c.Picture, {}});
     if (!c.Stored) {
-      const std::string path = rt::ExpandFileName(rt::ToNativeSeparators(c.Picture), folder.Path());
-      p.Lines.push_back("Movie num=" + std::to_string(number) + ", label=\"" + label + "\", title=\"" + title +
-                        "\", picture=\"" + c.Picture + "\" : Cannot open file \"" + path + "\". " + c.Text);
+      const std::string path = rt::ExpandFileName(rt::ToNativeSeparators(c.Shown), folder.Path());
+      p.Lines.push_back("Movie num=" + std::to_string(number) + ", label=\"L\u00FF" + std::to_string(number) +
+                        "\", title=\"" + c.Name + " \u00E9\u20AC\", picture=\"" + c.Shown +
+                        "\" : Cannot open file \"" + path + "\". " + c.Text);
     }
   }
   folder.Write("source.vrb", tooltest::Catalog41(movies));

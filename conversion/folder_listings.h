@@ -1,0 +1,35 @@
+#pragma once
+// Folder contents by case-folded name, each folder read once per run: ten
+// thousand pictures in one folder cost one listing, not ten thousand.
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace tool {
+
+class TFolderListings {
+public:
+  enum class TKind { File, Folder, Other };
+
+  // The names in `folder` (absolute, ending in '/') that fold to
+  // `foldedName` and are of `kind`, in the order the system lists them.
+  // A folder that cannot be read holds nothing.
+  std::vector<std::string> Matching(const std::string& folder, const std::string& foldedName, TKind kind);
+
+  // How many folders have been read so far.
+  std::size_t FoldersRead() const { return Folders.size(); }
+
+private:
+  struct TEntry {
+    std::string Name;
+    unsigned char Type;  // dirent's d_type
+  };
+  using TListing = std::unordered_map<std::string, std::vector<TEntry>>;
+
+  const TListing& Listing(const std::string& folder);
+
+  std::unordered_map<std::string, TListing> Folders;
+};
+
+}  // namespace tool

@@ -1,0 +1,70 @@
+#pragma once
+// Finding a movie's linked picture as Windows found it when the catalog was
+// written: the path exactly as written first, and only when nothing is
+// there, the rules that undo what copying a catalog and its pictures from
+// Windows changes:
+//   1. the path as written (beside the catalog, or beside the file a linked
+//      catalog points to, see source_folders.h);
+//   2. the path decoded from the catalog's code page into UTF-8;
+//   3. each name matched without regard to case, folder by folder;
+//   4. for a drive or share path: the user's mappings (longest prefix
+//      first), then the path's tails, longest first, under the catalog's
+//      folders and each search folder in turn; 2 and 3 apply to each.
+// Folders, mapping targets and search folders are taken as they are; only
+// the names that come from the picture's path are matched by 2 and 3.
+
+#include <string>
+
+#include "conversion/conversion_options.h"
+#include "conversion/folder_listings.h"
+#include "conversion/source_folders.h"
+
+namespace tool {
+
+// Which rules found a file; none for a picture found as written (or not at all).
+struct TNameRules {
+  bool Mapping = false;
+  bool Tail = false;
+  bool CodePage = false;
+  bool Case = false;
+
+  bool Any() const { return Mapping || Tail || CodePage || Case; }
+};
+
+// "mapping, case", "tail, code page": the rules in the order they applied.
+std::string NameRulesText(const TNameRules& rules);
+
+struct TResolvedPicture {
+  // The file to open, absolute. For a picture that no rule found, the path
+  // as written, whose opening then fails with the system's reason.
+  std::string Path;
+  TNameRules FoundBy;
+  // Not empty when the picture fails with this text instead of being opened.
+  std::string Failure;
+};
+
+// "Found \"%s\" and \"%s\", which differ only in case" (every name, "and"
+// before the last).
+std::string DifferOnlyInCaseText(const std::vector<std::string>& paths);
+
+class TPictureLookup {
+public:
+  TPictureLookup(const TSourceFolders& folders, const TConversionOptions& options);
+
+  TResolvedPicture Find(const std::string& picture);
+
+  const TFolderListings& Listings() const { return FolderListings; }
+
+private:
+  struct TNames;
+  bool FindUnder(const std::string& folder, const TNames& names, TNameRules rules, TResolvedPicture& found);
+  bool FindByCase(const std::string& folder, const std::vector<std::string>& names, TNameRules rules,
+                  TResolvedPicture& found);
+
+  TSourceFolders Folders;
+  std::vector<std::string> CatalogFolders;  // where rules 2 to 4 look first: Given, then LinkTarget
+  const TConversionOptions& Options;
+  TFolderListings FolderListings;
+};
+
+}  // namespace tool

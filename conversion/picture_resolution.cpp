@@ -1,0 +1,52 @@
+#include "conversion/picture_resolution.h"
+
+#include <map>
+#include <set>
+
+#include "catalog/movie.h"
+#include "catalog/movie_list.h"
+#include "conversion/case_folding.h"
+#include "conversion/windows_path.h"
+
+namespace tool {
+
+namespace {
+
+bool IsLinked(const cat::TMovie& movie) { return !movie.PictureData && !movie.Picture.empty(); }
+
+// Two spellings of one Windows path give the same key.
+std::string WindowsPathKey(const std::string& picture, const TCodePage& codePage) {
+  return CaseFolded(JoinedNames(SplitNames(codePage.ToUtf8(picture).value_or(picture))));
+}
+
+}  // namespace
+
+std::string SharedTailText(const std::string& path) {
+  return "Several pictures with different paths end in the file \"" + path + "\"; it is stored for none of them";
+}
+
+std::vector<std::optional<TResolvedPicture>> ResolvePictures(const cat::TMovieList& list,
+                                                             const TSourceFolders& folders,
+                                                             const TConversionOptions& options) {
+  TPictureLookup lookup(folders, options);
+  std::vector<std::optional<TResolvedPicture>> resolved(static_cast<std::size_t>(list.Count()));
+  // For each file found by a tail: the movies, and the different paths that led there.
+  std::map<std::string, std::pair<std::vector<std::size_t>, std::set<std::string>>> byTail;
+  for (std::size_t i = 0; i < resolved.size(); ++i) {
+    const cat::TMovie& movie = *list.Items(static_cast<int>(i));
+    if (!IsLinked(movie)) continue;
+    resolved[i] = lookup.Find(movie.Picture);
+    if (resolved[i]->Failure.empty() && resolved[i]->FoundBy.Tail) {
+      auto& shared = byTail[resolved[i]->Path];
+      shared.first.push_back(i);
+      shared.second.insert(WindowsPathKey(movie.Picture, options.CodePage));
+    }
+  }
+  for (const auto& [path, shared] : byTail) {
+    if (shared.second.size() < 2) continue;
+    for (const std::size_t i : shared.first) resolved[i]->Failure = SharedTailText(path);
+  }
+  return resolved;
+}
+
+}  // namespace tool

@@ -1,0 +1,30 @@
+#pragma once
+// Where every linked picture of a catalog is, decided before the first
+// record is written: a file found only by the tail of a path can be told to
+// belong to a picture only once all pictures are known.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "conversion/conversion_options.h"
+#include "conversion/picture_lookup.h"
+
+namespace cat {
+class TMovieList;
+}
+
+namespace tool {
+
+// "Several pictures with different paths end in the file \"%s\"; it is
+// stored for none of them"
+std::string SharedTailText(const std::string& path);
+
+// One entry per movie of `list`, in order; nothing for a movie without a
+// linked picture. Pictures whose paths differ (compared as Windows compares
+// them) but whose tails found the same file all fail with SharedTailText.
+std::vector<std::optional<TResolvedPicture>> ResolvePictures(const cat::TMovieList& list,
+                                                             const TSourceFolders& folders,
+                                                             const TConversionOptions& options);
+
+}  // namespace tool

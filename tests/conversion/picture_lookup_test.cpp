@@ -1,0 +1,197 @@
+// Pictures of catalogs made on Windows, found as Windows found them: each
+// form of path against the names that lie on disk, through the whole run,
+// with the file each movie stores or the exact line it fails with.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "catalog/movie_list.h"
+#include "conversion/conversion_run.h"
+#include "conversion/movie_bytes.h"
+#include "conversion/picture_lookup.h"
+#include "conversion/temp_folder.h"
+
+namespace {
+
+using tooltest::TTempFolder;
+
+std::vector<std::uint8_t> Content(const std::string& file) { return {file.begin(), file.end()}; }
+
+struct TLookupRow {
+  const char* Name;
+  std::string Picture;             // as the catalog holds it (CP1252 bytes)
+  std::vector<std::string> Files;  // made under the test's folder, each holding its own name
+  std::string Stored;              // the file whose bytes the movie stores; empty when it fails
+  std::string Rules;               // what --check names as the rules that found it; empty for none
+  std::string Failure;             // the message of the log line, with <cat> for the catalog's folder
+  std::string ShownPicture = Picture;  // the picture as the line shows it
+};
+
+// The catalog lies in cat/; --map C:\Users\Bob=<folder>bob, --search <folder>search.
+std::vector<TLookupRow> LookupRows() {
+  return {
+      {"exact", "covers\\exact.jpg", {"cat/covers/exact.jpg"}, "cat/covers/exact.jpg", "", ""},
+      {"exact before other case", "first.jpg", {"cat/first.jpg", "cat/FIRST.jpg"}, "cat/first.jpg", "", ""},
+      {"other case", "Covers\\Matrix.JPG", {"cat/covers/matrix.jpg"}, "cat/covers/matrix.jpg", "case", ""},
+      {"exact name preferred among case twins", "COVERS2\\Pair.jpg", {"cat/covers2/Pair.jpg", "cat/covers2/pair.jpg"},
+       "cat/covers2/Pair.jpg", "case", ""},
+      {"code page", "Am\xE9lie.jpg", {"cat/Am\u00E9lie.jpg"}, "cat/Am\u00E9lie.jpg", "code page", "",
+       "Am\u00E9lie.jpg"},
+      {"code page and case", "\xC4RGER.JPG", {"cat/\u00E4rger.jpg"}, "cat/\u00E4rger.jpg", "code page, case", "",
+       "\u00C4RGER.JPG"},
+      {"code page bytes copied as they were", "Caf\xE9.jpg", {"cat/Caf\xE9.jpg"}, "cat/Caf\xE9.jpg", "", "",
+       "Caf\u00E9.jpg"},
+      {"undefined byte skips the code page, case still matches", "X\x81.JPG", {"cat/x\x81.jpg"}, "cat/x\x81.jpg",
+       "case", "", "X\uFFFD.JPG"},
+      {"undefined byte, nothing found", "gone\x81.jpg", {}, "", "",
+       "Cannot open file \"<cat>gone\uFFFD.jpg\". No such file or directory", "gone\uFFFD.jpg"},
+      {"drive path, tail beside the catalog", "C:\\Data\\Movies\\covers\\tail.jpg", {"cat/covers/tail.jpg"},
+       "cat/covers/tail.jpg", "tail", ""},
+      {"drive path, longest tail first", "C:\\Data\\Movies\\covers\\long.jpg",
+       {"cat/covers/long.jpg", "cat/Movies/covers/long.jpg"}, "cat/Movies/covers/long.jpg", "tail", ""},
+      {"drive-relative path", "E:pics\\rel.jpg", {"cat/pics/rel.jpg"}, "cat/pics/rel.jpg", "tail", ""},
+      {"drive path, tail in other case and code page", "C:\\Filme\\\xDC" "BER.jpg", {"cat/\u00FCber.jpg"},
+       "cat/\u00FCber.jpg", "tail, code page, case", "", "C:\\Filme\\\u00DCBER.jpg"},
+      {"mapping", "C:\\Users\\Bob\\Pictures\\mapped.jpg", {"bob/Pictures/mapped.jpg", "cat/mapped.jpg"},
+       "bob/Pictures/mapped.jpg", "mapping", ""},
+      {"mapping, other case", "c:\\users\\bob\\PICTURES\\Mapped2.JPG", {"bob/Pictures/mapped2.jpg"},
+       "bob/Pictures/mapped2.jpg", "mapping, case", ""},
+      {"mapped but missing there: tails", "C:\\Users\\Bob\\lost\\found.jpg", {"cat/found.jpg"}, "cat/found.jpg",
+       "tail", ""},
+      {"share, tail in the search folder", "\\\\nas\\films\\covers\\unc.jpg", {"search/covers/unc.jpg"},
+       "search/covers/unc.jpg", "tail", ""},
+      {"catalog folder before search folder", "D:\\x\\both.jpg", {"cat/both.jpg", "search/both.jpg"},
+       "cat/both.jpg", "tail", ""},
+      {"ambiguous case", "Twin.jpg", {"cat/twin.jpg", "cat/TWIN.jpg"}, "", "",
+       "Found \"<cat>TWIN.jpg\" and \"<cat>twin.jpg\", which differ only in case"},
+      {"ambiguous folder", "Dup\\a.jpg", {"cat/dup/a.jpg", "cat/DUP/a.jpg"}, "", "",
+       "Found \"<cat>DUP\" and \"<cat>dup\", which differ only in case"},
+      {"drive path found nowhere", "C:\\nowhere\\missing.jpg", {}, "", "",
+       "Cannot open file \"<cat>C:/nowhere/missing.jpg\". No such file or directory"},
+      {"a folder is no picture", "C:\\x\\covers", {}, "", "", "Cannot open file \"<cat>C:/x/covers\". Is a directory"},
+      {"two pictures, one tail: first", "C:\\A\\cover.jpg", {"cat/cover.jpg"}, "", "",
+       "Several pictures with different paths end in the file \"<cat>cover.jpg\"; it is stored for none of them"},
+      {"two pictures, one tail: second", "C:\\B\\cover.jpg", {}, "", "",
+       "Several pictures with different paths end in the file \"<cat>cover.jpg\"; it is stored for none of them"},
+      {"one picture twice: first", "E:\\same\\shared.jpg", {"cat/shared.jpg"}, "cat/shared.jpg", "tail", ""},
+      {"one picture twice, other spelling", "e:/SAME/shared.jpg", {}, "cat/shared.jpg", "tail", ""},
+  };
+}
+
+struct TLookupFixture {
+  TTempFolder Folder;
+  std::vector<TLookupRow> Rows = LookupRows();
+  tool::TConversionOptions Options;
+
+  std::string Shown(const std::string& text) const {
+    std::string shown = text;
+    const std::string marker = "<cat>";
+    for (std::size_t at; (at = shown.find(marker)) != std::string::npos;) shown.replace(at, marker.size(), Folder / "cat/");
+    return shown;
+  }
+
+  TLookupFixture() {
+    std::vector<tooltest::TMovieFixture> movies;
+    for (std::size_t i = 0; i < Rows.size(); ++i) {
+      for (const std::string& file : Rows[i].Files) Folder.Write(file, Content(file));
+      movies.push_back({static_cast<std::int32_t>(i + 1), "L", Rows[i].Name, Rows[i].Picture, {}});
+    }
+    std::filesystem::create_directories(Folder / "cat/C:/x/covers");
+    Folder.Write("cat/source.vrb", tooltest::Catalog41(movies));
+    Options.Mappings.push_back(*tool::ParsePictureMapping("C:\\users\\bob=" + Folder / "bob"));
+    Options.SearchFolders.push_back(Folder / "search");
+  }
+
+  std::string FailureLine(std::size_t i) const {
+    return "Movie num=" + std::to_string(i + 1) + ", label=\"L\", title=\"" + Rows[i].Name + "\", picture=\"" +
+           Rows[i].ShownPicture + "\" : " + Shown(Rows[i].Failure);
+  }
+};
+
+TEST(PictureLookup, EachPathFormFindsItsFileOrFailsWithItsLine) {
+  TLookupFixture fixture;
+  std::vector<std::string> lines;
+  const tool::TConversionTotals totals =
+      tool::RunConversion(fixture.Folder / "cat/source.vrb", fixture.Folder / "target.vrb",
+                          {[&](const std::string& line) { lines.push_back(line); }, {}}, fixture.Options);
+
+  const cat::TRef<cat::TMovieList> target(cat::TMovieList::Create());
+  target->LoadFromFile(fixture.Folder / "target.vrb");
+  ASSERT_EQ(static_cast<int>(fixture.Rows.size()), target->Count());
+  std::vector<std::string> expectedLines;
+  int foundByRules = 0;
+  for (std::size_t i = 0; i < fixture.Rows.size(); ++i) {
+    const TLookupRow& row = fixture.Rows[i];
+    SCOPED_TRACE(row.Name);
+    const cat::TMovie& movie = *target->Items(static_cast<int>(i));
+    if (row.Stored.empty()) {
+      EXPECT_FALSE(movie.PictureData.has_value());
+      expectedLines.push_back(fixture.FailureLine(i));
+    } else {
+      ASSERT_TRUE(movie.PictureData.has_value());
+      EXPECT_EQ(Content(row.Stored), *movie.PictureData);
+      if (!row.Rules.empty()) ++foundByRules;
+    }
+  }
+  EXPECT_EQ(expectedLines, lines);
+  EXPECT_EQ(foundByRules, totals.FoundByNameRules);
+  EXPECT_EQ(static_cast<int>(expectedLines.size()), totals.Failed);
+}
+
+TEST(PictureLookup, CheckNamesTheFileAndTheRulesOfEachPictureFoundByThem) {
+  TLookupFixture fixture;
+  std::vector<std::string> lines;
+  tool::CheckConversion(fixture.Folder / "cat/source.vrb", {[&](const std::string& line) { lines.push_back(line); }, {}},
+                        fixture.Options);
+  std::vector<std::string> expected;
+  for (std::size_t i = 0; i < fixture.Rows.size(); ++i) {
+    const TLookupRow& row = fixture.Rows[i];
+    if (row.Stored.empty()) {
+      expected.push_back(fixture.FailureLine(i));
+    } else if (!row.Rules.empty()) {
+      // The one file name here that is no UTF-8 holds a byte CP1252 does not define.
+      std::string shown = fixture.Folder / row.Stored;
+      if (const std::size_t at = shown.find('\x81'); at != std::string::npos) shown.replace(at, 1, "\uFFFD");
+      expected.push_back("Movie num=" + std::to_string(i + 1) + ": found \"" + shown + "\" (" + row.Rules + ")");
+    }
+  }
+  EXPECT_EQ(expected, lines);
+}
+
+TEST(PictureLookup, OtherCodePagesDecodeNamesAndTexts) {
+  TTempFolder folder;
+  folder.Write("\u0416\u0438\u0437\u043D\u044C.jpg", {1});  // Жизнь
+  folder.Write("source.vrb", tooltest::Catalog41({{1, "\xCC", "\xC6\xE8\xE7\xED\xFC", "\xC6\xE8\xE7\xED\xFC.jpg", {}},
+                                                  {2, "\xCC", "\xCC\xE8\xF0", "\xCC\xE8\xF0.jpg", {}}}));
+  tool::TConversionOptions options;
+  options.CodePage = tool::TCodePage("CP1251");
+  std::vector<std::string> lines;
+  const tool::TConversionTotals totals = tool::RunConversion(
+      folder / "source.vrb", folder / "target.vrb", {[&](const std::string& line) { lines.push_back(line); }, {}},
+      options);
+  EXPECT_EQ(1, totals.Stored);
+  EXPECT_EQ(1, totals.FoundByNameRules);
+  const std::vector<std::string> expected = {
+      "Movie num=2, label=\"\u041C\", title=\"\u041C\u0438\u0440\", picture=\"\u041C\u0438\u0440.jpg\" : "
+      "Cannot open file \"" + folder / "\u041C\u0438\u0440.jpg\". No such file or directory"};
+  EXPECT_EQ(expected, lines);
+}
+
+// Ten thousand pictures in one folder cost one listing of it.
+TEST(PictureLookup, ReadsEachFolderOncePerRun) {
+  TTempFolder folder;
+  const tool::TConversionOptions options;
+  tool::TPictureLookup lookup({folder.Path(), ""}, options);
+  for (int i = 0; i < 200; ++i) {
+    folder.Write("covers/pic" + std::to_string(i) + ".jpg", {1});
+  }
+  for (int i = 0; i < 200; ++i) {
+    const tool::TResolvedPicture found = lookup.Find("COVERS\\PIC" + std::to_string(i) + ".JPG");
+    ASSERT_EQ(folder / "covers/pic" + std::to_string(i) + ".jpg", found.Path);
+  }
+  EXPECT_EQ(2u, lookup.Listings().FoldersRead());  // the catalog's folder and covers/
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+// Paths as Windows writes them, and the user's mappings of their prefixes.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "conversion/picture_mapping.h"
+#include "conversion/windows_path.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+TEST(ParseWindowsPath, SplitsDrivesAndSharesFromTheirNames) {
+  const struct {
+    const char* Name;
+    std::string Path;
+    std::optional<Names> Prefix;
+    Names Rest;
+  } cases[] = {
+      {"drive", "C:\\Users\\bob\\matrix.jpg", Names{"C:"}, {"Users", "bob", "matrix.jpg"}},
+      {"drive with slashes", "d:/covers//a.jpg", Names{"d:"}, {"covers", "a.jpg"}},
+      {"drive-relative", "C:covers\\a.jpg", Names{"C:"}, {"covers", "a.jpg"}},
+      {"dot names as Windows reads them", "C:\\a\\.\\b\\..\\..\\..\\c.jpg", Names{"C:"}, {"c.jpg"}},
+      {"share", "\\\\server\\share\\covers\\a.jpg", Names{"\\\\server", "share"}, {"covers", "a.jpg"}},
+      {"share with slashes", "//nas/films/a.jpg", Names{"\\\\nas", "films"}, {"a.jpg"}},
+      {"share without a name after it", "\\\\server\\share", Names{"\\\\server", "share"}, {}},
+      {"server without share", "\\\\server", std::nullopt, {}},
+      {"three separators", "\\\\\\server\\share\\a.jpg", std::nullopt, {}},
+      {"relative", "covers\\a.jpg", std::nullopt, {}},
+      {"absolute Linux path", "/home/bob/a.jpg", std::nullopt, {}},
+      {"digit before colon", "1:\\a.jpg", std::nullopt, {}},
+      {"one letter", "C", std::nullopt, {}},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.Name);
+    const std::optional<tool::TWindowsPath> parsed = tool::ParseWindowsPath(row.Path);
+    ASSERT_EQ(row.Prefix.has_value(), parsed.has_value());
+    if (!parsed) continue;
+    EXPECT_EQ(*row.Prefix, parsed->Prefix);
+    EXPECT_EQ(row.Rest, parsed->Names);
+  }
+}
+
+TEST(PictureMapping, ParsesPrefixEqualsFolder) {
+  const struct {
+    const char* Name;
+    std::string Text;
+    std::optional<Names> Prefix;
+    std::string Target;
+  } cases[] = {
+      {"drive folder", "C:\\Users\\Bob=/home/bob", Names{"c:", "users", "bob"}, "/home/bob"},
+      {"whole drive", "D:=/media/d", Names{"d:"}, "/media/d"},
+      {"share", "\\\\NAS\\Films=/mnt/films", Names{"\\\\nas", "films"}, "/mnt/films"},
+      {"target holding '='", "C:\\x=/a=b", Names{"c:", "x"}, "/a=b"},
+      {"no '='", "C:\\Users\\bob", std::nullopt, ""},
+      {"empty target", "C:\\Users=", std::nullopt, ""},
+      {"prefix is no Windows path", "covers=/home/bob", std::nullopt, ""},
+      {"empty prefix", "=/home/bob", std::nullopt, ""},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.Name);
+    const std::optional<tool::TPictureMapping> mapping = tool::ParsePictureMapping(row.Text);
+    ASSERT_EQ(row.Prefix.has_value(), mapping.has_value());
+    if (!mapping) continue;
+    EXPECT_EQ(*row.Prefix, mapping->Prefix);
+    EXPECT_EQ(row.Target, mapping->Target);
+  }
+}
+
+TEST(PictureMapping, LongestMatchingPrefixWinsWithoutRegardToCaseOrSeparator) {
+  std::vector<tool::TPictureMapping> mappings;
+  for (const char* text : {"C:\\Users=/users", "c:/users/BOB=/home/bob", "C:\\Users\\bob=/second", "C:\\Use=/no",
+                           "\\\\nas\\films=/mnt/films"}) {
+    mappings.push_back(*tool::ParsePictureMapping(text));
+  }
+  const struct {
+    const char* Name;
+    std::string Picture;
+    std::string Target;  // empty: no mapping fits
+    Names Rest;
+  } cases[] = {
+      {"longest, first of equals", "C:\\Users\\bob\\Movies\\a.jpg", "/home/bob", {"Movies", "a.jpg"}},
+      {"shorter one for another user", "C:\\USERS\\alice\\a.jpg", "/users", {"alice", "a.jpg"}},
+      {"whole names only", "C:\\Users\\bobby\\a.jpg", "/users", {"bobby", "a.jpg"}},
+      {"the prefix itself", "C:\\Users\\Bob", "/home/bob", {}},
+      {"share", "\\\\NAS\\Films\\a.jpg", "/mnt/films", {"a.jpg"}},
+      {"other drive", "D:\\Users\\bob\\a.jpg", "", {}},
+      {"other share", "\\\\nas\\music\\a.jpg", "", {}},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.Name);
+    const auto mapped = tool::MappedNames(*tool::ParseWindowsPath(row.Picture), mappings);
+    ASSERT_EQ(!row.Target.empty(), mapped.has_value());
+    if (!mapped) continue;
+    EXPECT_EQ(row.Target, mapped->Mapping->Target);
+    EXPECT_EQ(row.Rest, mapped->Names);
+  }
+}
+
+}  // namespace
