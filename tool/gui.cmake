@@ -7,15 +7,18 @@ add_library(mainwindow STATIC
   browse_file.cpp
   busy_guard.cpp
   dropped_catalog.cpp
+  event_pump.cpp
   file_dialog.cpp
   folder_glyph.cpp
   form_anchors.cpp
   form_scale.cpp
   form_settings.cpp
+  interval_throttle.cpp
   main_form.cpp
   main_form.ui
   message_boxes.cpp
   progress_display.cpp
+  running_controls.cpp
   save_target_check.cpp
   target_suggestion.cpp
   resources/glyphs.qrc

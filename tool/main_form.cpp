@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QScopeGuard>
 #include <algorithm>
 #include <optional>
 
@@ -18,11 +19,13 @@
 #include "tool/browse_file.h"
 #include "tool/busy_guard.h"
 #include "tool/dropped_catalog.h"
+#include "tool/event_pump.h"
 #include "tool/folder_glyph.h"
 #include "tool/form_scale.h"
 #include "tool/handler_boundary.h"
 #include "tool/message_boxes.h"
 #include "tool/progress_display.h"
+#include "tool/running_controls.h"
 #include "tool/target_suggestion.h"
 
 namespace tool {
@@ -50,7 +53,7 @@ QString FolderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
 
 }  // namespace
 
-TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
+TMainForm::TMainForm(QWidget* parent) : QWidget(parent), EventPumpIntervalMs(TProgressDisplay::RepaintIntervalMs) {
   setupUi(this);
   setWindowTitle(ApplicationTitle);
   setWindowIcon(ApplicationIcon());
@@ -84,6 +87,14 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
   edtSource->OnButtonClick = [this](QObject* sender) { edtSourceButtonClick(sender); };
   edtTarget->OnButtonClick = [this](QObject* sender) { edtTargetButtonClick(sender); };
   connect(btnTarget, &QPushButton::clicked, this, &TMainForm::btnTargetClick);
+  btnTarget->installEventFilter(this);
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+  // The second click of a double click on Start would be taken by Stop,
+  // which stands in Start's place as soon as the first click started the run.
+  if (watched == btnTarget && RunUnderWay && event->type() == QEvent::MouseButtonDblClick) return true;
+  return QWidget::eventFilter(watched, event);
 }
 
 void TMainForm::FitToFont() {
@@ -136,24 +147,50 @@ void TMainForm::edtTargetButtonClick(QObject*) {
 }
 
 void TMainForm::btnTargetClick() {
+  if (RunUnderWay) {
+    StopWanted = true;
+    return;
+  }
   // Disabling Start moves the focus on, into the log; it comes back after the run.
   const QPointer<QWidget> focused = QApplication::focusWidget();
   // A run's totals stand until the next run starts; a run that fails has none.
   lblTotals->hide();
   std::optional<TConversionTotals> totals;
+  StopWanted = false;
   RunHandler(this, [this, &totals] {
     TBusyGuard busy(*btnTarget);
     TProgressDisplay progress(*pgbPictures);
-    TConversionEvents events;
-    events.Log = [this](const std::string& line) { edtLog->appendPlainText(QString::fromLocal8Bit(line)); };
-    events.Progress = [&progress](int done, int total) { progress.Step(done, total); };
-    totals = RunConversion(FieldPath(*edtSource), FieldPath(*edtTarget), events);
+    {
+      const std::string target = FieldPath(*edtTarget);
+      TEventPump pump(EventPumpIntervalMs);
+      RunUnderWay = true;
+      TRunningControls running(*btnTarget, *edtSource, *edtTarget, *edtLog);
+      const auto done = qScopeGuard([this] { RunUnderWay = false; });
+      TConversionEvents events;
+      events.Log = [this](const std::string& line) { edtLog->appendPlainText(QString::fromLocal8Bit(line)); };
+      events.Progress = [&progress](int done, int total) { progress.Step(done, total); };
+      events.StopRequested = [this, &pump] {
+        pump.Pump();
+        return StopWanted;
+      };
+      try {
+        totals = RunConversion(FieldPath(*edtSource), target, events);
+      } catch (const EConversionStopped& stopped) {
+        // What the user asked for: a line in the log, no box.
+        edtLog->appendPlainText(QString::fromLocal8Bit(stopped.Message));
+        return;
+      }
+    }
     ShowFinishedBox(this, *totals);
   });
   // In the place of the progress bar, which is gone by now.
   if (totals) {
     lblTotals->setText(QString::fromStdString(RunTotalsText(*totals)));
     lblTotals->show();
+  }
+  if (CloseWanted) {
+    close();
+    return;
   }
   if (focused && focused->isEnabled()) focused->setFocus(Qt::OtherFocusReason);
 }
@@ -164,6 +201,12 @@ void TMainForm::resizeEvent(QResizeEvent* event) {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
+  if (RunUnderWay) {
+    // The run is still on the stack below; the window closes once it has stopped.
+    event->ignore();
+    if (!CloseWanted && AskStopRun(this)) CloseWanted = StopWanted = true;
+    return;
+  }
   Settings.SetWindowGeometry(saveGeometry());
   QWidget::closeEvent(event);
 }
@@ -173,14 +216,15 @@ zel::TZelButtonEdit& TMainForm::DropField(QPoint position) const {
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
-  if (event->mimeData() && DroppedCatalog(*event->mimeData())) event->acceptProposedAction();
+  if (!RunUnderWay && event->mimeData() && DroppedCatalog(*event->mimeData())) event->acceptProposedAction();
 }
 
 void TMainForm::dragMoveEvent(QDragMoveEvent* event) {
-  if (event->mimeData() && DroppedCatalog(*event->mimeData())) event->acceptProposedAction();
+  if (!RunUnderWay && event->mimeData() && DroppedCatalog(*event->mimeData())) event->acceptProposedAction();
 }
 
 void TMainForm::dropEvent(QDropEvent* event) {
+  if (RunUnderWay) return;
   const std::optional<QString> path = event->mimeData() ? DroppedCatalog(*event->mimeData()) : std::nullopt;
   if (!path) return;
   event->acceptProposedAction();

@@ -28,10 +28,15 @@ public:
   // Shows OpenDialog1 or SaveDialog1; replaceable so the browse handlers
   // can run without a modal dialog.
   TExecuteDialog ExecuteDialog;
+  // How often a run hands events over to the window (tool/event_pump.h);
+  // replaceable so that a test can stop a run at a picture of its choice.
+  qint64 EventPumpIntervalMs;
 
   void edtSourceButtonClick(QObject* sender);
   void edtTargetButtonClick(QObject* sender);
+  // Start; during a run the same button is Stop.
   void btnTargetClick();
+  bool Running() const { return RunUnderWay; }
 
   // A source chosen by the user (dialog, drop, command line). An empty
   // target is then suggested beside it, selected, with the focus, so that
@@ -39,6 +44,7 @@ public:
   void ChooseSource(const QString& path);
 
 protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -53,6 +59,9 @@ private:
 
   TFormAnchors Anchors{DesignClientSize};
   TFormSettings Settings;
+  bool RunUnderWay = false;
+  bool StopWanted = false;
+  bool CloseWanted = false;
 };
 
 }  // namespace tool

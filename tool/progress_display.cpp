@@ -9,13 +9,6 @@ QString ProgressText(int done, int total, const QLocale& locale) {
   return QString("%1 of %2 pictures").arg(locale.toString(done), locale.toString(total));
 }
 
-bool TRepaintThrottle::Due(qint64 nowMs) {
-  if (Painted && nowMs - LastMs < IntervalMs) return false;
-  Painted = true;
-  LastMs = nowMs;
-  return true;
-}
-
 TProgressDisplay::TProgressDisplay(QProgressBar& bar) : Bar(bar) { Clock.start(); }
 
 TProgressDisplay::~TProgressDisplay() { Bar.hide(); }

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "tool/interval_throttle.h"
+
 class QLocale;
 class QProgressBar;
 
@@ -16,18 +18,6 @@ namespace tool {
 // "8,474 of 15,000 pictures", grouped as `locale` groups digits (the bar's
 // own "%v" never groups them).
 QString ProgressText(int done, int total, const QLocale& locale);
-
-// Lets a repaint through at most once per interval; the first one always.
-class TRepaintThrottle {
-public:
-  explicit TRepaintThrottle(qint64 intervalMs) : IntervalMs(intervalMs) {}
-  bool Due(qint64 nowMs);
-
-private:
-  qint64 IntervalMs;
-  qint64 LastMs = 0;
-  bool Painted = false;
-};
 
 // Shows the bar on the first step that has pictures to count, and hides
 // it again when destroyed.
@@ -48,7 +38,7 @@ public:
 private:
   QProgressBar& Bar;
   QElapsedTimer Clock;
-  TRepaintThrottle Throttle{RepaintIntervalMs};
+  TIntervalThrottle Throttle{RepaintIntervalMs};
 };
 
 }  // namespace tool

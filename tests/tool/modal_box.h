@@ -1,6 +1,7 @@
 #pragma once
-// Waits for the next modal message box, lets the test look at it while it
-// is open, and closes it with a key, as a user would.
+// Waits for the next modal message boxes (one unless told more), lets the
+// test look at each while it is open, and closes it with a key, as a user
+// would; a box that the look closed itself gets no key.
 
 #include <QApplication>
 #include <QMessageBox>
@@ -14,15 +15,15 @@ class TModalBoxCloser {
 public:
   using TLook = std::function<void(QMessageBox& box)>;
 
-  explicit TModalBoxCloser(TLook look, Qt::Key closeKey = Qt::Key_Return) : Look(std::move(look)), CloseKey(closeKey) {
+  explicit TModalBoxCloser(TLook look, Qt::Key closeKey = Qt::Key_Return, int boxes = 1)
+      : Look(std::move(look)), CloseKey(closeKey), Boxes(boxes) {
     Poll.setInterval(10);
     QObject::connect(&Poll, &QTimer::timeout, [this] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       if (!box || !box->isVisible()) return;
-      Poll.stop();
-      ++Seen;
+      if (++Seen == Boxes) Poll.stop();
       Look(*box);
-      QTest::keyClick(box, CloseKey);
+      if (box->isVisible()) QTest::keyClick(box, CloseKey);
     });
     Poll.start();
   }
@@ -32,6 +33,7 @@ public:
 private:
   TLook Look;
   Qt::Key CloseKey;
+  int Boxes;
   QTimer Poll;
 };
 

@@ -40,7 +40,7 @@ private slots:
   void Throttle() {
     QFETCH(std::vector<qint64>, times);
     QFETCH(std::vector<bool>, due);
-    tool::TRepaintThrottle throttle(50);
+    tool::TIntervalThrottle throttle(50);
     for (std::size_t i = 0; i < times.size(); ++i)
       QVERIFY2(throttle.Due(times[i]) == due[i], qPrintable(QString("call at %1 ms").arg(times[i])));
   }
