@@ -7,7 +7,9 @@
 // What is compared is what the first load made of the input, never the input
 // itself: a load normalises values, collapses tags that differ only in case
 // and drops a damaged last record, and all of that must be stable from then
-// on. Each written version is checked the same way: save(load(save(list)))
+// on. Each written version is checked field by field: the reload holds every
+// field that version carries as the first load made it, and every other one
+// as a load leaves it when the file has none; and save(load(save(list)))
 // equals save(list) byte for byte.
 
 #include <cstddef>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "catalog/movie_list.h"
+#include "catalog/signatures.h"
 #include "runtime/exceptions.h"
 #include "runtime/streams.h"
 
@@ -40,6 +43,12 @@ public:
   void Same(const T& first, const T& second, const std::string& where) {
     if (Text.empty() && !(first == second)) Text = where + " differs";
   }
+  // `second` is a reload of `first`: as it, where the version written
+  // carries the field, else as a load leaves a field the file lacks.
+  template <typename T>
+  void Carried(bool carried, const T& first, const T& second, const T& absent, const std::string& where) {
+    Same(carried ? first : absent, second, where);
+  }
   void Note(const std::string& text) {
     if (Text.empty()) Text = text;
   }
@@ -47,11 +56,17 @@ public:
 };
 
 inline void CompareDefinitions(const cat::TCustomFieldsProperties& a, const cat::TCustomFieldsProperties& b,
-                               TDifference& d) {
+                               cat::CatalogVersion version, TDifference& d) {
+  if (version < cat::FirstVersionWithCustomFields) {
+    d.Same(0, b.Count(), "the number of definitions");
+    return;
+  }
   d.Same(a.CustomInfo1, b.CustomInfo1, "CustomInfo1");
   d.Same(a.CustomInfo2, b.CustomInfo2, "CustomInfo2");
   d.Same(a.Count(), b.Count(), "the number of definitions");
   if (a.Count() != b.Count()) return;
+  const bool extras = version >= cat::FirstVersionWithDefinitionExtras;
+  const cat::TCustomFieldProperties fresh("");
   for (int i = 0; i < a.Count(); ++i) {
     const std::string at = "definition " + std::to_string(i) + " ";
     d.Same(a.Keys(i), b.Keys(i), at + "tag");
@@ -63,21 +78,21 @@ inline void CompareDefinitions(const cat::TCustomFieldsProperties& a, const cat:
     }
     d.Same(x->FieldTag, y->FieldTag, at + "FieldTag");
     d.Same(x->FieldName, y->FieldName, at + "FieldName");
-    d.Same(x->ExtraText1, y->ExtraText1, at + "ExtraText1");
+    d.Carried(extras, x->ExtraText1, y->ExtraText1, fresh.ExtraText1, at + "ExtraText1");
     d.Same(x->FieldType, y->FieldType, at + "FieldType");
     // The file carries list items and options for list fields only; a
     // definition read over a list definition with another type keeps its
     // items in memory, and they are rightly gone after a save.
     if (x->FieldType == cat::ftList) {
       d.Same(x->ListValues, y->ListValues, at + "ListValues");
-      d.Same(x->ListOptions, y->ListOptions, at + "ListOptions");
+      d.Carried(extras, x->ListOptions, y->ListOptions, fresh.ListOptions, at + "ListOptions");
     }
     d.Same(x->DefaultValue, y->DefaultValue, at + "DefaultValue");
-    d.Same(x->ExtraText2, y->ExtraText2, at + "ExtraText2");
+    d.Carried(extras, x->ExtraText2, y->ExtraText2, fresh.ExtraText2, at + "ExtraText2");
     d.Same(x->OptionByte0, y->OptionByte0, at + "OptionByte0");
-    d.Same(x->OptionChar, y->OptionChar, at + "OptionChar");
-    d.Same(x->OptionByte2, y->OptionByte2, at + "OptionByte2");
-    d.Same(x->OptionByte3, y->OptionByte3, at + "OptionByte3");
+    d.Carried(extras, x->OptionChar, y->OptionChar, fresh.OptionChar, at + "OptionChar");
+    d.Carried(extras, x->OptionByte2, y->OptionByte2, fresh.OptionByte2, at + "OptionByte2");
+    d.Carried(extras, x->OptionByte3, y->OptionByte3, fresh.OptionByte3, at + "OptionByte3");
     d.Same(x->OptionByte4, y->OptionByte4, at + "OptionByte4");
     d.Same(x->ExtraText3, y->ExtraText3, at + "ExtraText3");
   }
@@ -99,11 +114,12 @@ inline void CompareValues(const cat::TCustomFields& a, const cat::TCustomFields&
   }
 }
 
-inline void CompareMovie(const cat::TMovie& a, const cat::TMovie& b, const std::string& at, TDifference& d) {
+inline void CompareMovie(const cat::TMovie& a, const cat::TMovie& b, cat::CatalogVersion version,
+                         const std::string& at, TDifference& d) {
   d.Same(a.Number, b.Number, at + "Number");
   d.Same(a.MediaLabel, b.MediaLabel, at + "MediaLabel");
-  d.Same(a.MediaType, b.MediaType, at + "MediaType");
-  d.Same(a.Source, b.Source, at + "Source");
+  d.Carried(version >= cat::FirstVersionWithMediaType, a.MediaType, b.MediaType, std::string(), at + "MediaType");
+  d.Carried(version >= cat::FirstVersionWithMediaType, a.Source, b.Source, std::string(), at + "Source");
   d.Same(a.Date, b.Date, at + "Date");
   d.Same(a.Borrower, b.Borrower, at + "Borrower");
   d.Same(a.Rating, b.Rating, at + "Rating");
@@ -130,10 +146,14 @@ inline void CompareMovie(const cat::TMovie& a, const cat::TMovie& b, const std::
   d.Same(a.Size, b.Size, at + "Size");
   d.Same(a.Disks, b.Disks, at + "Disks");
   d.Same(a.Checked, b.Checked, at + "Checked");
-  d.Same(a.ColorTag, b.ColorTag, at + "ColorTag");
+  d.Carried(version >= cat::FirstVersionWithColorTag, a.ColorTag, b.ColorTag, 0, at + "ColorTag");
   d.Same(a.Picture, b.Picture, at + "Picture");
   d.Same(a.PictureData, b.PictureData, at + "PictureData");
-  CompareValues(a.CustomFields, b.CustomFields, at, d);
+  if (version >= cat::FirstVersionWithCustomFields) {
+    CompareValues(a.CustomFields, b.CustomFields, at, d);
+  } else {
+    d.Same(0, b.CustomFields.Count(), at + "number of custom values");
+  }
 }
 
 }  // namespace detail
@@ -142,23 +162,25 @@ inline void CompareMovie(const cat::TMovie& a, const cat::TMovie& b, const std::
 // values; otherwise the first difference found.
 inline std::string CompareMovies(const cat::TMovie& a, const cat::TMovie& b) {
   detail::TDifference d;
-  detail::CompareMovie(a, b, "", d);
+  detail::CompareMovie(a, b, 41, "", d);
   return d.Text;
 }
 
-// Empty when the two catalogs hold the same header, definitions and movies;
+// Empty when `b`, a reload of `a` saved as `version`, holds the header,
+// definitions and movies that version carries of `a` (41: everything);
 // otherwise the first difference found.
-inline std::string CompareCatalogs(const cat::TMovieList& a, const cat::TMovieList& b) {
+inline std::string CompareCatalogs(const cat::TMovieList& a, const cat::TMovieList& b,
+                                   cat::CatalogVersion version = 41) {
   detail::TDifference d;
   d.Same(a.Properties.CatalogInfo1, b.Properties.CatalogInfo1, "CatalogInfo1");
   d.Same(a.Properties.CatalogInfo2, b.Properties.CatalogInfo2, "CatalogInfo2");
   d.Same(a.Properties.CatalogInfo3, b.Properties.CatalogInfo3, "CatalogInfo3");
   d.Same(a.Properties.CatalogInfo4, b.Properties.CatalogInfo4, "CatalogInfo4");
-  detail::CompareDefinitions(a.CustomFieldsProperties, b.CustomFieldsProperties, d);
+  detail::CompareDefinitions(a.CustomFieldsProperties, b.CustomFieldsProperties, version, d);
   d.Same(a.Count(), b.Count(), "the number of movies");
   if (a.Count() == b.Count()) {
     for (int i = 0; i < a.Count(); ++i) {
-      detail::CompareMovie(*a.Items(i), *b.Items(i), "movie " + std::to_string(i) + " ", d);
+      detail::CompareMovie(*a.Items(i), *b.Items(i), version, "movie " + std::to_string(i) + " ", d);
     }
   }
   return d.Text;
@@ -178,9 +200,9 @@ inline cat::TRef<cat::TMovieList> LoadFromBytes(const TBytes& bytes) {
   return list;
 }
 
-// save(load(save(list))) == save(list) for one written version, and the
-// reloaded catalog holds as many movies.
-inline std::string CheckVersionIsStable(const cat::TMovieList& list, cat::CatalogVersion version) {
+// The reload of `list` saved as `version` holds what that version carries
+// of it, and saving the reload as `version` gives the same bytes again.
+inline std::string CheckVersionKeepsItsFields(const cat::TMovieList& list, cat::CatalogVersion version) {
   const std::string what = "saved as " + std::to_string(version) + ", ";
   const TBytes saved = SaveToBytes(list, version);
   cat::TRef<cat::TMovieList> reloaded;
@@ -189,7 +211,8 @@ inline std::string CheckVersionIsStable(const cat::TMovieList& list, cat::Catalo
   } catch (const rt::Exception& e) {
     return what + "the catalog does not load again: " + e.Message;
   }
-  if (reloaded->Count() != list.Count()) return what + "the number of movies changes";
+  const std::string difference = CompareCatalogs(list, *reloaded, version);
+  if (!difference.empty()) return what + difference;
   if (SaveToBytes(*reloaded, version) != saved) return what + "saving the reloaded catalog gives other bytes";
   return "";
 }
@@ -221,7 +244,7 @@ inline TRoundTrip CheckRoundTrip(const std::uint8_t* data, std::size_t size) {
     result.Mismatch = "saving the reloaded catalog gives other bytes";
   }
   for (const cat::CatalogVersion version : {40, 35}) {
-    if (result.Mismatch.empty()) result.Mismatch = CheckVersionIsStable(*first, version);
+    if (result.Mismatch.empty()) result.Mismatch = CheckVersionKeepsItsFields(*first, version);
   }
   return result;
 }
