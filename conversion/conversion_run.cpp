@@ -8,6 +8,7 @@
 #include "catalog/movie.h"
 #include "catalog/movie_list.h"
 #include "runtime/filenames.h"
+#include "conversion/damaged_source.h"
 #include "conversion/failure_text.h"
 #include "conversion/picture_file.h"
 #include "conversion/picture_resolution.h"
@@ -66,15 +67,19 @@ std::optional<std::string> TryPicture(cat::TMovie& movie, const TResolvedPicture
 }
 
 struct TLoadedSource {
+  std::string Path;  // absolute, as loaded
   cat::TRef<cat::TMovieList> List;
   TSourceFolders Folders;
 };
 
-TLoadedSource LoadSource(const std::string& sourcePath) {
-  const std::string source = rt::ResolvedFileName(sourcePath);
-  TLoadedSource loaded{cat::TRef<cat::TMovieList>(cat::TMovieList::Create()), {}};
-  loaded.List->LoadFromFile(source);
-  loaded.Folders = SourceFoldersOf(source);
+// Loads the source and, when its records end before the file does, says
+// so ahead of any picture line.
+TLoadedSource LoadSource(const std::string& sourcePath, const TConversionEvents& events) {
+  TLoadedSource loaded{rt::ResolvedFileName(sourcePath), cat::TRef<cat::TMovieList>(cat::TMovieList::Create()), {}};
+  loaded.List->LoadFromFile(loaded.Path);
+  loaded.Folders = SourceFoldersOf(loaded.Path);
+  const cat::TLoadOutcome& outcome = loaded.List->LoadOutcome;
+  if (!outcome.Complete && events.Log) events.Log(DamagedCatalogLine(loaded.Path, outcome));
   return loaded;
 }
 
@@ -91,6 +96,7 @@ TConversionTotals VisitMovies(cat::TMovieList& list, const TWalk& walk, const TP
                               const TMovieDone& movieDone) {
   const TConversionEvents& events = walk.Events;
   TConversionTotals totals;
+  totals.SourceLoad = list.LoadOutcome;
   totals.Movies = list.Count();
   for (int i = 0; i < totals.Movies; ++i) {
     const cat::TMovie& movie = *list.Items(i);
@@ -138,11 +144,13 @@ TConversionTotals RunConversion(const std::string& sourcePath, const std::string
   const auto stopWhenRequested = [&] {
     if (events.StopRequested && events.StopRequested()) throw EConversionStopped(ConversionStoppedText(targetPath));
   };
-  const TLoadedSource source = LoadSource(sourcePath);
+  const TLoadedSource source = LoadSource(sourcePath, events);
   // A stop asked for during the load creates no temporary at all.
   stopWhenRequested();
+  const std::string target = rt::ResolvedFileName(targetPath, source.Folders.Given);
+  RefuseSavingOverDamagedSource(source.Path, target, source.List->LoadOutcome);
   const TWalk walk{events, options, ResolvePictures(*source.List, source.Folders, options)};
-  TStreamedSave save(*source.List, rt::ResolvedFileName(targetPath, source.Folders.Given), TargetVersion);
+  TStreamedSave save(*source.List, target, TargetVersion);
   // Each picture is read just before its record is written and given back
   // right after, so the run holds one picture at a time in one buffer.
   cat::TPictureData buffer;
@@ -163,7 +171,7 @@ TConversionTotals RunConversion(const std::string& sourcePath, const std::string
 
 TConversionTotals CheckConversion(const std::string& sourcePath, const TConversionEvents& events,
                                   const TConversionOptions& options) {
-  const TLoadedSource source = LoadSource(sourcePath);
+  const TLoadedSource source = LoadSource(sourcePath, events);
   const TWalk walk{events, options, ResolvePictures(*source.List, source.Folders, options), true};
   return VisitMovies(*source.List, walk, [&](cat::TMovie&, const std::string& path) { ExaminePicture(path); }, {});
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "catalog/load_outcome.h"
 #include "conversion/conversion_options.h"
 #include "runtime/exceptions.h"
 
@@ -25,10 +26,12 @@ struct TConversionTotals {
   int Failed = 0;          // of those, removed with a log line
   int AlreadyStored = 0;   // movies that had stored bytes already
   int FoundByNameRules = 0;  // of the stored, those found by a rule beyond the path as written
+  cat::TLoadOutcome SourceLoad;  // how the source's movie records ended
 };
 
 struct TConversionEvents {
-  // One line per movie whose picture could not be loaded, as it happens.
+  // One line per movie whose picture could not be loaded, as it happens;
+  // before them, one line when the source could not be read to its end.
   // Lines are UTF-8: catalog texts are decoded from the catalog's code page.
   std::function<void(const std::string& line)> Log;
   // Before picture `done` (0-based) of `total` linked pictures is loaded,

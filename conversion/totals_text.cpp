@@ -9,9 +9,14 @@ std::string Counted(int number, const std::string& noun) {
   return GroupedNumber(number) + " " + noun + (number == 1 ? "" : "s");
 }
 
+std::string DamageNote(const cat::TLoadOutcome& source) {
+  if (source.Complete) return "";
+  return "; catalog damaged at byte " + GroupedNumber(source.CompleteEnd) + " of " + GroupedNumber(source.FileSize);
+}
+
 }  // namespace
 
-std::string GroupedNumber(int number) {
+std::string GroupedNumber(std::int64_t number) {
   const std::string digits = std::to_string(number);
   const std::size_t start = digits[0] == '-' ? 1 : 0;
   std::string grouped = digits.substr(0, start);
@@ -23,13 +28,14 @@ std::string GroupedNumber(int number) {
 }
 
 std::string RunTotalsText(const TConversionTotals& totals) {
-  return Counted(totals.Stored, "picture") + " stored, " + GroupedNumber(totals.Failed) + " failed";
+  return Counted(totals.Stored, "picture") + " stored, " + GroupedNumber(totals.Failed) + " failed" +
+         DamageNote(totals.SourceLoad);
 }
 
 std::string CheckTotalsText(const TConversionTotals& totals) {
   return Counted(totals.Movies, "movie") + ", " + Counted(totals.LinkedPictures, "linked picture") + ": " +
          GroupedNumber(totals.Stored) + " would be stored, " + GroupedNumber(totals.Failed) + " would fail, " +
-         GroupedNumber(totals.AlreadyStored) + " already stored";
+         GroupedNumber(totals.AlreadyStored) + " already stored" + DamageNote(totals.SourceLoad);
 }
 
 }  // namespace tool

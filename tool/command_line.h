@@ -32,9 +32,11 @@ inline constexpr const char* UsageText =
     "\n"
     "Exit status:\n"
     "  0  done; some pictures may have failed, and their lines say which\n"
-    "  1  SOURCE could not be loaded or TARGET could not be written\n"
+    "  1  SOURCE could not be loaded or TARGET could not be written; a\n"
+    "     damaged SOURCE is never written over itself\n"
     "  2  wrong arguments\n"
-    "  3  --check found a picture that would fail\n";
+    "  3  --check found a picture that would fail, or a damaged SOURCE\n"
+    "  4  SOURCE is damaged: TARGET holds the movies read before the damage\n";
 
 struct TCommandLine {
   enum class TAction { Convert, Check, Help, Version, Wrong };

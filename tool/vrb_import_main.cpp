@@ -33,6 +33,7 @@ namespace {
 constexpr int ExitFailure = 1;
 constexpr int ExitWrongArguments = 2;
 constexpr int ExitCheckFoundFailures = 3;
+constexpr int ExitSourceDamaged = 4;
 
 constexpr const char* CannotWriteOutputText = "cannot write to standard output";
 
@@ -82,7 +83,8 @@ int Convert(const tool::TCommandLine& commandLine) {
   if (!totals) return ExitFailure;
   WriteLine(stdout, tool::ConversionFinishedText);
   if (isatty(STDERR_FILENO)) WriteLine(stderr, tool::RunTotalsText(*totals));
-  return 0;
+  // The target holds only the movies read before the damage.
+  return totals->SourceLoad.Complete ? 0 : ExitSourceDamaged;
 }
 
 int Check(const tool::TCommandLine& commandLine) {
@@ -90,7 +92,7 @@ int Check(const tool::TCommandLine& commandLine) {
       Report([&](const tool::TConversionEvents& events) { return tool::CheckConversion(commandLine.Source, events); });
   if (!totals) return ExitFailure;
   WriteLine(stdout, tool::CheckTotalsText(*totals));
-  return totals->Failed > 0 ? ExitCheckFoundFailures : 0;
+  return totals->Failed > 0 || !totals->SourceLoad.Complete ? ExitCheckFoundFailures : 0;
 }
 
 int Run(const tool::TCommandLine& commandLine) {

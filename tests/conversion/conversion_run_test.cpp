@@ -12,6 +12,7 @@
 #include "runtime/exceptions.h"
 #include "runtime/filenames.h"
 #include "conversion/conversion_run.h"
+#include "conversion/damaged_catalog.h"
 #include "conversion/movie_bytes.h"
 #include "conversion/temp_folder.h"
 
@@ -99,23 +100,40 @@ TEST(ConversionRun, TouchesOnlyLinkedPicturesAndCountsEveryKind) {
   EXPECT_EQ("Info 4", target->Properties.CatalogInfo4);
 }
 
-TEST(ConversionRun, DamagedLastRecordDropsTheRestWithoutALine) {
+// A catalog that cannot be read to its end: the run says so before any
+// picture line, counts it, converts what it read into another file, and
+// does not save it over the catalog itself, in the window as on the
+// command line.
+TEST(ConversionRun, DamagedCatalogIsReportedFirstAndNotSavedOverItself) {
   TTempFolder folder;
-  folder.Write("a.jpg", Cover);
   folder.Write("b.jpg", Cover);
-  std::vector<std::uint8_t> bytes = Catalog41({{1, "", "First", "a.jpg", {}}, {2, "", "Second", "b.jpg", {}}});
-  const testbytes::TBytes damaged = tooltest::MovieRecord41({3, "", "Cut short", "c.jpg", {}});
-  bytes.insert(bytes.end(), damaged.Data.begin(), damaged.Data.end() - 3);
-  folder.Write("source.vrb", bytes);
+  const tooltest::TDamagedCatalog catalog = tooltest::DamagedCatalog(3, 3, tooltest::TDamage::TornTail, "gone.jpg");
+  folder.Write("source.vrb", catalog.Bytes);
+  const std::string damagedLine = tooltest::DamagedLine(folder / "source.vrb", catalog);
 
   const TRunResult run = Convert(folder / "source.vrb", folder / "target.vrb");
 
+  ASSERT_EQ(3u, run.Lines.size());
+  EXPECT_EQ(damagedLine, run.Lines[0]);
+  EXPECT_EQ(0u, run.Lines[1].find("Movie num=1,"));
   EXPECT_EQ(2, run.Totals.Movies);
-  EXPECT_EQ(2, run.Totals.Stored);
-  EXPECT_TRUE(run.Lines.empty());
-  const auto target = Load(folder / "target.vrb");
-  ASSERT_EQ(2, target->Count());
-  EXPECT_EQ(".jpg", target->Items(1)->Picture);
+  EXPECT_FALSE(run.Totals.SourceLoad.Complete);
+  EXPECT_EQ(catalog.CompleteEnd, run.Totals.SourceLoad.CompleteEnd);
+  EXPECT_EQ(static_cast<std::int64_t>(catalog.Bytes.size()), run.Totals.SourceLoad.FileSize);
+  EXPECT_EQ(2, Load(folder / "target.vrb")->Count());
+
+  std::vector<std::string> lines;
+  try {
+    tool::RunConversion(folder / "source.vrb", "source.vrb", {[&](const std::string& line) { lines.push_back(line); }, {}});
+    ADD_FAILURE() << "saved over the damaged source";
+  } catch (const rt::Exception& failure) {
+    EXPECT_EQ("Unable to save file \"" + folder / "source.vrb" +
+                  "\": The source catalog is damaged; saving over it would lose the movies after byte " +
+                  std::to_string(catalog.CompleteEnd),
+              failure.Message);
+  }
+  EXPECT_EQ(std::vector<std::string>{damagedLine}, lines);
+  EXPECT_EQ(catalog.Bytes, tooltest::ReadFile(folder / "source.vrb"));
 }
 
 TEST(ConversionRun, EmptyCatalogIsWrittenAs41WithHeaderAndDefinitions) {

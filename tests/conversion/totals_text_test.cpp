@@ -6,13 +6,13 @@ namespace {
 
 TEST(GroupedNumber, Cases) {
   struct TCase {
-    int Number;
+    std::int64_t Number;
     const char* Text;
   };
   const TCase cases[] = {
       {0, "0"},           {7, "7"},           {999, "999"},          {1000, "1,000"},
       {1234, "1,234"},    {99999, "99,999"},  {100000, "100,000"},   {1234567, "1,234,567"},
-      {-1234, "-1,234"},  {-999, "-999"},     {2147483647, "2,147,483,647"},
+      {-1234, "-1,234"},  {-999, "-999"},     {2147483647, "2,147,483,647"}, {5000000000, "5,000,000,000"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Number);
@@ -23,17 +23,22 @@ TEST(GroupedNumber, Cases) {
 TEST(TotalsText, RunAndCheck) {
   struct TCase {
     const char* Name;
-    tool::TConversionTotals Totals;  // Movies, LinkedPictures, Stored, Failed, AlreadyStored
+    tool::TConversionTotals Totals;  // Movies, LinkedPictures, Stored, Failed, AlreadyStored,
+                                     // FoundByNameRules, SourceLoad
     const char* Run;
     const char* Check;
   };
   const TCase cases[] = {
-      {"large", {1234, 1100, 1097, 3, 120}, "1,097 pictures stored, 3 failed",
+      {"large", {1234, 1100, 1097, 3, 120, 0, {}}, "1,097 pictures stored, 3 failed",
        "1,234 movies, 1,100 linked pictures: 1,097 would be stored, 3 would fail, 120 already stored"},
-      {"nothing", {0, 0, 0, 0, 0}, "0 pictures stored, 0 failed",
+      {"nothing", {0, 0, 0, 0, 0, 0, {}}, "0 pictures stored, 0 failed",
        "0 movies, 0 linked pictures: 0 would be stored, 0 would fail, 0 already stored"},
-      {"one of each", {1, 1, 1, 1, 1}, "1 picture stored, 1 failed",
+      {"one of each", {1, 1, 1, 1, 1, 0, {}}, "1 picture stored, 1 failed",
        "1 movie, 1 linked picture: 1 would be stored, 1 would fail, 1 already stored"},
+      {"damaged source", {2, 2, 1, 1, 0, 0, {false, 1234567, 3000000000, 2, "Stream read error"}},
+       "1 picture stored, 1 failed; catalog damaged at byte 1,234,567 of 3,000,000,000",
+       "2 movies, 2 linked pictures: 1 would be stored, 1 would fail, 0 already stored; catalog damaged at byte "
+       "1,234,567 of 3,000,000,000"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);

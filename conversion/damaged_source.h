@@ -1,0 +1,24 @@
+#pragma once
+// A source whose movie records could not be read to the end of the file:
+// the line that says so, and the rule that keeps a run from writing the
+// movies it read over the catalog itself.
+
+#include <string>
+
+#include "catalog/load_outcome.h"
+
+namespace tool {
+
+inline constexpr const char* SourceDamagedText =
+    "The source catalog is damaged; saving over it would lose the movies after byte ";
+
+// Catalog "%s" is damaged at byte %d of %d; movies read before it: %d
+std::string DamagedCatalogLine(const std::string& source, const cat::TLoadOutcome& outcome);
+
+// After an incomplete load, fails with "Unable to save file \"%s\": " +
+// SourceDamagedText + the byte, when `target` is the file `source` is
+// (the same device and inode, however either is spelled, links followed).
+void RefuseSavingOverDamagedSource(const std::string& source, const std::string& target,
+                                   const cat::TLoadOutcome& outcome);
+
+}  // namespace tool
