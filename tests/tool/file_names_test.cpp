@@ -192,6 +192,8 @@ TEST(FileNames, RelativeNamesFailWhenTheCurrentFolderHasGone) {
     EXPECT_EQ("", result.Out);
     EXPECT_EQ("vrb-import: Cannot resolve \"" + c.Named + "\": The current folder has been removed.\n", result.Err);
     EXPECT_FALSE(tooltest::FileExists("/" + c.Named));
+    std::error_code ignored;
+    std::filesystem::remove("/" + unlikely, ignored);  // in case the fault is back
     EXPECT_FALSE(tooltest::FileExists(folder / "out.vrb"));
   }
 }
