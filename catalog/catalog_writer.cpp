@@ -1,5 +1,7 @@
 #include "catalog/catalog_writer.h"
 
+#include <optional>
+
 #include "catalog/file_failures.h"
 #include "catalog/movie.h"
 #include "catalog/movie_list.h"
@@ -13,6 +15,22 @@ TCatalogWriter::TCatalogWriter(const TMovieList& list, const std::string& fileNa
 
 void TCatalogWriter::Write(const TMovie& movie) {
   WrappingFailures(SaveFailureText, FileName, [&] { movie.WriteToStream(Stream, Version); });
+}
+
+void TCatalogWriter::Write(const TMovie& movie, rt::TStream& picture, std::int64_t pictureSize) {
+  std::optional<std::string> pictureFailure;
+  WrappingFailures(SaveFailureText, FileName, [&] {
+    const std::int64_t recordStart = Stream.Position();
+    try {
+      movie.WriteToStream(Stream, Version, picture, pictureSize);
+      return;
+    } catch (const rt::EReadError& failure) {
+      // The target is only written to: a read error is the picture's.
+      pictureFailure = failure.Message;
+    }
+    Stream.SetSize(recordStart);
+  });
+  if (pictureFailure) throw EPictureReadError(*pictureFailure);
 }
 
 void TCatalogWriter::Commit() {

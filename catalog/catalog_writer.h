@@ -2,12 +2,21 @@
 // A catalog file written movie by movie, so that a caller can produce each
 // movie's bytes just before its record and drop them right after.
 
+#include <cstdint>
 #include <string>
 
 #include "catalog/signatures.h"
+#include "runtime/exceptions.h"
 #include "runtime/streams.h"
 
 namespace cat {
+
+// A picture that could not be read to its end while its record was being
+// written; the message is the read failure's own. The record is taken
+// back: the file ends where it began.
+class EPictureReadError : public rt::Exception {
+  using Exception::Exception;
+};
 
 class TMovie;
 class TMovieList;
@@ -24,6 +33,11 @@ public:
 
   // Appends the record of `movie`, a movie bound to the list's definitions.
   void Write(const TMovie& movie);
+  // Appends the record of `movie` with the `pictureSize` bytes of `picture`
+  // as its stored picture, copied in bounded chunks. A picture that ends
+  // early or fails to read leaves as EPictureReadError; the caller may then
+  // write the movie again without it.
+  void Write(const TMovie& movie, rt::TStream& picture, std::int64_t pictureSize);
   // Puts the file in place of the target once every byte is on disk.
   // Without it the temporary is removed and the target stays as it was.
   void Commit();

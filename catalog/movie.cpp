@@ -68,6 +68,20 @@ void TMovie::ReadFromStream(rt::TStream& stream, int catalogVersion, TEmptiedVal
 }
 
 void TMovie::WriteToStream(rt::TStream& stream, int catalogVersion) const {
+  const std::size_t pictureSize = PictureData ? PictureData->size() : 0;
+  WriteUpToPictureSize(stream, catalogVersion, static_cast<std::int64_t>(pictureSize));
+  if (pictureSize > 0) stream.Write(PictureData->data(), pictureSize);
+  WriteAfterPicture(stream, catalogVersion);
+}
+
+void TMovie::WriteToStream(rt::TStream& stream, int catalogVersion, rt::TStream& picture,
+                           std::int64_t pictureSize) const {
+  WriteUpToPictureSize(stream, catalogVersion, pictureSize);
+  stream.CopyFrom(picture, pictureSize);
+  WriteAfterPicture(stream, catalogVersion);
+}
+
+void TMovie::WriteUpToPictureSize(rt::TStream& stream, int catalogVersion, std::int64_t pictureSize) const {
   stream.WriteInt32(Number);
   stream.WriteInt32(Date);
   stream.WriteInt32(Rating);
@@ -100,11 +114,12 @@ void TMovie::WriteToStream(rt::TStream& stream, int catalogVersion) const {
   stream.WriteString(Subtitles);
   stream.WriteString(Size);
   stream.WriteString(Picture);
-  const std::size_t pictureSize = PictureData ? PictureData->size() : 0;
   // The size field is 32 bits: a larger picture cannot be stored truthfully.
-  if (pictureSize > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) throw rt::EWriteError();
+  if (pictureSize < 0 || pictureSize > std::numeric_limits<std::int32_t>::max()) throw rt::EWriteError();
   stream.WriteInt32(static_cast<std::int32_t>(pictureSize));
-  if (pictureSize > 0) stream.Write(PictureData->data(), pictureSize);
+}
+
+void TMovie::WriteAfterPicture(rt::TStream& stream, int catalogVersion) const {
   if (catalogVersion >= FirstVersionWithCustomFields) CustomFields.WriteToStream(stream);
 }
 

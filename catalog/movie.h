@@ -66,6 +66,11 @@ public:
   // Custom values emptied by normalisation are told to `tally` when given.
   void ReadFromStream(rt::TStream& stream, int catalogVersion, TEmptiedValuesTally* tally = nullptr);
   void WriteToStream(rt::TStream& stream, int catalogVersion) const;
+  // The same record with `pictureSize` bytes read from `picture` as its
+  // stored picture in place of PictureData: they are copied from stream to
+  // stream in bounded chunks, never held whole. A picture that cannot be
+  // read to its end fails with the read failure, the record left unfinished.
+  void WriteToStream(rt::TStream& stream, int catalogVersion, rt::TStream& picture, std::int64_t pictureSize) const;
 
   // IMovieRecord: text access by field index; never fails.
   std::string GetFieldValue(TFieldIndex fieldIndex) override;
@@ -74,6 +79,11 @@ public:
 
 protected:
   ~TMovie() override = default;
+
+private:
+  // The record's items in file order around the picture's bytes.
+  void WriteUpToPictureSize(rt::TStream& stream, int catalogVersion, std::int64_t pictureSize) const;
+  void WriteAfterPicture(rt::TStream& stream, int catalogVersion) const;
 };
 
 }  // namespace cat

@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <optional>
-#include <utility>
 #include <vector>
 
 #include "catalog/movie.h"
@@ -26,30 +25,18 @@ constexpr cat::CatalogVersion TargetVersion = 99;
 bool IsLinked(const cat::TMovie& movie) { return !movie.PictureData && !movie.Picture.empty(); }
 
 // What the walk does with a linked picture found at `path`; throws when it
-// cannot be used.
+// cannot be used, and then has changed nothing outside the movie.
 using TPictureStep = std::function<void(cat::TMovie& movie, const std::string& path)>;
 // Called for every movie, in order, after its picture step; `storedNow`
 // tells that the step has just succeeded on the movie's linked picture.
 using TMovieDone = std::function<void(cat::TMovie& movie, bool storedNow)>;
 
-// Sized for `size` bytes. Within the capacity nothing is reallocated and
-// only the bytes past the previous picture's size are zeroed; a larger
-// picture gets a buffer of its exact size instead of a grown copy.
-void FitBuffer(cat::TPictureData& buffer, std::size_t size) {
-  if (size > buffer.capacity()) {
-    buffer = cat::TPictureData();  // released first: old and new are never both held
-    buffer.reserve(size);
-  }
-  buffer.resize(size);
-}
-
-// Stores the picture in `buffer`, moved into the movie.
-void StorePicture(cat::TMovie& movie, const std::string& path, cat::TPictureData& buffer) {
+// Stores the picture in the movie's record as the record is written: its
+// bytes go from the file to the target in bounded chunks.
+void StorePicture(cat::TMovie& movie, const std::string& path, TStreamedSave& save) {
   TPictureFile file(path);
-  FitBuffer(buffer, file.Size());
-  file.ReadAll(buffer.data());
-  movie.PictureData = std::move(buffer);
   movie.Picture = rt::ExtractFileExt(movie.Picture);
+  save.Write(movie, file.Content(), static_cast<std::int64_t>(file.Size()));
 }
 
 void ExaminePicture(const std::string& path) { TPictureFile(path).ReadStart(); }
@@ -151,17 +138,13 @@ TConversionTotals RunConversion(const std::string& sourcePath, const std::string
   RefuseSavingOverDamagedSource(source.Path, target, source.List->LoadOutcome);
   const TWalk walk{events, options, ResolvePictures(*source.List, source.Folders, options)};
   TStreamedSave save(*source.List, target, TargetVersion);
-  // Each picture is read just before its record is written and given back
-  // right after, so the run holds one picture at a time in one buffer.
-  cat::TPictureData buffer;
+  // A stored picture's record is written as its bytes are copied, so no
+  // picture is ever held in memory; the other movies are written after
+  // their turn, a failed picture's without it.
   const TConversionTotals totals = VisitMovies(
-      *source.List, walk, [&](cat::TMovie& movie, const std::string& path) { StorePicture(movie, path, buffer); },
+      *source.List, walk, [&](cat::TMovie& movie, const std::string& path) { StorePicture(movie, path, save); },
       [&](cat::TMovie& movie, bool storedNow) {
-        save.Write(movie);
-        if (storedNow) {
-          buffer = std::move(*movie.PictureData);
-          movie.PictureData.reset();
-        }
+        if (!storedNow) save.Write(movie);
         stopWhenRequested();
       });
   stopWhenRequested();

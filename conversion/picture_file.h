@@ -35,10 +35,10 @@ public:
   explicit TPictureFile(const std::string& path);
 
   std::size_t Size() const { return static_cast<std::size_t>(Reader.Size()); }
-  // Exactly Size() bytes into `buffer`, in one read.
-  void ReadAll(std::uint8_t* buffer) { Reader.ReadAll(buffer, Size()); }
+  // The picture's bytes from the start, to be read or copied in chunks.
+  rt::TWholeFileReader& Content() { return Reader; }
   // The first bytes, up to ReadStartSize, into a scratch buffer that is
-  // dropped again: fails as ReadAll would on a file that opens but cannot
+  // dropped again: fails as a whole read would on a file that opens but cannot
   // be read, without keeping the picture in memory.
   void ReadStart();
 

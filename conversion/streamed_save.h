@@ -4,6 +4,7 @@
 // logged, and the first failure (creating the target included) leaves from
 // Commit, where the whole save used to fail.
 
+#include <cstdint>
 #include <exception>
 #include <optional>
 #include <string>
@@ -18,6 +19,12 @@ public:
 
   // Writes the movie's record, unless the save has failed already.
   void Write(const cat::TMovie& movie);
+  // Writes the record with the `pictureSize` bytes of `picture` stored in
+  // it; once the save has failed, reads the picture through instead. Either
+  // way a picture that cannot be read to its end leaves with its read
+  // failure (cat::EPictureReadError or rt::EReadError) and nothing of the
+  // record stays written.
+  void Write(const cat::TMovie& movie, rt::TStream& picture, std::int64_t pictureSize);
   // Replaces the target, or throws the first failure; the target is then
   // untouched.
   void Commit();

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,6 +29,11 @@ std::string OpenFailureText(const std::string& fileName, int errorNumber, bool r
   return SystemErrorText(errorNumber);
 }
 
+bool ClearNonBlocking(int handle) {
+  const int flags = fcntl(handle, F_GETFL);
+  return flags >= 0 && fcntl(handle, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
 }  // namespace
 
 TOpenedFile OpenForReading(const std::string& fileName, bool regularOnly) {
@@ -41,10 +47,9 @@ TOpenedFile OpenForReading(const std::string& fileName, bool regularOnly) {
   if (S_ISDIR(info.st_mode)) FailOpen(fileName, SystemErrorText(EISDIR), handle);
   if (regularOnly && !S_ISREG(info.st_mode)) FailOpen(fileName, NotRegularFileText, handle);
 
-  const int flags = fcntl(handle, F_GETFL);
-  if (flags < 0 || fcntl(handle, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-    FailOpen(fileName, SystemErrorText(errno), handle);
-  }
+  // Reads of a regular file do not heed O_NONBLOCK, so its handle keeps it
+  // and saves two calls; ReadAt clears it should a file system differ.
+  if (!S_ISREG(info.st_mode) && !ClearNonBlocking(handle)) FailOpen(fileName, SystemErrorText(errno), handle);
   return {handle, static_cast<std::int64_t>(info.st_size), !S_ISREG(info.st_mode)};
 }
 
@@ -54,11 +59,25 @@ std::size_t ReadAt(int handle, void* buffer, std::size_t count, std::int64_t off
   while (done < count) {
     const ssize_t got = pread(handle, bytes + done, count - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
     if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && errno == EAGAIN && ClearNonBlocking(handle)) continue;
     if (got < 0) throw ESystemReadError(errno);
     if (got == 0) break;
     done += static_cast<std::size_t>(got);
   }
   return done;
+}
+
+std::optional<std::size_t> ReadAtIfCached(int handle, void* buffer, std::size_t count, std::int64_t offset) {
+  iovec part{buffer, count};
+  for (;;) {
+    const ssize_t got = preadv2(handle, &part, 1, static_cast<off_t>(offset), RWF_NOWAIT);
+    if (got >= 0) return static_cast<std::size_t>(got);
+    if (errno == EINTR) continue;
+    if (errno == EAGAIN) return 0;
+    // Older kernels and some file systems do not know the flag.
+    if (errno == EOPNOTSUPP || errno == EINVAL || errno == ENOSYS) return std::nullopt;
+    throw ESystemReadError(errno);
+  }
 }
 
 void WriteAt(int handle, const void* buffer, std::size_t count, std::int64_t offset) {

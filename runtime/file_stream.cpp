@@ -107,6 +107,38 @@ void TFileStream::Write(const void* buffer, std::size_t count) {
   FileSize = std::max(FileSize, Position());
 }
 
+void TFileStream::CopyFrom(TStream& source, std::int64_t count) {
+  if (Fd < 0) throw EWriteError();
+  if (count <= 0) return;
+  StartWriting();
+  Buffer.resize(BufferSize);
+  while (count > 0) {
+    if (BufferPos == BufferSize) Flush();
+    const std::size_t wanted = static_cast<std::size_t>(std::min<std::int64_t>(count, BufferSize - BufferPos));
+    const std::size_t got = source.Read(Buffer.data() + BufferPos, wanted);
+    if (got == 0) throw EReadError();
+    BufferPos += got;
+    count -= static_cast<std::int64_t>(got);
+    FileSize = std::max(FileSize, Position());
+  }
+}
+
+void TFileStream::SetSize(std::int64_t size) {
+  if (Fd < 0) throw EWriteError();
+  size = std::max<std::int64_t>(0, size);
+  const std::int64_t position = std::min(Position(), size);
+  // Buffered bytes past the new end are dropped, not written first.
+  if (Writing && size >= FilePos) {
+    BufferPos = static_cast<std::size_t>(position - FilePos);
+  } else {
+    FilePos = position;
+    BufferPos = 0;
+    BufferFill = 0;
+  }
+  if (ftruncate(Fd, static_cast<off_t>(size)) != 0) throw EWriteError();
+  FileSize = size;
+}
+
 void TFileStream::Flush() {
   if (!Writing || BufferPos == 0) return;
   WriteAt(Fd, Buffer.data(), BufferPos, FilePos);

@@ -61,6 +61,18 @@ void TStream::WriteString(const std::string& value) {
   Write(value.data(), value.size());
 }
 
+void TStream::CopyFrom(TStream& source, std::int64_t count) {
+  if (count <= 0) return;
+  std::vector<std::uint8_t> chunk(static_cast<std::size_t>(std::min<std::int64_t>(count, CopyChunkSize)));
+  while (count > 0) {
+    const std::size_t wanted = static_cast<std::size_t>(std::min<std::int64_t>(count, CopyChunkSize));
+    const std::size_t got = source.Read(chunk.data(), wanted);
+    if (got == 0) throw EReadError();
+    Write(chunk.data(), got);
+    count -= static_cast<std::int64_t>(got);
+  }
+}
+
 TMemoryStream::TMemoryStream(const void* data, std::size_t size)
     : Bytes(static_cast<const std::uint8_t*>(data), static_cast<const std::uint8_t*>(data) + size) {}
 

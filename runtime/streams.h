@@ -49,6 +49,15 @@ public:
   void WriteByte(std::uint8_t value);
   // Fails with EWriteError for 2 GiB or more: the length would not fit.
   void WriteString(const std::string& value);
+
+  // Writes `count` bytes read from `source` at its position, in bounded
+  // chunks, so that memory does not grow with `count`. EReadError when the
+  // source ends early or cannot be read (what was copied stays written),
+  // EWriteError when writing fails.
+  virtual void CopyFrom(TStream& source, std::int64_t count);
+
+  // The most a copy holds in memory at once.
+  static constexpr std::size_t CopyChunkSize = 256 * 1024;
 };
 
 // A growable in-memory stream.
@@ -84,7 +93,9 @@ enum class TFileMode {
 // call Flush() (or Close()) to see it.
 class TFileStream : public TStream {
 public:
-  static constexpr std::size_t BufferSize = 256 * 1024;
+  // Large enough that the writes of a conversion, record bytes between
+  // pictures, reach the file in few, large pieces.
+  static constexpr std::size_t BufferSize = 1024 * 1024;
 
   TFileStream(const std::string& fileName, TFileMode mode);
   // Takes over an open read-write handle.
@@ -99,6 +110,13 @@ public:
   void SetPosition(std::int64_t position) override;
   std::int64_t Size() const override { return FileSize; }
   bool IsSpecialFile() const override { return Special; }
+  // Reads from `source` straight into the write buffer: the bytes are
+  // copied once, by the source's read.
+  void CopyFrom(TStream& source, std::int64_t count) override;
+
+  // Cuts the file (and what is buffered) to `size` bytes and moves the
+  // position there when it was further; EWriteError on failure.
+  void SetSize(std::int64_t size);
 
   // Writes buffered bytes to the file; EWriteError on failure.
   void Flush();
@@ -146,6 +164,9 @@ public:
   std::int64_t Position() const override;
   void SetPosition(std::int64_t position) override;
   std::int64_t Size() const override;
+  void CopyFrom(TStream& source, std::int64_t count) override;
+  // As TFileStream::SetSize.
+  void SetSize(std::int64_t size);
 
   // EFCreateError naming the target when the target's folder cannot be
   // opened or the rename is refused, EWriteError when flushing fails: the
@@ -161,24 +182,39 @@ private:
   bool Committed = false;
 };
 
-// A regular file opened to be read whole: one size query, then one exactly
-// sized read. Opening never blocks on FIFOs or devices: anything but a
-// regular file fails with EFOpenError carrying the system's text
-// ("Is a directory") or "Not a regular file".
-class TWholeFileReader {
+// A regular file opened to be read whole, unbuffered: one size query, then
+// reads straight into the caller's storage, whole or in pieces as a copy
+// (CopyFrom) asks for them. Opening never blocks on FIFOs or devices:
+// anything but a regular file fails with EFOpenError carrying the system's
+// text ("Is a directory") or "Not a regular file". Writing fails.
+class TWholeFileReader : public TStream {
 public:
   explicit TWholeFileReader(const std::string& fileName);
-  ~TWholeFileReader();
+  // Takes over `handle`, open for reading on a regular file of `size` bytes.
+  TWholeFileReader(int handle, std::int64_t size);
+  ~TWholeFileReader() override;
   TWholeFileReader(const TWholeFileReader&) = delete;
   TWholeFileReader& operator=(const TWholeFileReader&) = delete;
 
-  std::int64_t Size() const { return FileSize; }
   // Exactly `count` bytes from the start, or EReadError (the file shrank).
   void ReadAll(void* buffer, std::size_t count);
+
+  std::size_t Read(void* buffer, std::size_t count) override;
+  void Write(const void* buffer, std::size_t count) override;
+  std::int64_t Position() const override { return Pos; }
+  void SetPosition(std::int64_t position) override;
+  // The size seen at opening.
+  std::int64_t Size() const override { return FileSize; }
+
+  // Whether a read so far had to wait for the disk: the file's bytes were
+  // not all in the page cache (or the system could not tell).
+  bool WaitedForDisk() const { return Waited; }
 
 private:
   int Fd = -1;
   std::int64_t FileSize = 0;
+  std::int64_t Pos = 0;
+  bool Waited = false;
 };
 
 }  // namespace rt

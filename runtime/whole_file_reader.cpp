@@ -1,5 +1,8 @@
 #include <unistd.h>
 
+#include <algorithm>
+#include <optional>
+
 #include "runtime/exceptions.h"
 #include "runtime/file_handles.h"
 #include "runtime/streams.h"
@@ -12,10 +15,29 @@ TWholeFileReader::TWholeFileReader(const std::string& fileName) {
   FileSize = file.Size;
 }
 
+TWholeFileReader::TWholeFileReader(int handle, std::int64_t size) : Fd(handle), FileSize(size) {}
+
 TWholeFileReader::~TWholeFileReader() { close(Fd); }
 
 void TWholeFileReader::ReadAll(void* buffer, std::size_t count) {
   if (ReadAt(Fd, buffer, count, 0) != count) throw EReadError();
 }
+
+std::size_t TWholeFileReader::Read(void* buffer, std::size_t count) {
+  std::size_t got = 0;
+  // Until a read has waited, each first tries the page cache alone: that
+  // costs no extra call when the bytes are there, and tells when they are not.
+  if (!Waited) {
+    got = ReadAtIfCached(Fd, buffer, count, Pos).value_or(0);
+    Waited = got < count;
+  }
+  if (got < count) got += ReadAt(Fd, static_cast<std::uint8_t*>(buffer) + got, count - got, Pos + static_cast<std::int64_t>(got));
+  Pos += static_cast<std::int64_t>(got);
+  return got;
+}
+
+void TWholeFileReader::Write(const void*, std::size_t) { throw EWriteError(); }
+
+void TWholeFileReader::SetPosition(std::int64_t position) { Pos = std::max<std::int64_t>(0, position); }
 
 }  // namespace rt

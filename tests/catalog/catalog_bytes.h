@@ -2,6 +2,7 @@
 // Lays out catalog bytes by hand, field by field, independently of the
 // writer under test, so that a writer bug cannot hide a reader bug.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -42,5 +43,13 @@ inline std::string Signature(std::string_view tag) {
 }
 
 inline std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
+
+// Picture bytes that differ from byte to byte and, by `seed`, from one
+// picture to another, so that bytes of the wrong picture or offset show.
+inline std::vector<std::uint8_t> VariedBytes(std::size_t size, std::uint8_t seed) {
+  std::vector<std::uint8_t> bytes(size);
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(i * 13 + i / 509 + seed);
+  return bytes;
+}
 
 }  // namespace testbytes

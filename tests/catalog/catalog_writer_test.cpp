@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalog/catalog_layout.h"
@@ -92,6 +94,80 @@ TEST(CatalogWriter, WithoutCommitTheTargetStaysAsItWas) {
       for (int i = 0; i < written; ++i) writer.Write(*list->Items(i));
     }
     EXPECT_EQ("old bytes", ReadFile(folder / "target.vrb"));
+    EXPECT_EQ(std::vector<std::string>{"target.vrb"}, folder.Entries());
+  }
+}
+
+// A picture read from `FailAt` on fails as a disk would, or ends there as a
+// file that was cut short.
+class TFaultyPicture : public rt::TMemoryStream {
+public:
+  TFaultyPicture(std::vector<std::uint8_t> bytes, std::size_t failAt, bool ends)
+      : TMemoryStream(std::move(bytes)), FailAt(static_cast<std::int64_t>(failAt)), Ends(ends) {}
+
+  std::size_t Read(void* buffer, std::size_t count) override {
+    if (Position() >= FailAt) {
+      if (Ends) return 0;
+      throw rt::EReadError();
+    }
+    return TMemoryStream::Read(buffer, std::min<std::size_t>(count, static_cast<std::size_t>(FailAt - Position())));
+  }
+
+private:
+  std::int64_t FailAt;
+  bool Ends;
+};
+
+// Whatever of a failing picture was written, in the buffer or on disk
+// already, goes again with its record: the movie written again without it
+// and the movies after it give the bytes of a whole save of those movies.
+TEST(CatalogWriter, APictureThatFailsPartWayIsTakenBackWithItsRecord) {
+  constexpr std::size_t Buffer = rt::TFileStream::BufferSize;
+  struct TCase {
+    const char* Name;
+    std::size_t PictureSize;
+    std::size_t FailAt;
+    bool Ends;  // the file ends early rather than failing
+  };
+  const TCase cases[] = {
+      {"FailsAtOnce", 1000, 0, false},
+      {"EndsAtOnce", 1000, 0, true},
+      {"FailsMidway", 1000, 500, false},
+      {"EndsOneByteShort", 1000, 999, true},
+      {"FailsAtTheBufferEdge", 2 * Buffer, Buffer, false},
+      {"FailsAfterTwoFlushes", 3 * Buffer + 17, 2 * Buffer + 5, false},
+      {"EndsOneByteShortAfterThreeFlushes", 3 * Buffer + 17, 3 * Buffer + 16, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TScratchFolder folder;
+    const TRef<TMovieList> list = LoadFromText(AsText(testbytes::Catalog(41, 3)));
+    cat::TMovie& before = *list->Items(0);
+    cat::TMovie& failing = *list->Items(1);
+    cat::TMovie& after = *list->Items(2);
+    before.Picture = ".png";
+    before.PictureData = testbytes::VariedBytes(700, 1);
+    const std::vector<std::uint8_t> afterBytes = testbytes::VariedBytes(2 * Buffer + 3, 3);
+    {
+      cat::TCatalogWriter writer(*list, folder / "target.vrb", 41);
+      writer.Write(before);
+      failing.Picture = ".jpg";
+      TFaultyPicture picture(testbytes::VariedBytes(c.PictureSize, 2), c.FailAt, c.Ends);
+      try {
+        writer.Write(failing, picture, static_cast<std::int64_t>(c.PictureSize));
+        ADD_FAILURE() << "the failing picture was written";
+      } catch (const cat::EPictureReadError& e) {
+        EXPECT_EQ(rt::StreamReadErrorText, e.Message);
+      }
+      failing.Picture.clear();
+      writer.Write(failing);
+      after.Picture = ".gif";
+      rt::TMemoryStream afterPicture(afterBytes);
+      writer.Write(after, afterPicture, static_cast<std::int64_t>(afterBytes.size()));
+      writer.Commit();
+    }
+    after.PictureData = afterBytes;
+    EXPECT_EQ(StreamedBytes(*list, 41), ReadFile(folder / "target.vrb"));
     EXPECT_EQ(std::vector<std::string>{"target.vrb"}, folder.Entries());
   }
 }

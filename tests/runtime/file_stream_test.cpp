@@ -114,6 +114,58 @@ TEST(FileStreamTest, PositionsHoldAcrossReadingAndWriting) {
   EXPECT_EQ(std::string(all, 10), std::string("abXZef\0\0\0!", 10));
 }
 
+// A copy goes through the write buffer in pieces, and a cut drops what lies
+// past it whether it is still buffered or on disk already; the file holds
+// what was written before and after, as if nothing else had been.
+TEST(FileStreamTest, CopiesAndCutsAcrossBufferBoundaries) {
+  struct TCase {
+    const char* Name;
+    std::size_t Copied;
+    std::size_t CutAt;  // counted from the start of the file
+  };
+  const TCase cases[] = {
+      {"CutInsideTheBuffer", 1000, 700},
+      {"CutAtTheCopysStart", 1000, 4},
+      {"CutAfterTheCopy", 1000, 1004},
+      {"CutOnDiskBehindTheBuffer", 2 * BufferSize + 500, BufferSize / 2},
+      {"CutAtABufferEdge", 3 * BufferSize, 2 * BufferSize},
+      {"CutToNothing", 2 * BufferSize, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    rttest::TScratchFolder scratch;
+    const std::string copied = Pattern(c.Copied, 5);
+    {
+      rt::TFileStream stream(scratch / "file", rt::TFileMode::Create);
+      stream.Write("head", 4);
+      rt::TMemoryStream source(copied.data(), copied.size());
+      stream.CopyFrom(source, static_cast<std::int64_t>(copied.size()));
+      stream.SetSize(static_cast<std::int64_t>(c.CutAt));
+      EXPECT_EQ(static_cast<std::int64_t>(c.CutAt), stream.Position());
+      stream.Write("tail", 4);
+      stream.Close();
+    }
+    EXPECT_TRUE(("head" + copied).substr(0, c.CutAt) + "tail" == rttest::ReadFile(scratch / "file"));
+  }
+}
+
+// A source that ends early fails the copy with a read error; what came
+// before the end stays written, whichever stream copies.
+TEST(FileStreamTest, ACopyFromASourceThatEndsEarlyIsAReadError) {
+  const std::string available = Pattern(rt::TStream::CopyChunkSize + BufferSize + 3, 8);
+  rttest::TScratchFolder scratch;
+  rt::TFileStream file(scratch / "file", rt::TFileMode::Create);
+  rt::TMemoryStream memory;
+  for (rt::TStream* target : {static_cast<rt::TStream*>(&file), static_cast<rt::TStream*>(&memory)}) {
+    rt::TMemoryStream source(available.data(), available.size());
+    EXPECT_THROW(target->CopyFrom(source, static_cast<std::int64_t>(available.size()) + 1), rt::EReadError);
+    EXPECT_EQ(static_cast<std::int64_t>(available.size()), target->Size());
+  }
+  file.Close();
+  EXPECT_TRUE(available == rttest::ReadFile(scratch / "file"));
+  EXPECT_TRUE(available == std::string(memory.Bytes.begin(), memory.Bytes.end()));
+}
+
 struct TOpenFailureCase {
   const char* Name;
   std::string FileName;  // relative to the scratch folder, which is current

@@ -12,6 +12,7 @@
 
 #include "runtime/exceptions.h"
 #include "runtime/streams.h"
+#include "page_cache.h"
 #include "scratch_folder.h"
 #include "unprivileged.h"
 
@@ -48,6 +49,26 @@ TEST(WholeFileReaderTest, AFileThatShrankIsAReadError) {
   } catch (const rt::EReadError& failure) {
     EXPECT_EQ(failure.Message, "Stream read error");
   }
+}
+
+// Reading a picture tells whether it came from memory; a conversion reads
+// ahead once one did not.
+TEST(WholeFileReaderTest, TellsWhetherAReadWaitedForTheDisk) {
+  rttest::TScratchFolder scratch;
+  const std::string name = scratch / "picture.jpg";
+  const std::string content(300 * 1024, 'c');
+  rttest::WriteFile(name, content);
+  std::string bytes(content.size(), '\0');
+  {
+    rt::TWholeFileReader reader(name);
+    reader.ReadBuffer(bytes.data(), bytes.size());
+    EXPECT_FALSE(reader.WaitedForDisk());
+  }
+  if (!rttest::EvictFromPageCache(name)) GTEST_SKIP() << "this file system keeps the file in memory";
+  rt::TWholeFileReader reader(name);
+  reader.ReadBuffer(bytes.data(), bytes.size());
+  EXPECT_TRUE(reader.WaitedForDisk());
+  EXPECT_TRUE(bytes == content);
 }
 
 // Binds a Unix socket at `path`; the socket's handle is closed by the caller.

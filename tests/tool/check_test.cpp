@@ -3,7 +3,9 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <tuple>
@@ -156,17 +158,20 @@ TEST(Check, WritesNothing) {
 // cannot hold the picture, while the check, which reads only its start,
 // still finds it fine. Sanitizers reserve more address space than any such
 // limit allows.
+// A picture four times the address space allowed: the check reads its
+// start only, the conversion copies it into the target in chunks.
 TEST(Check, KeepsNoPictureInMemory) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "an address-space limit and AddressSanitizer exclude each other";
 #else
+  constexpr std::int64_t PictureSize = std::int64_t{1} << 30;
   TTempFolder folder;
   folder.Write("big.jpg", {0xFF, 0xD8});
-  std::filesystem::resize_file(folder / "big.jpg", 1u << 30);
+  std::filesystem::resize_file(folder / "big.jpg", PictureSize);
   folder.Write("source.vrb", tooltest::Catalog41({{1, "L", "T", "big.jpg", {}}}));
   const auto limited = [&](const std::string& arguments) {
     return tooltest::RunWithStreams("/bin/sh", {"-c", "ulimit -v 262144 && exec \"" + Program + "\" " + arguments},
-                                    folder.Path(), tooltest::TErrorStream::Pipe);
+                                    folder.Path(), tooltest::TErrorStream::Pipe, std::chrono::seconds(120));
   };
 
   const auto check = limited("--check source.vrb");
@@ -176,9 +181,23 @@ TEST(Check, KeepsNoPictureInMemory) {
   ASSERT_FALSE(run.TimedOut);
   EXPECT_EQ("1 movie, 1 linked picture: 1 would be stored, 0 would fail, 0 already stored\n", check.Out);
   EXPECT_EQ(0, check.ExitCode);
-  EXPECT_EQ("Movie num=1, label=\"L\", title=\"T\", picture=\"big.jpg\" : Out of memory\n" +
-                std::string(tool::ConversionFinishedText) + "\n",
-            run.Out);
+  EXPECT_EQ(std::string(tool::ConversionFinishedText) + "\n", run.Out);
+  EXPECT_EQ(0, run.ExitCode);
+
+  // The record as it would be with the picture's first two bytes, its size
+  // field then set to the whole picture's: the zeros follow.
+  std::vector<std::uint8_t> expected = tooltest::Catalog41({{1, "L", "T", ".jpg", {0xFF, 0xD8}}});
+  const std::size_t sizeField = expected.size() - 2 - 4;
+  for (int i = 0; i < 4; ++i) expected[sizeField + i] = static_cast<std::uint8_t>(PictureSize >> (8 * i));
+  ASSERT_EQ(static_cast<std::uintmax_t>(PictureSize) - 2 + expected.size(), std::filesystem::file_size(folder / "target.vrb"));
+  std::ifstream target(folder / "target.vrb", std::ios::binary);
+  std::vector<std::uint8_t> start(expected.size());
+  target.read(reinterpret_cast<char*>(start.data()), static_cast<std::streamsize>(start.size()));
+  EXPECT_EQ(expected, start);
+  target.seekg(-4096, std::ios::end);
+  std::vector<char> tail(4096, 1);
+  target.read(tail.data(), static_cast<std::streamsize>(tail.size()));
+  EXPECT_EQ(std::vector<char>(4096, 0), tail);
 #endif
 }
 
