@@ -1,8 +1,11 @@
 #include "runtime/locale_settings.h"
 
 #include <langinfo.h>
+#include <locale.h>
 
 #include <array>
+#include <memory>
+#include <type_traits>
 #include <cctype>
 
 namespace rt {
@@ -21,7 +24,8 @@ bool IsUsableDecimalSeparator(char c) {
 
 // Reads the conversions of an nl_langinfo(D_FMT) pattern: exactly one day,
 // one month and one year field, separated twice by the same single character
-// (spaces around it ignored, as in "%Y. %m. %d."). Anything else is unusable.
+// (spaces around it ignored, as in "%Y. %m. %d."), or by texts of which one
+// is longer than a character. Anything else is unusable.
 std::optional<TFormatSettings> DateSettingsFromPattern(const std::string& pattern) {
   std::string expanded;
   for (std::size_t i = 0; i < pattern.size(); ++i) {
@@ -75,18 +79,25 @@ std::optional<TFormatSettings> DateSettingsFromPattern(const std::string& patter
   }
 
   std::array<char, 2> separators{};
+  bool longSeparator = false;
   for (std::size_t k = 0; k < 2; ++k) {
     std::string trimmed;
     for (char c : between[k]) {
       if (c != ' ') trimmed += c;
     }
-    if (trimmed.size() != 1 || std::isdigit(static_cast<unsigned char>(trimmed[0])) != 0) return std::nullopt;
+    if (trimmed.empty()) return std::nullopt;
+    for (const char c : trimmed) {
+      if (std::isdigit(static_cast<unsigned char>(c)) != 0) return std::nullopt;
+    }
+    if (trimmed.size() > 1) longSeparator = true;
     separators[k] = trimmed[0];
   }
-  if (separators[0] != separators[1]) return std::nullopt;
+  // A separator of several characters (Japanese writes a word after each field)
+  // cannot be one char: the fields' order still holds, with '/' between them.
+  if (!longSeparator && separators[0] != separators[1]) return std::nullopt;
 
   TFormatSettings settings;
-  settings.DateSeparator = separators[0];
+  settings.DateSeparator = longSeparator ? '/' : separators[0];
   settings.ShortDateFormat.clear();
   for (std::size_t k = 0; k < 3; ++k) {
     if (k > 0) settings.ShortDateFormat += settings.DateSeparator;
@@ -112,13 +123,34 @@ TFormatSettings FormatSettingsFromLanginfo(const std::string& dateFormat, const 
   return settings;
 }
 
-const TFormatSettings& FormatSettings() {
-  static const TFormatSettings settings = [] {
+namespace {
+
+TFormatSettings& ProcessSettings() {
+  static TFormatSettings settings = [] {
     const char* dateFormat = nl_langinfo(D_FMT);
     const char* radix = nl_langinfo(RADIXCHAR);
     return FormatSettingsFromLanginfo(dateFormat != nullptr ? dateFormat : "", radix != nullptr ? radix : "");
   }();
   return settings;
+}
+
+}  // namespace
+
+const TFormatSettings& FormatSettings() { return ProcessSettings(); }
+
+void UseFormatSettings(const TFormatSettings& settings) { ProcessSettings() = settings; }
+
+ELocaleNotInstalled::ELocaleNotInstalled(const std::string& name)
+    : Exception("Locale \"" + name + "\" is not installed; `locale -a` lists the installed ones") {}
+
+TFormatSettings FormatSettingsOfLocale(const std::string& name) {
+  // An empty name would mean the environment's locale, which is not what was asked for.
+  const std::unique_ptr<std::remove_pointer_t<locale_t>, void (*)(locale_t)> locale(
+      name.empty() ? static_cast<locale_t>(nullptr)
+                   : newlocale(LC_NUMERIC_MASK | LC_TIME_MASK, name.c_str(), static_cast<locale_t>(nullptr)),
+      freelocale);
+  if (!locale) throw ELocaleNotInstalled(name);
+  return FormatSettingsFromLanginfo(nl_langinfo_l(D_FMT, locale.get()), nl_langinfo_l(RADIXCHAR, locale.get()));
 }
 
 }  // namespace rt

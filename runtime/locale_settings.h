@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "runtime/exceptions.h"
+
 namespace rt {
 
 struct TFormatSettings {
@@ -24,9 +26,22 @@ struct TFormatSettings {
 };
 
 // The process's settings: taken from the locale the first time they are
-// asked for. The C/POSIX locale gives '.', '/' and "mm/dd/yyyy"; the year
-// is always written with four digits.
+// asked for, unless UseFormatSettings came first. The C/POSIX locale gives
+// '.', '/' and "mm/dd/yyyy"; the year is always written with four digits.
 const TFormatSettings& FormatSettings();
+// From now on FormatSettings() gives `settings`, for a catalog written in
+// other conventions than the process's own.
+void UseFormatSettings(const TFormatSettings& settings);
+
+// "Locale \"%s\" is not installed; `locale -a` lists the installed ones"
+class ELocaleNotInstalled : public Exception {
+public:
+  explicit ELocaleNotInstalled(const std::string& name);
+};
+
+// The settings of the installed locale `name` ("de_DE.UTF-8"), read with
+// newlocale and nl_langinfo_l: the process's own locale is not touched.
+TFormatSettings FormatSettingsOfLocale(const std::string& name);
 // Settings derived from an nl_langinfo-style date pattern ("%d.%m.%Y") and
 // radix character; exposed so the derivation can be tested.
 TFormatSettings FormatSettingsFromLanginfo(const std::string& dateFormat, const std::string& radix);

@@ -30,12 +30,14 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-# Tests of locale-dependent number and date texts use these two locales.
+# Tests of locale-dependent number and date texts use these locales:
+# German and English conventions, and Japanese, whose date format has
+# separators longer than one character.
 need_locales=()
-for l in de_DE.utf8 en_US.utf8; do
+for l in de_DE.utf8 en_US.utf8 ja_JP.utf8; do
   locale -a 2>/dev/null | grep -qx "$l" || need_locales+=("$l")
 done
 if ((${#need_locales[@]})); then
-  "${sudo_cmd[@]}" sed -i -E 's/^# *(de_DE.UTF-8 UTF-8|en_US.UTF-8 UTF-8)/\1/' /etc/locale.gen
+  "${sudo_cmd[@]}" sed -i -E 's/^# *(de_DE.UTF-8 UTF-8|en_US.UTF-8 UTF-8|ja_JP.UTF-8 UTF-8)/\1/' /etc/locale.gen
   "${sudo_cmd[@]}" locale-gen
 fi

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <climits>
 #include <cstdint>
 #include <optional>
@@ -192,7 +193,14 @@ TEST(FormatSettingsFromLanginfo, DerivesSeparatorsAndPattern) {
       {"two fields", "%d.%m", ",", ',', '/', "mm/dd/yyyy"},
       {"repeated field", "%d.%d.%Y", ".", '.', '/', "mm/dd/yyyy"},
       {"mixed separators", "%d.%m/%Y", ".", '.', '/', "mm/dd/yyyy"},
-      {"multi-byte separators", "%Y\xe5\xb9\xb4%m\xe6\x9c\x88%d\xe6\x97\xa5", ".", '.', '/', "mm/dd/yyyy"},
+      // Separators longer than one character: the order is kept, '/' separates.
+      {"ja_JP", "%Y\u5E74%m\u6708%d\u65E5", ".", '.', '/', "yyyy/mm/dd"},
+      {"zh_CN", "%Y\u5E74%m\u6708%d\u65E5", ".", '.', '/', "yyyy/mm/dd"},
+      {"ko_KR", "%Y\uB144 %m\uC6D4 %d\uC77C", ".", '.', '/', "yyyy/mm/dd"},
+      {"day first, long separators", "%d\u65E5%m\u6708%Y", ",", ',', '/', "dd/mm/yyyy"},
+      {"one long, one short separator", "%d -- %m.%Y", ".", '.', '/', "dd/mm/yyyy"},
+      {"unpadded with long separators", "%-m\u6708%-d\u65E5%Y", ".", '.', '/', "m/d/yyyy"},
+      {"no separator at all", "%Y%m%d", ".", '.', '/', "mm/dd/yyyy"},
       {"time in pattern", "%d.%m.%Y %H", ".", '.', '/', "mm/dd/yyyy"},
       {"dangling percent", "%d.%m.%", ".", '.', '/', "mm/dd/yyyy"},
       {"multi-byte radix", "%d.%m.%Y", "\xd9\xab", '.', '.', "dd.mm.yyyy"},
@@ -215,6 +223,52 @@ TEST(FormatSettings, TestProcessRunsInTheCLocale) {
   EXPECT_EQ(settings.DateSeparator, '/');
   EXPECT_EQ(settings.ShortDateFormat, "mm/dd/yyyy");
   EXPECT_EQ(&settings, &rt::FormatSettings());
+}
+
+// Read from a named locale without touching the process's: the locales
+// here are the ones scripts/install-deps.sh generates.
+TEST(FormatSettingsOfLocale, ReadsNamedLocalesOnly) {
+  const struct {
+    const char* Locale;
+    char DecimalSeparator;
+    char DateSeparator;
+    std::string ShortDateFormat;
+  } cases[] = {
+      {"C", '.', '/', "mm/dd/yyyy"},
+      {"C.UTF-8", '.', '/', "mm/dd/yyyy"},
+      {"en_US.UTF-8", '.', '/', "mm/dd/yyyy"},
+      {"de_DE.UTF-8", ',', '.', "dd.mm.yyyy"},
+      {"ja_JP.UTF-8", '.', '/', "yyyy/mm/dd"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.Locale);
+    const TFormatSettings settings = rt::FormatSettingsOfLocale(row.Locale);
+    EXPECT_EQ(row.DecimalSeparator, settings.DecimalSeparator);
+    EXPECT_EQ(row.DateSeparator, settings.DateSeparator);
+    EXPECT_EQ(row.ShortDateFormat, settings.ShortDateFormat);
+  }
+  EXPECT_STREQ("C", setlocale(LC_ALL, nullptr));
+  EXPECT_EQ('.', rt::FormatSettings().DecimalSeparator);
+}
+
+TEST(FormatSettingsOfLocale, ALocaleNotInstalledIsNamed) {
+  for (const std::string name : {"xx_NO.UTF-8", "", "../../etc/passwd"}) {
+    SCOPED_TRACE(name);
+    try {
+      rt::FormatSettingsOfLocale(name);
+      ADD_FAILURE() << "no failure";
+    } catch (const rt::ELocaleNotInstalled& failure) {
+      EXPECT_EQ("Locale \"" + name + "\" is not installed; `locale -a` lists the installed ones", failure.Message);
+    }
+  }
+}
+
+TEST(FormatSettings, UseFormatSettingsReplacesTheProcesssOwn) {
+  const TFormatSettings own = rt::FormatSettings();
+  rt::UseFormatSettings(CommaSettings());
+  EXPECT_EQ(',', rt::FormatSettings().DecimalSeparator);
+  EXPECT_EQ("dd.mm.yyyy", rt::FormatSettings().ShortDateFormat);
+  rt::UseFormatSettings(own);
 }
 
 // ---------------------------------------------------------------- dates
