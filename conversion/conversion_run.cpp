@@ -8,6 +8,7 @@
 #include "catalog/movie_list.h"
 #include "runtime/filenames.h"
 #include "conversion/damaged_source.h"
+#include "conversion/emptied_values_text.h"
 #include "conversion/failure_text.h"
 #include "conversion/picture_file.h"
 #include "conversion/picture_resolution.h"
@@ -119,6 +120,10 @@ TConversionTotals VisitMovies(cat::TMovieList& list, const TWalk& walk, const TP
     if (movieDone) movieDone(movie, storedNow);
   }
   if (events.Progress) events.Progress(done, totals.LinkedPictures);
+  for (const cat::TEmptiedValues& emptied : list.EmptiedValues) {
+    totals.EmptiedValues += EmptiedValuesCount(emptied);
+    if (events.Log) events.Log(EmptiedValuesLine(emptied, walk.Options.CodePage));
+  }
   return totals;
 }
 

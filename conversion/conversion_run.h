@@ -27,11 +27,14 @@ struct TConversionTotals {
   int AlreadyStored = 0;   // movies that had stored bytes already
   int FoundByNameRules = 0;  // of the stored, those found by a rule beyond the path as written
   cat::TLoadOutcome SourceLoad;  // how the source's movie records ended
+  int EmptiedValues = 0;     // custom values and defaults the load emptied, see EmptiedValuesLine
 };
 
 struct TConversionEvents {
   // One line per movie whose picture could not be loaded, as it happens;
-  // before them, one line when the source could not be read to its end.
+  // before them, one line when the source could not be read to its end;
+  // after them, one line per custom field that lost values in the load
+  // (EmptiedValuesLine).
   // Lines are UTF-8: catalog texts are decoded from the catalog's code page.
   std::function<void(const std::string& line)> Log;
   // Before picture `done` (0-based) of `total` linked pictures is loaded,

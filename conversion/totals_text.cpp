@@ -14,6 +14,14 @@ std::string DamageNote(const cat::TLoadOutcome& source) {
   return "; catalog damaged at byte " + GroupedNumber(source.CompleteEnd) + " of " + GroupedNumber(source.FileSize);
 }
 
+// What only catalogs from another system have: said only where it happened.
+std::string NameRulesAndEmptiedText(const TConversionTotals& totals) {
+  std::string text;
+  if (totals.FoundByNameRules > 0) text += ", " + GroupedNumber(totals.FoundByNameRules) + " found by name rules";
+  if (totals.EmptiedValues > 0) text += ", " + Counted(totals.EmptiedValues, "value") + " emptied";
+  return text;
+}
+
 }  // namespace
 
 std::string GroupedNumber(std::int64_t number) {
@@ -29,13 +37,14 @@ std::string GroupedNumber(std::int64_t number) {
 
 std::string RunTotalsText(const TConversionTotals& totals) {
   return Counted(totals.Stored, "picture") + " stored, " + GroupedNumber(totals.Failed) + " failed" +
-         DamageNote(totals.SourceLoad);
+         NameRulesAndEmptiedText(totals) + DamageNote(totals.SourceLoad);
 }
 
 std::string CheckTotalsText(const TConversionTotals& totals) {
   return Counted(totals.Movies, "movie") + ", " + Counted(totals.LinkedPictures, "linked picture") + ": " +
          GroupedNumber(totals.Stored) + " would be stored, " + GroupedNumber(totals.Failed) + " would fail, " +
-         GroupedNumber(totals.AlreadyStored) + " already stored" + DamageNote(totals.SourceLoad);
+         GroupedNumber(totals.AlreadyStored) + " already stored" + NameRulesAndEmptiedText(totals) +
+         DamageNote(totals.SourceLoad);
 }
 
 }  // namespace tool

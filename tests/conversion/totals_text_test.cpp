@@ -23,8 +23,8 @@ TEST(GroupedNumber, Cases) {
 TEST(TotalsText, RunAndCheck) {
   struct TCase {
     const char* Name;
-    tool::TConversionTotals Totals;  // Movies, LinkedPictures, Stored, Failed, AlreadyStored,
-                                     // FoundByNameRules, SourceLoad
+    // Movies, LinkedPictures, Stored, Failed, AlreadyStored, FoundByNameRules, SourceLoad, EmptiedValues
+    tool::TConversionTotals Totals;
     const char* Run;
     const char* Check;
   };
@@ -39,6 +39,13 @@ TEST(TotalsText, RunAndCheck) {
        "1 picture stored, 1 failed; catalog damaged at byte 1,234,567 of 3,000,000,000",
        "2 movies, 2 linked pictures: 1 would be stored, 1 would fail, 0 already stored; catalog damaged at byte "
        "1,234,567 of 3,000,000,000"},
+      {"found by name rules", {5, 5, 5, 0, 0, 1234}, "5 pictures stored, 0 failed, 1,234 found by name rules",
+       "5 movies, 5 linked pictures: 5 would be stored, 0 would fail, 0 already stored, 1,234 found by name rules"},
+      {"one value emptied", {1, 0, 0, 0, 0, 0, {}, 1}, "0 pictures stored, 0 failed, 1 value emptied",
+       "1 movie, 0 linked pictures: 0 would be stored, 0 would fail, 0 already stored, 1 value emptied"},
+      {"both", {3, 3, 2, 1, 0, 2, {}, 1001}, "2 pictures stored, 1 failed, 2 found by name rules, 1,001 values emptied",
+       "3 movies, 3 linked pictures: 2 would be stored, 1 would fail, 0 already stored, 2 found by name rules, "
+       "1,001 values emptied"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
