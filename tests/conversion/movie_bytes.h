@@ -17,9 +17,11 @@ struct TMovieFixture {
   std::string OriginalTitle;
   std::string Picture;
   std::vector<std::uint8_t> PictureBytes;  // stored when not empty
+  // One per definition of the catalog, in their order; an initializer keeps {Number, ..., PictureBytes} complete.
+  std::vector<std::string> CustomValues = {};
 };
 
-// One 4.1 movie record for a catalog without custom field definitions.
+// One 4.1 movie record, its values block last.
 inline testbytes::TBytes MovieRecord41(const TMovieFixture& movie) {
   testbytes::TBytes b;
   b.Int32(movie.Number);
@@ -40,20 +42,36 @@ inline testbytes::TBytes MovieRecord41(const TMovieFixture& movie) {
   b.Str(movie.Picture);
   b.Int32(static_cast<std::int32_t>(movie.PictureBytes.size()));
   b.Raw(movie.PictureBytes);
+  for (const std::string& value : movie.CustomValues) b.Str(value);
   return b;
 }
 
-// Signature, header strings and an empty definitions block.
-inline testbytes::TBytes CatalogStart41() {
+struct TFieldFixture {
+  std::string Tag;
+  std::string TypeName;  // "ftDate", "ftReal"...
+  std::string DefaultValue;
+};
+
+// Signature, header strings and a definitions block; values bind to the
+// fields by position, so `fields` must be in the tags' sorted order.
+inline testbytes::TBytes CatalogStart41(const std::vector<TFieldFixture>& fields = {}) {
   testbytes::TBytes b;
   b.Raw(testbytes::Signature("VRB_4.1"));
   b.Str("Info 1").Str("Info 2").Str("Info 3").Str("Info 4");
-  b.Str("").Str("").Int32(0);  // CustomInfo1, CustomInfo2, no definitions
+  b.Str("").Str("").Int32(static_cast<std::int32_t>(fields.size()));  // CustomInfo1, CustomInfo2, count
+  for (const TFieldFixture& field : fields) {
+    b.Str(field.Tag).Str(field.Tag).Str("");        // tag, FieldName, ExtraText1
+    b.Str(field.TypeName).Str(field.DefaultValue);  // type name, DefaultValue
+    b.Str("").Byte(0);                              // ExtraText2, OptionByte0
+    b.Byte(',').Byte(0).Byte(0).Byte(0);            // option group
+    b.Byte(0).Byte(0).Byte(0).Str("");              // OptionByte2, OptionByte3, OptionByte4, ExtraText3
+  }
   return b;
 }
 
-inline std::vector<std::uint8_t> Catalog41(const std::vector<TMovieFixture>& movies) {
-  testbytes::TBytes b = CatalogStart41();
+inline std::vector<std::uint8_t> Catalog41(const std::vector<TMovieFixture>& movies,
+                                           const std::vector<TFieldFixture>& fields = {}) {
+  testbytes::TBytes b = CatalogStart41(fields);
   for (const TMovieFixture& movie : movies) b.Append(MovieRecord41(movie));
   return b.Data;
 }
