@@ -3,6 +3,7 @@
 #include <getopt.h>
 
 #include <iterator>
+#include <optional>
 #include <utility>
 
 namespace tool {
@@ -10,13 +11,18 @@ namespace tool {
 namespace {
 
 // Values of the long options without a short form, above every character.
-enum TLongOnly : int { OptionCheck = 256 };
+enum TLongOnly : int { OptionCheck = 256, OptionCodePage, OptionMap, OptionSearch, OptionLocale };
 
-// Every short option has a long form, so an option's value names it.
-constexpr const char* ShortOptions = "hV";
+// Every short option has a long form, so an option's value names it. The
+// leading ':' tells a missing argument (':') from an unknown option ('?').
+constexpr const char* ShortOptions = ":hV";
 const option LongOptions[] = {
     {"check", no_argument, nullptr, OptionCheck},
+    {"codepage", required_argument, nullptr, OptionCodePage},
     {"help", no_argument, nullptr, 'h'},
+    {"locale", required_argument, nullptr, OptionLocale},
+    {"map", required_argument, nullptr, OptionMap},
+    {"search", required_argument, nullptr, OptionSearch},
     {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
 };
@@ -65,9 +71,20 @@ TCommandLine Wrong(std::string error) {
   return result;
 }
 
+// A value that names nothing cannot be meant.
+std::optional<std::string> EmptyValueError(int option, const char* value) {
+  if (*value != '\0') return std::nullopt;
+  return "option '" + LongOptionNamed(option) + "' needs a value that is not empty";
+}
+
 std::string Counted(std::size_t number) { return std::to_string(number) + (number == 1 ? " name" : " names"); }
 
 }  // namespace
+
+std::string MappingErrorText(const std::string& value) {
+  return "option '--map' expects PREFIX=FOLDER, with PREFIX a drive (C:\\...) or a share (\\\\server\\share...), not \"" +
+         value + "\"";
+}
 
 TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   // getopt_long permutes the array it is given: it gets copies.
@@ -82,13 +99,34 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   optind = 0;
   opterr = 0;
   bool check = false;
+  TCommandLine windows;
   for (;;) {
     const int option = getopt_long(argc, argv.data(), ShortOptions, LongOptions, nullptr);
     if (option == -1) break;
+    if (option == OptionCodePage || option == OptionLocale || option == OptionSearch || option == OptionMap) {
+      if (const auto error = EmptyValueError(option, optarg)) return Wrong(*error);
+    }
     switch (option) {
       case OptionCheck:
         check = true;
         break;
+      case OptionCodePage:
+        windows.CodePage = optarg;
+        break;
+      case OptionLocale:
+        windows.Locale = optarg;
+        break;
+      case OptionSearch:
+        windows.SearchFolders.emplace_back(optarg);
+        break;
+      case OptionMap: {
+        const std::optional<TPictureMapping> mapping = ParsePictureMapping(optarg);
+        if (!mapping) return Wrong(MappingErrorText(optarg));
+        windows.Mappings.push_back(*mapping);
+        break;
+      }
+      case ':':
+        return Wrong("option '" + LongOptionNamed(optopt) + "' requires an argument");
       case 'h':
         return {TCommandLine::TAction::Help, "", "", ""};
       case 'V':
@@ -101,10 +139,15 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
 
   if (check) {
     if (fileNames.size() != 1) return Wrong("Expected one source file to check, got " + Counted(fileNames.size()));
-    return {TCommandLine::TAction::Check, fileNames[0], "", ""};
+    windows.Action = TCommandLine::TAction::Check;
+    windows.Source = fileNames[0];
+    return windows;
   }
   if (fileNames.size() != 2) return Wrong("Expected a source and a target file, got " + Counted(fileNames.size()));
-  return {TCommandLine::TAction::Convert, fileNames[0], fileNames[1], ""};
+  windows.Action = TCommandLine::TAction::Convert;
+  windows.Source = fileNames[0];
+  windows.Target = fileNames[1];
+  return windows;
 }
 
 }  // namespace tool

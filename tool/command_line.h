@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "conversion/picture_mapping.h"
+
 namespace tool {
 
 inline constexpr const char* ProgramName = "vrb-import";
@@ -24,18 +26,40 @@ inline constexpr const char* UsageText =
     "movie and reported, one line per movie.\n"
     "\n"
     "      --check    report what a conversion of SOURCE would report, and the\n"
-    "                 totals, without writing anything\n"
+    "                 totals, without writing anything; each picture found by\n"
+    "                 a name rule is listed with the file and the rule\n"
     "  -h, --help     show this text and exit\n"
     "  -V, --version  show the program's version and exit\n"
     "      --         end of options: what follows are file names\n"
     "Long options may be shortened to any unambiguous beginning (--vers).\n"
     "\n"
+    "Catalogs from Windows:\n"
+    "  A picture not found at its path as written is looked for as Windows\n"
+    "  found it: the path decoded from the catalog's code page, each name\n"
+    "  without regard to case, and for a path such as C:\\Users\\bob\\a.jpg or\n"
+    "  \\\\server\\share\\a.jpg the mappings given, then its tails (Users\\bob\\a.jpg,\n"
+    "  bob\\a.jpg, a.jpg) in SOURCE's folder and in each search folder.\n"
+    "      --codepage=NAME  the code page of the catalog's texts and names\n"
+    "                 (any name iconv knows; by default the Windows code page\n"
+    "                 of the locale's language, CP1252 for English)\n"
+    "      --map=PREFIX=FOLDER  look for pictures under PREFIX in FOLDER, as in\n"
+    "                 --map='C:\\Users\\bob=/home/bob'; may be repeated, the\n"
+    "                 longest matching PREFIX wins\n"
+    "      --search=FOLDER  look for the tails of Windows paths in FOLDER too;\n"
+    "                 may be repeated, folders are tried in the order given\n"
+    "      --locale=NAME  read and write the catalog's dates and numbers in the\n"
+    "                 conventions of the installed locale NAME (de_DE.UTF-8)\n"
+    "                 instead of the current one\n"
+    "Custom values that do not read in the locale are emptied, and reported\n"
+    "one line per field after the picture lines.\n"
+    "\n"
     "Exit status:\n"
     "  0  done; some pictures may have failed, and their lines say which\n"
     "  1  SOURCE could not be loaded or TARGET could not be written; a\n"
     "     damaged SOURCE is never written over itself\n"
-    "  2  wrong arguments\n"
-    "  3  --check found a picture that would fail, or a damaged SOURCE\n"
+    "  2  wrong arguments, an unknown code page or a locale not installed\n"
+    "  3  --check found a picture that would fail, a value that would be\n"
+    "     emptied, or a damaged SOURCE\n"
     "  4  SOURCE is damaged: TARGET holds the movies read before the damage\n";
 
 struct TCommandLine {
@@ -44,7 +68,16 @@ struct TCommandLine {
   std::string Source;
   std::string Target;  // empty for TAction::Check
   std::string Error;  // what is wrong, for TAction::Wrong: one line, without the program's name
+  // For a catalog from Windows; initializers keep {Action, Source, Target, Error} complete.
+  std::string CodePage = {};                    // --codepage; empty: the locale's language decides
+  std::vector<TPictureMapping> Mappings = {};   // --map, in the order given; targets as typed
+  std::vector<std::string> SearchFolders = {};  // --search, in the order given, as typed
+  std::string Locale = {};                      // --locale; empty: the process's own
 };
+
+// "option '--map' expects PREFIX=FOLDER, with PREFIX a drive (C:\\...) or a
+// share (\\\\server\\share...), not \"%s\""
+std::string MappingErrorText(const std::string& value);
 
 // `arguments` without the program's name. Options follow the C library's
 // getopt_long conventions: they may stand among the file names, long ones

@@ -11,6 +11,7 @@
 // conversion: the target is still written, and the exit status tells that
 // some lines were lost.
 
+#include <langinfo.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -22,9 +23,12 @@
 #include <vector>
 
 #include "runtime/filenames.h"
+#include "runtime/locale_settings.h"
 #include "tool/command_line.h"
 #include "conversion/conversion_run.h"
+#include "conversion/default_code_page.h"
 #include "conversion/failure_text.h"
+#include "tool/locale_output.h"
 #include "tool/terminal_progress.h"
 #include "conversion/totals_text.h"
 
@@ -56,10 +60,11 @@ std::optional<tool::TConversionTotals> Report(
   if (isatty(STDERR_FILENO)) progress.emplace(STDERR_FILENO, tool::TerminalColumns(STDERR_FILENO));
   const bool sharedTerminal = progress && isatty(STDOUT_FILENO);
 
+  const tool::TLocaleOutput shown(nl_langinfo(CODESET));
   tool::TConversionEvents events;
   events.Log = [&](const std::string& line) {
     if (sharedTerminal) progress->Clear();
-    WriteLine(stdout, line);
+    WriteLine(stdout, shown(line));
   };
   if (progress) events.Progress = [&](int done, int total) { progress->Step(done, total, tool::TProgressClock::now()); };
   std::string failure;
@@ -74,11 +79,29 @@ std::optional<tool::TConversionTotals> Report(
   return std::nullopt;
 }
 
+// What the options say about a catalog from Windows, ready for the run.
+// Folders named by the user are taken against the shell's current folder.
+// Fails for a code page iconv does not know and a locale not installed; a
+// locale given replaces the process's conventions for the catalog's values.
+tool::TConversionOptions ConversionOptionsOf(const tool::TCommandLine& commandLine) {
+  if (!commandLine.Locale.empty()) rt::UseFormatSettings(rt::FormatSettingsOfLocale(commandLine.Locale));
+  const std::string language = !commandLine.Locale.empty() ? commandLine.Locale : tool::EnvironmentLocaleName();
+  tool::TConversionOptions options;
+  options.CodePage =
+      tool::TCodePage(!commandLine.CodePage.empty() ? commandLine.CodePage : tool::DefaultCodePageOf(language));
+  for (tool::TPictureMapping mapping : commandLine.Mappings) {
+    mapping.Target = rt::ExpandFileName(mapping.Target);
+    options.Mappings.push_back(std::move(mapping));
+  }
+  for (const std::string& folder : commandLine.SearchFolders) options.SearchFolders.push_back(rt::ExpandFileName(folder));
+  return options;
+}
+
 // Unlike the window, the shell's current folder is the base of both names.
-int Convert(const tool::TCommandLine& commandLine) {
+int Convert(const tool::TCommandLine& commandLine, const tool::TConversionOptions& options) {
   const auto totals = Report([&](const tool::TConversionEvents& events) {
     const std::string source = rt::ResolvedFileName(commandLine.Source);
-    return tool::RunConversion(source, rt::ResolvedFileName(commandLine.Target), events);
+    return tool::RunConversion(source, rt::ResolvedFileName(commandLine.Target), events, options);
   });
   if (!totals) return ExitFailure;
   WriteLine(stdout, tool::ConversionFinishedText);
@@ -87,12 +110,13 @@ int Convert(const tool::TCommandLine& commandLine) {
   return totals->SourceLoad.Complete ? 0 : ExitSourceDamaged;
 }
 
-int Check(const tool::TCommandLine& commandLine) {
-  const auto totals =
-      Report([&](const tool::TConversionEvents& events) { return tool::CheckConversion(commandLine.Source, events); });
+int Check(const tool::TCommandLine& commandLine, const tool::TConversionOptions& options) {
+  const auto totals = Report(
+      [&](const tool::TConversionEvents& events) { return tool::CheckConversion(commandLine.Source, events, options); });
   if (!totals) return ExitFailure;
   WriteLine(stdout, tool::CheckTotalsText(*totals));
-  return totals->Failed > 0 || !totals->SourceLoad.Complete ? ExitCheckFoundFailures : 0;
+  return totals->Failed > 0 || totals->EmptiedValues > 0 || !totals->SourceLoad.Complete ? ExitCheckFoundFailures
+                                                                                          : 0;
 }
 
 int Run(const tool::TCommandLine& commandLine) {
@@ -108,11 +132,18 @@ int Run(const tool::TCommandLine& commandLine) {
       WriteLine(stderr, tool::TryHelpText);
       return ExitWrongArguments;
     case tool::TCommandLine::TAction::Check:
-      return Check(commandLine);
     case tool::TCommandLine::TAction::Convert:
       break;
   }
-  return Convert(commandLine);
+  tool::TConversionOptions options;
+  try {
+    options = ConversionOptionsOf(commandLine);
+  } catch (...) {
+    WriteError(tool::CurrentFailureText());
+    return ExitWrongArguments;
+  }
+  if (commandLine.Action == tool::TCommandLine::TAction::Check) return Check(commandLine, options);
+  return Convert(commandLine, options);
 }
 
 // Every line that standard output lost turns the status into a failure,

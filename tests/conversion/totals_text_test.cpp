@@ -39,7 +39,7 @@ TEST(TotalsText, RunAndCheck) {
        "1 picture stored, 1 failed; catalog damaged at byte 1,234,567 of 3,000,000,000",
        "2 movies, 2 linked pictures: 1 would be stored, 1 would fail, 0 already stored; catalog damaged at byte "
        "1,234,567 of 3,000,000,000"},
-      {"found by name rules", {5, 5, 5, 0, 0, 1234}, "5 pictures stored, 0 failed, 1,234 found by name rules",
+      {"found by name rules", {5, 5, 5, 0, 0, 1234, {}}, "5 pictures stored, 0 failed, 1,234 found by name rules",
        "5 movies, 5 linked pictures: 5 would be stored, 0 would fail, 0 already stored, 1,234 found by name rules"},
       {"one value emptied", {1, 0, 0, 0, 0, 0, {}, 1}, "0 pictures stored, 0 failed, 1 value emptied",
        "1 movie, 0 linked pictures: 0 would be stored, 0 would fail, 0 already stored, 1 value emptied"},

@@ -34,10 +34,26 @@ enum class TOutput {
   FullDevice,  // /dev/full: writes fail with ENOSPC
 };
 
+// The test's own environment, with `changes` ("NAME=VALUE") set on top of it.
+inline std::vector<std::string> EnvironmentWith(const std::vector<std::string>& changes) {
+  std::vector<std::string> result;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string variable = *entry;
+    bool replaced = false;
+    for (const std::string& change : changes) {
+      replaced = replaced || variable.compare(0, change.find('=') + 1, change, 0, change.find('=') + 1) == 0;
+    }
+    if (!replaced) result.push_back(variable);
+  }
+  result.insert(result.end(), changes.begin(), changes.end());
+  return result;
+}
+
 inline TProcessResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                                  const std::string& workingFolder,
                                  std::chrono::seconds timeout = std::chrono::seconds(30),
-                                 TOutput output = TOutput::File) {
+                                 TOutput output = TOutput::File,
+                                 const std::vector<std::string>& environmentChanges = {}) {
   const TTempFolder outputs;
   const std::string outPath = outputs / "stdout", errPath = outputs / "stderr";
   int pipeEnds[2] = {-1, -1};
@@ -61,8 +77,13 @@ inline TProcessResult RunProgram(const std::string& program, const std::vector<s
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
 
+  std::vector<std::string> environment = EnvironmentWith(environmentChanges);
+  std::vector<char*> envp;
+  for (std::string& variable : environment) envp.push_back(variable.data());
+  envp.push_back(nullptr);
+
   pid_t child = 0;
-  const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+  const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (pipeEnds[1] >= 0) close(pipeEnds[1]);
   if (spawned != 0) throw std::runtime_error("cannot start " + program);

@@ -37,7 +37,10 @@ TEST(ParseCommandLine, Cases) {
       {"unknown long option with a value", {"--fast=1", "a", "b"}, TAction::Wrong, "", "", "unrecognized option '--fast=1'"},
       {"option given a value", {"--check=yes", "a"}, TAction::Wrong, "", "", "option '--check' doesn't allow an argument"},
       {"abbreviation given a value", {"--he=1"}, TAction::Wrong, "", "", "option '--help' doesn't allow an argument"},
-      {"empty name matches every option", {"--=x"}, TAction::Wrong, "", "", "option '--=x' is ambiguous; possibilities: '--check' '--help' '--version'"},
+      {"empty name matches every option", {"--=x"}, TAction::Wrong, "", "",
+       "option '--=x' is ambiguous; possibilities: '--check' '--codepage' '--help' '--locale' '--map' '--search' "
+       "'--version'"},
+      {"c is ambiguous", {"--c", "a"}, TAction::Wrong, "", "", "option '--c' is ambiguous; possibilities: '--check' '--codepage'"},
       {"check", {"--check", "in.vrb"}, TAction::Check, "in.vrb", "", ""},
       {"check after the name", {"in.vrb", "--check"}, TAction::Check, "in.vrb", "", ""},
       {"check a name after --", {"--check", "--", "--help"}, TAction::Check, "--help", "", ""},
@@ -53,6 +56,53 @@ TEST(ParseCommandLine, Cases) {
     EXPECT_EQ(c.Source, result.Source);
     EXPECT_EQ(c.Target, result.Target);
     EXPECT_EQ(c.Error, result.Error);
+  }
+}
+
+TEST(ParseCommandLine, OptionsForCatalogsFromWindows) {
+  struct TCase {
+    const char* Name;
+    std::vector<std::string> Arguments;
+    std::string Error;  // empty: parsed
+    std::string CodePage = {}, Locale = {};
+    std::vector<std::string> SearchFolders = {};
+    std::vector<std::string> MappingTargets = {};
+  };
+  const TCase cases[] = {
+      {"none", {"a", "b"}, "", "", "", {}, {}},
+      {"all, with '='", {"--codepage=CP1251", "--locale=de_DE.UTF-8", "--search=/s", "--map=C:\\x=/m", "a", "b"}, "",
+       "CP1251", "de_DE.UTF-8", {"/s"}, {"/m"}},
+      {"all, as the next word", {"a", "--codepage", "CP1250", "--locale", "C", "--search", "s", "--map", "D:=m", "b"},
+       "", "CP1250", "C", {"s"}, {"m"}},
+      {"repeated, in order", {"--search=2", "--map=C:\\a=/1", "--search=1", "--map", "C:\\a\\b=/2", "--check", "a"},
+       "", "", "", {"2", "1"}, {"/1", "/2"}},
+      {"the last code page wins", {"--codepage=CP1252", "--codepage=CP932", "a", "b"}, "", "CP932", "", {}, {}},
+      {"abbreviated", {"--code=CP1253", "--loc=C", "--se=x", "--ma=C:=y", "a", "b"}, "", "CP1253", "C", {"x"}, {"y"}},
+      {"missing value", {"a", "b", "--map"}, "option '--map' requires an argument"},
+      {"missing value of a shortened name", {"a", "b", "--loc"}, "option '--locale' requires an argument"},
+      {"empty value", {"--codepage=", "a", "b"}, "option '--codepage' needs a value that is not empty"},
+      {"empty folder", {"--search", "", "a", "b"}, "option '--search' needs a value that is not empty"},
+      {"mapping without '='", {"--map=C:\\x", "a", "b"},
+       "option '--map' expects PREFIX=FOLDER, with PREFIX a drive (C:\\...) or a share (\\\\server\\share...), "
+       "not \"C:\\x\""},
+      {"mapping of a relative prefix", {"--map=covers=/x", "a", "b"},
+       "option '--map' expects PREFIX=FOLDER, with PREFIX a drive (C:\\...) or a share (\\\\server\\share...), "
+       "not \"covers=/x\""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const tool::TCommandLine result = tool::ParseCommandLine(c.Arguments);
+    EXPECT_EQ(c.Error, result.Error);
+    if (!c.Error.empty()) {
+      EXPECT_EQ(TAction::Wrong, result.Action);
+      continue;
+    }
+    EXPECT_EQ(c.CodePage, result.CodePage);
+    EXPECT_EQ(c.Locale, result.Locale);
+    EXPECT_EQ(c.SearchFolders, result.SearchFolders);
+    std::vector<std::string> targets;
+    for (const tool::TPictureMapping& mapping : result.Mappings) targets.push_back(mapping.Target);
+    EXPECT_EQ(c.MappingTargets, targets);
   }
 }
 

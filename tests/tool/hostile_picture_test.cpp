@@ -144,12 +144,18 @@ TEST(HostilePicture, EachMovieConvertsOrLogsOneLineThroughTheRun) {
 TEST(HostilePicture, EachMovieConvertsOrLogsOneLineThroughTheProgram) {
   TTempFolder folder;
   const TPrepared p = Prepare(folder);
-  const tooltest::TProcessResult result = tooltest::RunProgram(
-      VRB_IMPORT_PATH, {folder / "source.vrb", folder / "target.vrb"}, "/", std::chrono::seconds(60));
+  // A UTF-8 locale shows the decoded texts as they are.
+  const tooltest::TProcessResult result =
+      tooltest::RunProgram(VRB_IMPORT_PATH, {folder / "source.vrb", folder / "target.vrb"}, "/",
+                           std::chrono::seconds(60), tooltest::TOutput::File, {"LC_ALL=C.UTF-8"});
   ASSERT_FALSE(result.TimedOut);
   EXPECT_EQ(0, result.ExitCode);
   std::string expected;
-  for (const std::string& line : p.Lines) expected += line + "\n";
+  for (std::string line : p.Lines) {
+    // The program escapes control characters so that one movie stays one line.
+    for (std::size_t at; (at = line.find('\0')) != std::string::npos;) line.replace(at, 1, "\\x00");
+    expected += line + "\n";
+  }
   EXPECT_EQ(expected + tool::ConversionFinishedText + "\n", result.Out);
   EXPECT_EQ("", result.Err);
   ExpectConverted(folder, p.Cases);
