@@ -1,9 +1,12 @@
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 
@@ -85,32 +88,118 @@ void CheckReplaceable(const std::string& targetPath, const std::string& reported
   if (access(targetPath.c_str(), W_OK) != 0) throw EFCreateError(reportedPath, SystemErrorText(errno));
 }
 
+constexpr std::size_t SuffixLength = 8;
+constexpr char SuffixLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
 std::string RandomSuffix() {
-  static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   std::random_device random;
-  std::uniform_int_distribution<std::size_t> pick(0, sizeof Letters - 2);
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof SuffixLetters - 2);
   std::string suffix;
-  for (int i = 0; i < 8; ++i) suffix += Letters[pick(random)];
+  for (std::size_t i = 0; i < SuffixLength; ++i) suffix += SuffixLetters[pick(random)];
   return suffix;
+}
+
+// A save's temporary is named ".NAME.XXXXXXXX" beside the target: a dot, the
+// target's name (at most MaxNamePartInTemporary bytes of it), a dot and
+// eight letters or digits.
+std::string TemporaryStem(const std::string& targetName) {
+  return "." + targetName.substr(0, MaxNamePartInTemporary) + ".";
+}
+
+bool IsTemporaryName(const std::string& entry, const std::string& stem) {
+  if (entry.size() != stem.size() + SuffixLength || entry.compare(0, stem.size(), stem) != 0) return false;
+  return entry.find_first_not_of(SuffixLetters, stem.size()) == std::string::npos;
+}
+
+std::string InFolder(const std::string& folder, const std::string& name) {
+  return (folder == "/" ? "" : folder) + "/" + name;
+}
+
+// What the system gives a new file: 0666 less the umask. Read without
+// changing the umask, which other threads may rely on meanwhile.
+mode_t NewFileMode() {
+  std::FILE* status = std::fopen("/proc/self/status", "re");
+  unsigned mask = 0;
+  bool found = false;
+  if (status != nullptr) {
+    char line[256];
+    while (!found && std::fgets(line, sizeof line, status) != nullptr) found = std::sscanf(line, "Umask: %o", &mask) == 1;
+    std::fclose(status);
+  }
+  if (!found) {
+    mask = umask(022);
+    umask(static_cast<mode_t>(mask));
+  }
+  return 0666 & ~static_cast<mode_t>(mask);
 }
 
 struct TTemporaryFile {
   int Handle = -1;
+  int LockHandle = -1;  // holds the lock after Handle is closed, until the rename
   std::string Path;
 };
 
-// Created with mode 0666 so that the umask and the folder's default ACL
-// apply as for any new file; an existing target's bits are copied at commit.
+// Locked for the temporary's whole life, so that another save can tell it
+// from one left by a process that was killed. A file system without locks
+// gets an unlocked temporary, which no save then takes for stale.
+bool LockForLife(int handle) {
+  if (flock(handle, LOCK_EX | LOCK_NB) != 0) return errno != EWOULDBLOCK;
+  // Another save may have found it unlocked in the instant after its
+  // creation, and removed it.
+  struct stat info {};
+  return fstat(handle, &info) == 0 && info.st_nlink > 0;
+}
+
+// Readable and writable by the owner only while it is written: the target's
+// own bits are applied just before the rename.
 TTemporaryFile CreateTemporaryBeside(const std::string& targetPath, const std::string& reportedPath) {
   const TSplitPath split = SplitAtLastSlash(targetPath);
-  const std::string stem = (split.Folder == "/" ? "" : split.Folder) + "/." +
-                           split.Name.substr(0, MaxNamePartInTemporary) + ".";
+  const std::string stem = InFolder(split.Folder, TemporaryStem(split.Name));
   for (;;) {
     const std::string path = stem + RandomSuffix();
-    const int handle = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (handle >= 0) return {handle, path};
-    if (errno != EEXIST) throw EFCreateError(reportedPath, SystemErrorText(errno));
+    const int handle = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (handle < 0) {
+      if (errno == EEXIST) continue;
+      throw EFCreateError(reportedPath, SystemErrorText(errno));
+    }
+    if (!LockForLife(handle)) {
+      close(handle);
+      continue;
+    }
+    const int lockHandle = fcntl(handle, F_DUPFD_CLOEXEC, 0);
+    if (lockHandle < 0) {
+      const int error = errno;
+      close(handle);
+      unlink(path.c_str());
+      throw EFCreateError(reportedPath, SystemErrorText(error));
+    }
+    return {handle, lockHandle, path};
   }
+}
+
+// Removes the temporaries of earlier saves to the same target whose lock is
+// free: their process ended without removing them (killed, or the machine
+// lost power). Files that cannot be opened or locked are left alone.
+void RemoveStaleTemporaries(const std::string& targetPath, const std::string& ownTemporary) {
+  const TSplitPath split = SplitAtLastSlash(targetPath);
+  const std::string stem = TemporaryStem(split.Name);
+  DIR* folder = opendir(split.Folder.c_str());
+  if (folder == nullptr) return;
+  const std::string own = SplitAtLastSlash(ownTemporary).Name;
+  while (const dirent* entry = readdir(folder)) {
+    const std::string name = entry->d_name;
+    if (name == own || !IsTemporaryName(name, stem)) continue;
+    const int handle = openat(dirfd(folder), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (handle < 0) continue;
+    struct stat opened {}, named {};
+    if (fstat(handle, &opened) == 0 && S_ISREG(opened.st_mode) && flock(handle, LOCK_EX | LOCK_NB) == 0 &&
+        fstatat(dirfd(folder), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == opened.st_dev &&
+        named.st_ino == opened.st_ino) {
+      unlinkat(dirfd(folder), name.c_str(), 0);
+    }
+    close(handle);
+  }
+  closedir(folder);
 }
 
 // The target's folder, opened before the rename so that a folder that
@@ -145,15 +234,26 @@ TReplacingFileStream::TReplacingFileStream(const std::string& targetFileName)
   // that open() would find under the name as given.
   TargetPath = ResolveTarget(AbsoluteName(targetFileName, GetCurrentDir()), ReportedPath);
   CheckReplaceable(TargetPath, ReportedPath);
+  ModeOfNewFile = NewFileMode();
   const TTemporaryFile file = CreateTemporaryBeside(TargetPath, ReportedPath);
   TemporaryPath = file.Path;
+  LockHandle = file.LockHandle;
   Temporary = std::make_unique<TFileStream>(file.Handle);
+  RemoveStaleTemporaries(TargetPath, TemporaryPath);
 }
 
 TReplacingFileStream::~TReplacingFileStream() {
-  if (Committed) return;
-  Temporary.reset();
-  unlink(TemporaryPath.c_str());
+  if (!Committed) {
+    Temporary.reset();
+    unlink(TemporaryPath.c_str());
+  }
+  ReleaseLock();
+}
+
+void TReplacingFileStream::ReleaseLock() {
+  if (LockHandle < 0) return;
+  close(LockHandle);
+  LockHandle = -1;
 }
 
 std::size_t TReplacingFileStream::Read(void* buffer, std::size_t count) { return Temporary->Read(buffer, count); }
@@ -170,19 +270,22 @@ void TReplacingFileStream::Commit() {
   Temporary->FlushToDisk();
 
   struct stat existing {};
+  mode_t mode = ModeOfNewFile;
   if (stat(TargetPath.c_str(), &existing) == 0) {
     if (fchown(Temporary->Handle(), existing.st_uid, existing.st_gid) != 0) {
       // Only the owner's privileges allow this; the file then becomes the
       // saver's own, as any new file would.
     }
-    if (fchmod(Temporary->Handle(), existing.st_mode & 07777) != 0) throw EWriteError();
+    mode = existing.st_mode & 07777;
   }
+  if (fchmod(Temporary->Handle(), mode) != 0) throw EWriteError();
   Temporary->Close();
 
   if (rename(TemporaryPath.c_str(), TargetPath.c_str()) != 0) {
     throw EFCreateError(ReportedPath, SystemErrorText(errno));
   }
   Committed = true;
+  ReleaseLock();
   folder.Sync();
 }
 

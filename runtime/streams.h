@@ -145,8 +145,14 @@ private:
 // Writes a file so that it either appears complete or not at all: bytes go
 // to a temporary file in the target's folder, and Commit() flushes them to
 // disk and renames the temporary over the target (through a symbolic link
-// to the file it names, keeping the old file's permission bits). Without
-// Commit() the temporary is removed and the target is untouched.
+// to the file it names, keeping the old file's permission bits, and its
+// owner and group where the process may set them). Without Commit() the
+// temporary is removed and the target is untouched. Other hard links to the
+// old file keep the old bytes.
+// The temporary is ".NAME.XXXXXXXX" (NAME: the target's name, cut to 200
+// bytes; X: a letter or digit), readable by its owner only, and holds an
+// exclusive flock for its whole life: creating one removes those of the same
+// target whose lock is free, left by a process that could not clean up.
 class TReplacingFileStream : public TStream {
 public:
   // Fails with EFCreateError naming the target's absolute path when the
@@ -175,10 +181,14 @@ public:
   void Commit();
 
 private:
+  void ReleaseLock();
+
   std::string ReportedPath;   // the target's absolute name, as messages show it
   std::string TargetPath;     // the file that is replaced (symlinks resolved)
   std::string TemporaryPath;
   std::unique_ptr<TFileStream> Temporary;
+  int LockHandle = -1;       // shares the temporary's lock, kept past its closing until the rename
+  unsigned ModeOfNewFile = 0;  // the bits a new target gets, as the umask was at the start
   bool Committed = false;
 };
 

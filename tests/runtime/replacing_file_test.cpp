@@ -1,9 +1,12 @@
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -85,6 +88,149 @@ TEST(ReplacingFileTest, NewFileGetsTheUsualBits) {
     stream.Commit();
     EXPECT_EQ(ModeOf(target), 0666 & ~mask);
   }
+}
+
+// The one temporary beside the target while a save is open.
+std::string OnlyTemporary(const rttest::TScratchFolder& scratch, const std::string& targetName) {
+  std::vector<std::string> temporaries;
+  for (const std::string& name : scratch.Entries()) {
+    if (name != targetName) temporaries.push_back(name);
+  }
+  EXPECT_EQ(temporaries.size(), 1u);
+  return temporaries.empty() ? "" : temporaries.front();
+}
+
+// Nobody else may read the bytes while they are written, whatever the
+// target's bits and the umask; the target's bits come only with the rename.
+TEST(ReplacingFileTest, TheTemporaryIsTheOwnersOnlyWhileItIsWritten) {
+  struct TCase {
+    const char* Name;
+    int ExistingMode;  // -1: a new target
+    mode_t Umask;
+    mode_t Committed;
+  };
+  const TCase cases[] = {
+      {"existing 0644", 0644, 022, 0644},
+      {"existing 0600", 0600, 022, 0600},
+      {"existing 0666 with umask 077", 0666, 077, 0666},
+      {"new file, umask 022", -1, 022, 0644},
+      {"new file, umask 0", -1, 0, 0666},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    rttest::TScratchFolder scratch;
+    const std::string target = scratch / "catalog.vrb";
+    if (c.ExistingMode >= 0) {
+      rttest::WriteFile(target, "old");
+      ASSERT_EQ(chmod(target.c_str(), static_cast<mode_t>(c.ExistingMode)), 0);
+    }
+    const mode_t previous = umask(c.Umask);
+    rt::TReplacingFileStream stream(target);
+    umask(previous);
+    WriteText(stream, std::string(rt::TFileStream::BufferSize + 1, 'n'));
+    EXPECT_EQ(ModeOf(scratch / OnlyTemporary(scratch, "catalog.vrb")), 0600u);
+    stream.Commit();
+    EXPECT_EQ(ModeOf(target), c.Committed);
+  }
+}
+
+TEST(ReplacingFileTest, TheTemporaryNameIsDotNameDotEightLettersOrDigits) {
+  const std::string longName(250, 'x');
+  const std::pair<std::string, std::string> cases[] = {
+      {"catalog.vrb", R"(\.catalog\.vrb\.[A-Za-z0-9]{8})"},
+      {"my films 2024", R"(\.my films 2024\.[A-Za-z0-9]{8})"},
+      // Cut, so that the name stays within the system's limit.
+      {longName, "\\." + std::string(200, 'x') + R"(\.[A-Za-z0-9]{8})"},
+  };
+  for (const auto& [name, pattern] : cases) {
+    SCOPED_TRACE(name);
+    rttest::TScratchFolder scratch;
+    rt::TReplacingFileStream stream(scratch / name);
+    EXPECT_TRUE(std::regex_match(OnlyTemporary(scratch, name), std::regex(pattern))) << OnlyTemporary(scratch, name);
+  }
+}
+
+// What the folder holds before a save to catalog.vrb, and whether the save
+// removes it: only temporaries of this target that no live save holds.
+struct TLeftoverCase {
+  const char* Name;
+  const char* Entry;
+  enum TKind { StaleFile, LockedFile, Folder, Fifo, LinkToAFile } Kind;
+  bool Removed;
+};
+
+TEST(ReplacingFileTest, ASaveRemovesOnlyTheStaleTemporariesOfItsTarget) {
+  const TLeftoverCase cases[] = {
+      {"stale temporary", ".catalog.vrb.Ab3dE6gH", TLeftoverCase::StaleFile, true},
+      {"another stale one", ".catalog.vrb.00000000", TLeftoverCase::StaleFile, true},
+      {"temporary of a live save", ".catalog.vrb.LiveSave", TLeftoverCase::LockedFile, false},
+      {"another target's temporary", ".other.vrb.Ab3dE6gH", TLeftoverCase::StaleFile, false},
+      {"a target whose name extends this one", ".catalog.vrb.bak.Ab3dE6gH", TLeftoverCase::StaleFile, false},
+      {"seven letters", ".catalog.vrb.Ab3dE6g", TLeftoverCase::StaleFile, false},
+      {"nine letters", ".catalog.vrb.Ab3dE6gHi", TLeftoverCase::StaleFile, false},
+      {"not a letter", ".catalog.vrb.Ab3-E6gH", TLeftoverCase::StaleFile, false},
+      {"no leading dot", "catalog.vrb.Ab3dE6gH", TLeftoverCase::StaleFile, false},
+      {"a folder", ".catalog.vrb.F0lder00", TLeftoverCase::Folder, false},
+      {"a FIFO", ".catalog.vrb.F1f0F1f0", TLeftoverCase::Fifo, false},
+      {"a link to a file", ".catalog.vrb.L1nkL1nk", TLeftoverCase::LinkToAFile, false},
+  };
+  for (const bool committed : {true, false}) {
+    SCOPED_TRACE(committed ? "committed" : "abandoned");
+    rttest::TScratchFolder scratch;
+    std::filesystem::create_directory(scratch / "elsewhere");
+    rttest::WriteFile(scratch / "elsewhere/linked", "linked");
+    rttest::WriteFile(scratch / "catalog.vrb", "old");
+    std::vector<int> lockHolders;
+    Names kept = {"catalog.vrb", "elsewhere"};
+    for (const TLeftoverCase& c : cases) {
+      const std::string path = scratch / c.Entry;
+      switch (c.Kind) {
+        case TLeftoverCase::StaleFile: rttest::WriteFile(path, "left over"); break;
+        case TLeftoverCase::LockedFile: {
+          rttest::WriteFile(path, "in use");
+          const int handle = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+          ASSERT_EQ(flock(handle, LOCK_EX | LOCK_NB), 0);
+          lockHolders.push_back(handle);
+          break;
+        }
+        case TLeftoverCase::Folder: std::filesystem::create_directory(path); break;
+        case TLeftoverCase::Fifo: ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); break;
+        case TLeftoverCase::LinkToAFile: std::filesystem::create_symlink(scratch / "elsewhere/linked", path); break;
+      }
+      if (!c.Removed) kept.push_back(c.Entry);
+    }
+    std::sort(kept.begin(), kept.end());
+    {
+      rt::TReplacingFileStream stream(scratch / "catalog.vrb");
+      WriteText(stream, "new");
+      if (committed) stream.Commit();
+    }
+    EXPECT_EQ(scratch.Entries(), kept);
+    EXPECT_EQ(rttest::ReadFile(scratch / "catalog.vrb"), committed ? "new" : "old");
+    EXPECT_EQ(rttest::ReadFile(scratch / "elsewhere/linked"), "linked");
+    for (const int handle : lockHolders) close(handle);
+  }
+}
+
+// Two saves of one target at once: the second takes the first's temporary
+// for one in use, and both can finish.
+TEST(ReplacingFileTest, ConcurrentSavesOfOneTargetKeepEachOthersTemporary) {
+  rttest::TScratchFolder scratch;
+  const std::string target = scratch / "catalog.vrb";
+  rt::TReplacingFileStream first(target);
+  WriteText(first, "first");
+  rt::TReplacingFileStream second(target);
+  WriteText(second, "second");
+  EXPECT_EQ(scratch.Entries().size(), 2u);
+
+  first.Commit();
+  EXPECT_EQ(rttest::ReadFile(target), "first");
+  // A third save after the first's rename must not take the second's
+  // temporary for stale either.
+  { rt::TReplacingFileStream third(target); }
+  second.Commit();
+  EXPECT_EQ(rttest::ReadFile(target), "second");
+  EXPECT_EQ(scratch.Entries(), Names{"catalog.vrb"});
 }
 
 struct TLinkCase {
