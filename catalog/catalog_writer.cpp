@@ -33,6 +33,10 @@ void TCatalogWriter::Write(const TMovie& movie, rt::TStream& picture, std::int64
   if (pictureFailure) throw EPictureReadError(*pictureFailure);
 }
 
+void TCatalogWriter::SyncToDisk() {
+  WrappingFailures(SaveFailureText, FileName, [&] { Stream.SyncToDisk(); });
+}
+
 void TCatalogWriter::Commit() {
   WrappingFailures(SaveFailureText, FileName, [&] { Stream.Commit(); });
 }

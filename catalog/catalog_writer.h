@@ -38,6 +38,8 @@ public:
   // early or fails to read leaves as EPictureReadError; the caller may then
   // write the movie again without it.
   void Write(const TMovie& movie, rt::TStream& picture, std::int64_t pictureSize);
+  // Puts every byte on disk; what is left for Commit() is the rename.
+  void SyncToDisk();
   // Puts the file in place of the target once every byte is on disk.
   // Without it the temporary is removed and the target stays as it was.
   void Commit();

@@ -152,6 +152,9 @@ TConversionTotals RunConversion(const std::string& sourcePath, const std::string
         if (!storedNow) save.Write(movie);
         stopWhenRequested();
       });
+  // Putting the bytes on disk can take longer than the whole walk; a stop
+  // asked for meanwhile still keeps the target.
+  save.SyncToDisk();
   stopWhenRequested();
   save.Commit();
   return totals;

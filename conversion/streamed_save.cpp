@@ -55,6 +55,10 @@ void TStreamedSave::Write(const cat::TMovie& movie, rt::TStream& picture, std::i
   if (pictureFailure) std::rethrow_exception(pictureFailure);
 }
 
+void TStreamedSave::SyncToDisk() {
+  if (Writer) Attempt([&] { Writer->SyncToDisk(); });
+}
+
 void TStreamedSave::Commit() {
   if (Failure) std::rethrow_exception(Failure);
   Writer->Commit();

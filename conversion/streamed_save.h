@@ -25,6 +25,9 @@ public:
   // failure (cat::EPictureReadError or rt::EReadError) and nothing of the
   // record stays written.
   void Write(const cat::TMovie& movie, rt::TStream& picture, std::int64_t pictureSize);
+  // Puts every record on disk, unless the save has failed already; a
+  // failure leaves from Commit().
+  void SyncToDisk();
   // Replaces the target, or throws the first failure; the target is then
   // untouched.
   void Commit();

@@ -174,6 +174,11 @@ public:
   // As TFileStream::SetSize.
   void SetSize(std::int64_t size);
 
+  // Puts every byte written so far on disk (EWriteError on failure), so
+  // that a caller can still decide against the rename once only the rename
+  // is left; Commit() does it when it has not been done since the last write.
+  void SyncToDisk();
+
   // EFCreateError naming the target when the target's folder cannot be
   // opened or the rename is refused, EWriteError when flushing fails: the
   // target is then untouched. After the rename only a failed sync of the
@@ -189,6 +194,7 @@ private:
   std::unique_ptr<TFileStream> Temporary;
   int LockHandle = -1;       // shares the temporary's lock, kept past its closing until the rename
   unsigned ModeOfNewFile = 0;  // the bits a new target gets, as the umask was at the start
+  bool Synced = false;         // nothing written since the last SyncToDisk()
   bool Committed = false;
 };
 

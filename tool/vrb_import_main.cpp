@@ -7,6 +7,10 @@
 // Only when standard error is a terminal does it also carry the progress
 // and, after a conversion, its totals: what pipes and files receive stays
 // exactly the log lines.
+// SIGINT, SIGTERM or SIGHUP during a conversion stops it at its next safe
+// point: the target stays as it was, standard error says so, and the exit
+// status is 128 + the signal's number. One that comes after the target was
+// replaced finds the run finished and reported as such.
 // A reader that goes away early (vrb-import ... | head -1) does not stop a
 // conversion: the target is still written, and the exit status tells that
 // some lines were lost.
@@ -25,6 +29,7 @@
 #include "runtime/filenames.h"
 #include "runtime/locale_settings.h"
 #include "tool/command_line.h"
+#include "tool/interrupt_signals.h"
 #include "conversion/conversion_run.h"
 #include "conversion/default_code_page.h"
 #include "conversion/failure_text.h"
@@ -38,6 +43,8 @@ constexpr int ExitFailure = 1;
 constexpr int ExitWrongArguments = 2;
 constexpr int ExitCheckFoundFailures = 3;
 constexpr int ExitSourceDamaged = 4;
+// Plus the signal's number, as the shell reports a process that a signal ended.
+constexpr int ExitBySignal = 128;
 
 constexpr const char* CannotWriteOutputText = "cannot write to standard output";
 
@@ -70,6 +77,9 @@ std::optional<tool::TConversionTotals> Report(
   std::string failure;
   try {
     return work(events);
+  } catch (const tool::EConversionStopped&) {
+    // Not a failure of the run: the caller tells why it stopped.
+    throw;
   } catch (...) {
     failure = tool::CurrentFailureText();
   }
@@ -99,10 +109,21 @@ tool::TConversionOptions ConversionOptionsOf(const tool::TCommandLine& commandLi
 
 // Unlike the window, the shell's current folder is the base of both names.
 int Convert(const tool::TCommandLine& commandLine, const tool::TConversionOptions& options) {
-  const auto totals = Report([&](const tool::TConversionEvents& events) {
-    const std::string source = rt::ResolvedFileName(commandLine.Source);
-    return tool::RunConversion(source, rt::ResolvedFileName(commandLine.Target), events, options);
-  });
+  std::string target;  // known before the run can stop
+  tool::CatchInterruptSignals();
+  std::optional<tool::TConversionTotals> totals;
+  try {
+    totals = Report([&](const tool::TConversionEvents& events) {
+      const std::string source = rt::ResolvedFileName(commandLine.Source);
+      target = rt::ResolvedFileName(commandLine.Target);
+      tool::TConversionEvents stoppable = events;
+      stoppable.StopRequested = [] { return tool::CaughtInterruptSignal() != 0; };
+      return tool::RunConversion(source, target, stoppable, options);
+    });
+  } catch (const tool::EConversionStopped&) {
+    WriteError(tool::InterruptedText(target));
+    return ExitBySignal + tool::CaughtInterruptSignal();
+  }
   if (!totals) return ExitFailure;
   WriteLine(stdout, tool::ConversionFinishedText);
   if (isatty(STDERR_FILENO)) WriteLine(stderr, tool::RunTotalsText(*totals));

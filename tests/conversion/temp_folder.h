@@ -14,10 +14,11 @@ namespace tooltest {
 
 class TTempFolder {
 public:
-  TTempFolder() {
-    char pattern[] = "/tmp/vrb-tool-XXXXXX";
-    if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
-    Folder = std::string(pattern) + "/";
+  // In `base`, an existing folder.
+  explicit TTempFolder(const std::string& base = "/tmp") {
+    std::string pattern = base + "/vrb-tool-XXXXXX";
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed in " + base);
+    Folder = pattern + "/";
   }
   ~TTempFolder() {
     std::error_code ignored;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -49,11 +50,14 @@ inline std::vector<std::string> EnvironmentWith(const std::vector<std::string>& 
   return result;
 }
 
+// `whileRunning`, when given, is called with the child's id right after the
+// start (to signal it, for example); the wait for its end follows.
 inline TProcessResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                                  const std::string& workingFolder,
                                  std::chrono::seconds timeout = std::chrono::seconds(30),
                                  TOutput output = TOutput::File,
-                                 const std::vector<std::string>& environmentChanges = {}) {
+                                 const std::vector<std::string>& environmentChanges = {},
+                                 const std::function<void(pid_t child)>& whileRunning = {}) {
   const TTempFolder outputs;
   const std::string outPath = outputs / "stdout", errPath = outputs / "stderr";
   int pipeEnds[2] = {-1, -1};
@@ -82,11 +86,26 @@ inline TProcessResult RunProgram(const std::string& program, const std::vector<s
   for (std::string& variable : environment) envp.push_back(variable.data());
   envp.push_back(nullptr);
 
+  // The child starts as from an interactive shell, whatever this process
+  // ignores or blocks: a non-interactive shell starts background jobs with
+  // SIGINT ignored.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults, none;
+  sigemptyset(&defaults);
+  for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&defaults, signalNumber);
+  sigemptyset(&none);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
   pid_t child = 0;
-  const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+  const int spawned = posix_spawn(&child, program.c_str(), &actions, &attributes, argv.data(), envp.data());
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   if (pipeEnds[1] >= 0) close(pipeEnds[1]);
   if (spawned != 0) throw std::runtime_error("cannot start " + program);
+  if (whileRunning) whileRunning(child);
 
   TProcessResult result;
   int status = 0;

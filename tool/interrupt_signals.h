@@ -1,0 +1,21 @@
+#pragma once
+// SIGINT, SIGTERM and SIGHUP during a conversion: caught, so that the run
+// stops at its next safe point (between pictures, before the rename) and
+// removes its temporary file, instead of dying with the file on disk.
+
+#include <string>
+
+namespace tool {
+
+// Catches the three signals from now on; each only records that it came.
+// A signal that was ignored when the program started (a background job's
+// SIGINT) stays ignored.
+void CatchInterruptSignals();
+
+// The first of the signals caught, or 0.
+int CaughtInterruptSignal();
+
+// "interrupted; TARGET was not changed", with the target's name.
+std::string InterruptedText(const std::string& target);
+
+}  // namespace tool
