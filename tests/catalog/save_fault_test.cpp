@@ -2,8 +2,8 @@
 // fails after any number of bytes, a save over the file that was loaded, a
 // process killed midway, a full disk and a refused folder all leave the old
 // target byte for byte and no temporary file beside it (a killed process
-// cannot clean up; what it leaves is counted). Replacing keeps permission
-// bits and symbolic links.
+// cannot clean up; the next save removes what it left). Replacing keeps
+// permission bits and symbolic links.
 
 #include <sched.h>
 #include <signal.h>
@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -152,10 +153,20 @@ TEST(SaveFault, AProcessKilledWhileSavingLeavesTheOldOrTheNewFile) {
   std::mt19937 random(20240613);  // fixed, so that a failing run can be repeated
   const auto longest = std::chrono::duration_cast<std::chrono::microseconds>(duration * 3 / 2).count();
   std::uniform_int_distribution<long long> moment(0, longest);
-  int keptOld = 0, replaced = 0, temporariesLeft = 0;
+  const auto temporaries = [&] {
+    std::vector<std::string> names;
+    for (const std::string& name : folder.Entries()) {
+      if (name == "target.vrb" || name == "out") continue;
+      EXPECT_EQ(0u, name.rfind(".target.vrb.", 0)) << "unexpected file " << name;
+      names.push_back(name);
+    }
+    return names;
+  };
+  int keptOld = 0, replaced = 0, killedMidSave = 0;
   for (int round = 0; round < 50; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     WriteFile(target, old);
+    const std::vector<std::string> before = temporaries();
     const pid_t child = cattest::StartChild(save, folder / "out");
     std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
     kill(child, SIGKILL);
@@ -164,18 +175,23 @@ TEST(SaveFault, AProcessKilledWhileSavingLeavesTheOldOrTheNewFile) {
     const std::string now = ReadFile(target);
     EXPECT_TRUE(now == old || now == fresh) << "the target is neither file, " << now.size() << " bytes";
     (now == old ? keptOld : replaced)++;
-    for (const std::string& name : folder.Entries()) {
-      if (name == "target.vrb" || name == "out") continue;
-      EXPECT_EQ(0u, name.rfind(".target.vrb.", 0)) << "unexpected file " << name;
-      ++temporariesLeft;
-      std::filesystem::remove(folder / name);
+    // A temporary of its own left behind: killed between its creation and
+    // the rename. Those of earlier rounds stay until a save gets that far.
+    for (const std::string& name : temporaries()) {
+      if (std::find(before.begin(), before.end(), name) == before.end()) {
+        ++killedMidSave;
+        break;
+      }
     }
   }
-  std::printf("[ killed  ] 50 saves: %d kept the old file, %d had replaced it, %d temporaries left behind\n",
-              keptOld, replaced, temporariesLeft);
-  RecordProperty("KeptOld", keptOld);
-  RecordProperty("Replaced", replaced);
-  RecordProperty("TemporariesLeft", temporariesLeft);
+  std::printf("[ killed  ] 50 saves: %d kept the old file, %d had replaced it, %d killed mid-save\n", keptOld,
+              replaced, killedMidSave);
+  EXPECT_GT(killedMidSave, 0) << "no kill landed while a save was writing";
+
+  // The next save that runs to its end leaves only the target.
+  ASSERT_EQ(0, cattest::RunChild(save, folder / "out").ExitCode);
+  EXPECT_EQ((std::vector<std::string>{"out", "target.vrb"}), folder.Entries());
+  EXPECT_EQ(fresh, ReadFile(target));
 }
 
 // Replacing an existing target: what stays of the old file besides its bytes.
@@ -329,43 +345,63 @@ TEST(SaveFault, AFullOrReadOnlyDiskKeepsTheOldFile) {
   }
 }
 
-// The order of the system calls that make a save durable: the temporary's
-// data reaches the disk before the rename, and the folder is synced after it
-// so that the rename itself survives a power failure. Seen with strace.
-TEST(SaveFault, TheFolderIsSyncedAfterTheRename) {
-  if (std::system("strace -V > /dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+// The order of the calls that make a save durable: the temporary's data
+// reaches the disk before the rename, and the folder, opened before the
+// rename, is synced after it so that the rename itself survives a power
+// failure. Recorded by a library preloaded into the saving process.
+TEST(SaveFault, TheDataIsSyncedBeforeTheRenameAndTheFolderAfterIt) {
   TScratchFolder folder;
   const std::string target = folder / "target.vrb";
-  const std::string log = folder / "trace";
-  // LeakSanitizer cannot stop a traced process to look for leaks.
-  const std::string command = "ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o " + log +
-                              " -e trace=openat,fsync,fdatasync,rename,renameat,renameat2,close " +
-                              CATALOG_CHILD_PATH + " save " + target + " 2 1000 > /dev/null 2>&1";
-  if (std::system(command.c_str()) != 0) GTEST_SKIP() << "strace cannot trace here";
+  WriteFile(target, "old");
+  const std::string log = folder / "calls";
+  // The sanitizers' runtime would insist on being loaded before the library.
+  const std::string command = "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0 LD_PRELOAD=" SYNC_LOG_SHIM_PATH
+                              " SYNC_LOG=" + log + " " CATALOG_CHILD_PATH " save " + target + " 2 1000 > /dev/null 2>&1";
+  ASSERT_EQ(0, std::system(command.c_str()));
   std::vector<std::string> lines;
   {
     std::istringstream in(ReadFile(log));
     for (std::string line; std::getline(in, line);) lines.push_back(line);
   }
-  auto find = [&](std::size_t from, const std::function<bool(const std::string&)>& match) {
-    for (std::size_t i = from; i < lines.size(); ++i) {
+  const auto find = [&](std::size_t from, std::size_t to, const std::function<bool(const std::string&)>& match) {
+    for (std::size_t i = from; i < to; ++i) {
       if (match(lines[i])) return i;
     }
     return lines.size();
   };
-  auto has = [](const std::string& line, const std::string& part) { return line.find(part) != std::string::npos; };
-  const std::size_t rename = find(0, [&](const std::string& l) { return has(l, "rename") && has(l, target + "\""); });
-  ASSERT_LT(rename, lines.size()) << "no rename onto the target";
-  const std::size_t dataSync = find(0, [&](const std::string& l) { return has(l, "fsync(") || has(l, "fdatasync("); });
-  EXPECT_LT(dataSync, rename) << "the temporary is not synced before the rename";
-  // Opened before the rename, so that a folder that cannot be opened
-  // fails the save while the old file is still there.
-  const std::size_t folderOpen =
-      find(0, [&](const std::string& l) { return has(l, "openat(") && has(l, "\"" + folder.Path() + "\"") && has(l, "O_DIRECTORY"); });
-  ASSERT_LT(folderOpen, rename) << "the folder is not opened before the rename";
-  const std::string folderHandle = lines[folderOpen].substr(lines[folderOpen].rfind("= ") + 2);
-  const std::size_t folderSync = find(rename, [&](const std::string& l) { return has(l, "fsync(" + folderHandle + ")"); });
-  EXPECT_LT(folderSync, lines.size()) << "the folder is not synced after the rename";
+  const auto last = [&](std::size_t before, const std::function<bool(const std::string&)>& match) {
+    for (std::size_t i = before; i-- > 0;) {
+      if (match(lines[i])) return i;
+    }
+    return lines.size();
+  };
+  const auto starts = [](const std::string& line, const std::string& start) { return line.rfind(start, 0) == 0; };
+  std::string all;
+  for (const std::string& line : lines) all += line + "\n";
+  SCOPED_TRACE(all);
+
+  const std::string temporaryStart = folder / ".target.vrb.";
+  const std::size_t rename =
+      find(0, lines.size(), [&](const std::string& l) { return starts(l, "rename " + temporaryStart) && l.find(" -> " + target) != std::string::npos; });
+  ASSERT_LT(rename, lines.size()) << "no rename of the temporary onto the target";
+  const std::string temporary = lines[rename].substr(7, lines[rename].find(" -> ") - 7);
+  EXPECT_LT(find(0, rename, [&](const std::string& l) { return starts(l, "fsync " + temporary + " ("); }), rename)
+      << "the temporary is not synced before the rename";
+
+  const std::size_t folderSync =
+      find(rename + 1, lines.size(), [&](const std::string& l) { return starts(l, "fsync " + folder.Path() + " ("); });
+  ASSERT_LT(folderSync, lines.size()) << "the folder is not synced after the rename";
+  const std::string handle = lines[folderSync].substr(lines[folderSync].rfind('(') + 1);
+  const std::string number = handle.substr(0, handle.size() - 1);
+  // The handle synced is the one opened last under that number, which must
+  // come before the rename: a folder that cannot be opened then fails the
+  // save while the old file is still in place.
+  const std::size_t opened = last(folderSync, [&](const std::string& l) {
+    return starts(l, "open-dir ") && l.size() > number.size() && l.compare(l.size() - number.size() - 3, std::string::npos, " = " + number) == 0;
+  });
+  ASSERT_LT(opened, lines.size()) << "the folder synced was not opened as a folder";
+  EXPECT_EQ("open-dir " + folder.Path() + " = " + number, lines[opened]);
+  EXPECT_LT(opened, rename) << "the folder is opened only after the rename";
 }
 
 }  // namespace

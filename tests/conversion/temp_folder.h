@@ -2,6 +2,7 @@
 // A fresh folder under /tmp for one test, removed with everything in it.
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -43,6 +44,11 @@ public:
 private:
   std::string Folder;
 };
+
+// A base for TTempFolder whose files live in memory where the system has
+// such a folder (so that writing large files costs no disk time), /tmp
+// otherwise.
+inline std::string MemoryBackedBase() { return access("/dev/shm", W_OK | X_OK) == 0 ? "/dev/shm" : "/tmp"; }
 
 inline std::vector<std::uint8_t> ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

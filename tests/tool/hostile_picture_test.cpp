@@ -240,6 +240,39 @@ TEST(HostilePicture, FilesChangingBeforeTheirTurn) {
   }
 }
 
+// A stored picture's size is a signed 32-bit count: 2^31 - 1 bytes is the
+// largest picture a catalog holds, and one byte more is refused. Both are
+// sparse files; the catalog written holds the larger one for real, in memory
+// where the system allows.
+TEST(HostilePicture, TheLargestPictureACatalogHoldsIsStoredAndOneByteMoreIsNot) {
+  constexpr std::int64_t Largest = 0x7FFFFFFF;
+  TTempFolder folder(tooltest::MemoryBackedBase());
+  folder.Write("one.jpg", {0xFF});
+  for (const auto& [name, size] : {std::pair<const char*, std::int64_t>{"largest.jpg", Largest},
+                                   std::pair<const char*, std::int64_t>{"larger.jpg", Largest + 1}}) {
+    folder.Write(name, {});
+    std::filesystem::resize_file(folder / name, static_cast<std::uintmax_t>(size));
+  }
+  const auto convert = [&](const std::string& first) {
+    folder.Write("source.vrb", tooltest::Catalog41({{1, "", "First", first, {}}, {2, "", "Second", "larger.jpg", {}}}));
+    std::vector<std::string> lines;
+    const tool::TConversionTotals totals = tool::RunConversion(
+        folder / "source.vrb", folder / "target.vrb", {[&](const std::string& line) { lines.push_back(line); }, {}});
+    EXPECT_EQ(1, totals.Stored);
+    const std::vector<std::string> expected = {
+        "Movie num=2, label=\"\", title=\"Second\", picture=\"larger.jpg\" : " +
+        std::string(tool::PictureFileTooLargeText)};
+    EXPECT_EQ(expected, lines);
+    return static_cast<std::int64_t>(std::filesystem::file_size(folder / "target.vrb"));
+  };
+
+  const std::int64_t withOneByte = convert("one.jpg");
+  const std::int64_t withLargest = convert("largest.jpg");
+
+  // The same catalog but for the picture's bytes.
+  EXPECT_EQ(Largest - 1, withLargest - withOneByte);
+}
+
 // One file that another thread keeps cutting to half its size and growing
 // back while a hundred movies read it. Nothing here can keep that writer
 // out (Linux has no deny-write sharing, and a read racing a write may see

@@ -48,10 +48,8 @@ std::set<std::string> FolderEntries(const TTempFolder& folder) {
   return names;
 }
 
-std::string FastFolder() { return access("/dev/shm", W_OK | X_OK) == 0 ? "/dev/shm" : "/tmp"; }
-
 TEST(InterruptedRun, EverySignalLeavesTheOldTargetAndNoTemporary) {
-  TTempFolder folder(FastFolder());
+  TTempFolder folder(tooltest::MemoryBackedBase());
   std::vector<tooltest::TMovieFixture> movies;
   for (int i = 0; i < Pictures; ++i) {
     const std::string picture = "cover" + std::to_string(i) + ".jpg";

@@ -1,0 +1,128 @@
+// Preloaded into a saving process (LD_PRELOAD) to record, in order, the
+// calls that make a save durable: each fsync/fdatasync with the path of its
+// handle, each rename, and each folder opened with its handle number. The
+// log goes to the file named by SYNC_LOG, one call per line:
+//   open-dir PATH = HANDLE
+//   fsync PATH (HANDLE)
+//   rename FROM -> TO
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <stdarg.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <string>
+
+namespace {
+
+template <typename TFunction>
+TFunction Next(const char* name) {
+  return reinterpret_cast<TFunction>(dlsym(RTLD_NEXT, name));
+}
+
+void Log(const std::string& line) {
+  static const int handle = [] {
+    const char* path = getenv("SYNC_LOG");
+    using TOpen = int (*)(const char*, int, ...);
+    return path == nullptr ? -1 : Next<TOpen>("open")(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  }();
+  if (handle < 0) return;
+  const std::string text = line + "\n";
+  if (write(handle, text.data(), text.size()) < 0) {
+    // Nothing to report to: the test then finds the line missing.
+  }
+}
+
+std::string PathOf(int handle) {
+  char link[64], path[4096];
+  snprintf(link, sizeof link, "/proc/self/fd/%d", handle);
+  const ssize_t length = readlink(link, path, sizeof path - 1);
+  return length < 0 ? "?" : std::string(path, static_cast<std::size_t>(length));
+}
+
+int LoggedOpen(int handle, const char* path, int flags) {
+  if (handle >= 0 && (flags & O_DIRECTORY) != 0) Log(std::string("open-dir ") + path + " = " + std::to_string(handle));
+  return handle;
+}
+
+mode_t ModeArgument(int flags, va_list arguments) {
+  return (flags & (O_CREAT | O_TMPFILE)) != 0 ? static_cast<mode_t>(va_arg(arguments, unsigned)) : 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+int open(const char* path, int flags, ...) {
+  va_list arguments;
+  va_start(arguments, flags);
+  const mode_t mode = ModeArgument(flags, arguments);
+  va_end(arguments);
+  using TOpen = int (*)(const char*, int, ...);
+  static const TOpen next = Next<TOpen>("open");
+  return LoggedOpen(next(path, flags, mode), path, flags);
+}
+
+int open64(const char* path, int flags, ...) {
+  va_list arguments;
+  va_start(arguments, flags);
+  const mode_t mode = ModeArgument(flags, arguments);
+  va_end(arguments);
+  using TOpen = int (*)(const char*, int, ...);
+  static const TOpen next = Next<TOpen>("open64");
+  return LoggedOpen(next(path, flags, mode), path, flags);
+}
+
+int openat(int folder, const char* path, int flags, ...) {
+  va_list arguments;
+  va_start(arguments, flags);
+  const mode_t mode = ModeArgument(flags, arguments);
+  va_end(arguments);
+  using TOpenAt = int (*)(int, const char*, int, ...);
+  static const TOpenAt next = Next<TOpenAt>("openat");
+  return LoggedOpen(next(folder, path, flags, mode), path, flags);
+}
+
+int openat64(int folder, const char* path, int flags, ...) {
+  va_list arguments;
+  va_start(arguments, flags);
+  const mode_t mode = ModeArgument(flags, arguments);
+  va_end(arguments);
+  using TOpenAt = int (*)(int, const char*, int, ...);
+  static const TOpenAt next = Next<TOpenAt>("openat64");
+  return LoggedOpen(next(folder, path, flags, mode), path, flags);
+}
+
+int fsync(int handle) {
+  Log("fsync " + PathOf(handle) + " (" + std::to_string(handle) + ")");
+  static const auto next = Next<int (*)(int)>("fsync");
+  return next(handle);
+}
+
+int fdatasync(int handle) {
+  Log("fsync " + PathOf(handle) + " (" + std::to_string(handle) + ")");
+  static const auto next = Next<int (*)(int)>("fdatasync");
+  return next(handle);
+}
+
+int rename(const char* from, const char* to) {
+  Log(std::string("rename ") + from + " -> " + to);
+  static const auto next = Next<int (*)(const char*, const char*)>("rename");
+  return next(from, to);
+}
+
+int renameat(int fromFolder, const char* from, int toFolder, const char* to) {
+  Log(std::string("rename ") + from + " -> " + to);
+  static const auto next = Next<int (*)(int, const char*, int, const char*)>("renameat");
+  return next(fromFolder, from, toFolder, to);
+}
+
+int renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned flags) {
+  Log(std::string("rename ") + from + " -> " + to);
+  static const auto next = Next<int (*)(int, const char*, int, const char*, unsigned)>("renameat2");
+  return next(fromFolder, from, toFolder, to, flags);
+}
+
+}  // extern "C"
