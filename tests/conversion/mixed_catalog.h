@@ -52,7 +52,8 @@ inline TMixedCatalog WriteMixedCatalog(const TTempFolder& folder) {
       {{8, "H", "Stored", "/elsewhere/old.png", cover}, ""},
       {{9, "I", "No picture", "", {}}, ""},
   };
-  // Root opens any file, so a file it may not read cannot be staged then.
+  // Root opens any file, so a file it may not read cannot be staged then:
+  // tests that rely on this row run as an unprivileged user.
   if (geteuid() != 0) {
     folder.Write("locked.jpg", cover);
     std::filesystem::permissions(folder / "locked.jpg", std::filesystem::perms::none);

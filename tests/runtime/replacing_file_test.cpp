@@ -233,6 +233,20 @@ TEST(ReplacingFileTest, ConcurrentSavesOfOneTargetKeepEachOthersTemporary) {
   EXPECT_EQ(scratch.Entries(), Names{"catalog.vrb"});
 }
 
+// Replacing puts a new file under the target's name: another name for the
+// old file still shows the old bytes.
+TEST(ReplacingFileTest, OtherHardLinksKeepTheOldContent) {
+  rttest::TScratchFolder scratch;
+  const std::string target = scratch / "catalog.vrb";
+  rttest::WriteFile(target, "old");
+  ASSERT_EQ(link(target.c_str(), (scratch / "backup.vrb").c_str()), 0);
+  rt::TReplacingFileStream stream(target);
+  WriteText(stream, "new");
+  stream.Commit();
+  EXPECT_EQ(rttest::ReadFile(target), "new");
+  EXPECT_EQ(rttest::ReadFile(scratch / "backup.vrb"), "old");
+}
+
 struct TLinkCase {
   const char* Name;
   std::vector<std::pair<std::string, std::string>> Links;  // link name -> what it holds

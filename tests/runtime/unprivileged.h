@@ -8,8 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <optional>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "runtime/exceptions.h"
 
@@ -68,10 +71,39 @@ std::optional<std::string> FailureInChild(TAction action, TPrepare prepare = Not
 // FailureOf(action) as the user 65534: as root in a child that drops its
 // group and user first, otherwise in place; nullopt when the test cannot
 // become unprivileged.
+inline bool BecomeUnprivileged() { return setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0; }
+
 template <typename TAction>
 std::optional<std::string> FailureAsUnprivileged(TAction action) {
   if (geteuid() != 0) return FailureOf(action);
-  return FailureInChild(action, [] { return setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0; });
+  return FailureInChild(action, BecomeUnprivileged);
+}
+
+// Runs `body`, a test's whole work with its own assertions, as a user whom
+// file permissions bind: in place when this process is not root, otherwise
+// in a forked child as the user 65534, whose failures are printed there and
+// fail the test here. Skips the test when the child cannot drop root.
+template <typename TBody>
+void AsUnprivilegedUser(TBody body) {
+  if (geteuid() != 0) {
+    body();
+    return;
+  }
+  constexpr int NotDroppedExit = 77;
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0) << "fork failed";
+  if (child == 0) {
+    if (!BecomeUnprivileged()) _exit(NotDroppedExit);
+    body();
+    std::fflush(nullptr);
+    _exit(testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(child, waitpid(child, &status, 0));
+  ASSERT_TRUE(WIFEXITED(status)) << "the unprivileged part ended by signal " << WTERMSIG(status);
+  if (WEXITSTATUS(status) == NotDroppedExit) GTEST_SKIP() << "cannot run as an unprivileged user";
+  EXPECT_EQ(0, WEXITSTATUS(status)) << "the unprivileged part failed (its messages are above)";
 }
 
 }  // namespace rttest

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/unprivileged.h"
 #include "tool/child_process.h"
 #include "tool/command_line.h"
 #include "conversion/conversion_run.h"
@@ -40,44 +41,50 @@ tool::TConversionEvents Recording(TReport& report) {
 }
 
 TEST(Check, ReportsTheSameMoviesLinesAndTotalsAsTheConversion) {
-  TTempFolder folder;
-  const tooltest::TMixedCatalog catalog = tooltest::WriteMixedCatalog(folder);
+  // Includes a picture its user may not read.
+  rttest::AsUnprivilegedUser([] {
+    TTempFolder folder;
+    const tooltest::TMixedCatalog catalog = tooltest::WriteMixedCatalog(folder);
 
-  TReport check;
-  check.Totals = tool::CheckConversion(catalog.Source, Recording(check));
-  TReport run;
-  run.Totals = tool::RunConversion(catalog.Source, folder / "target.vrb", Recording(run));
+    TReport check;
+    check.Totals = tool::CheckConversion(catalog.Source, Recording(check));
+    TReport run;
+    run.Totals = tool::RunConversion(catalog.Source, folder / "target.vrb", Recording(run));
 
-  EXPECT_EQ(catalog.Failed, check.Lines);
-  EXPECT_EQ(run.Lines, check.Lines);
-  EXPECT_EQ(run.Progress, check.Progress);
-  const auto fields = [](const tool::TConversionTotals& t) {
-    return std::make_tuple(t.Movies, t.LinkedPictures, t.Stored, t.Failed, t.AlreadyStored);
-  };
-  EXPECT_EQ(std::make_tuple(catalog.Movies, catalog.Linked, catalog.Stored, static_cast<int>(catalog.Failed.size()),
-                            catalog.AlreadyStored),
-            fields(check.Totals));
-  EXPECT_EQ(fields(run.Totals), fields(check.Totals));
+    EXPECT_EQ(catalog.Failed, check.Lines);
+    EXPECT_EQ(run.Lines, check.Lines);
+    EXPECT_EQ(run.Progress, check.Progress);
+    const auto fields = [](const tool::TConversionTotals& t) {
+      return std::make_tuple(t.Movies, t.LinkedPictures, t.Stored, t.Failed, t.AlreadyStored);
+    };
+    EXPECT_EQ(std::make_tuple(catalog.Movies, catalog.Linked, catalog.Stored, static_cast<int>(catalog.Failed.size()),
+                              catalog.AlreadyStored),
+              fields(check.Totals));
+    EXPECT_EQ(fields(run.Totals), fields(check.Totals));
+  });
 }
 
 TEST(Check, ProgramPrintsTheConversionsLinesThenTheTotals) {
-  TTempFolder folder;
-  const tooltest::TMixedCatalog catalog = tooltest::WriteMixedCatalog(folder);
+  // Includes a picture its user may not read.
+  rttest::AsUnprivilegedUser([] {
+    TTempFolder folder;
+    const tooltest::TMixedCatalog catalog = tooltest::WriteMixedCatalog(folder);
 
-  const auto check = RunProgram(Program, {"--check", "source.vrb"}, folder.Path());
-  const auto run = RunProgram(Program, {"source.vrb", "target.vrb"}, folder.Path());
+    const auto check = RunProgram(Program, {"--check", "source.vrb"}, folder.Path());
+    const auto run = RunProgram(Program, {"source.vrb", "target.vrb"}, folder.Path());
 
-  ASSERT_FALSE(check.TimedOut);
-  ASSERT_FALSE(run.TimedOut);
-  const std::string lines = tooltest::JoinedLines(catalog.Failed);
-  EXPECT_EQ(lines + tool::ConversionFinishedText + "\n", run.Out);
-  const std::string totals = std::to_string(catalog.Movies) + " movies, " + std::to_string(catalog.Linked) +
-                             " linked pictures: 2 would be stored, " + std::to_string(catalog.Failed.size()) +
-                             " would fail, 1 already stored\n";
-  EXPECT_EQ(lines + totals, check.Out);
-  EXPECT_EQ("", check.Err);
-  EXPECT_EQ(3, check.ExitCode);
-  EXPECT_EQ(0, run.ExitCode);
+    ASSERT_FALSE(check.TimedOut);
+    ASSERT_FALSE(run.TimedOut);
+    const std::string lines = tooltest::JoinedLines(catalog.Failed);
+    EXPECT_EQ(lines + tool::ConversionFinishedText + "\n", run.Out);
+    const std::string totals = std::to_string(catalog.Movies) + " movies, " + std::to_string(catalog.Linked) +
+                               " linked pictures: 2 would be stored, " + std::to_string(catalog.Failed.size()) +
+                               " would fail, 1 already stored\n";
+    EXPECT_EQ(lines + totals, check.Out);
+    EXPECT_EQ("", check.Err);
+    EXPECT_EQ(3, check.ExitCode);
+    EXPECT_EQ(0, run.ExitCode);
+  });
 }
 
 TEST(Check, ExitStatusesAndWhatGoesWhere) {
@@ -143,15 +150,18 @@ std::map<std::string, std::tuple<int, long long, long long, long long>> Listing(
 }
 
 TEST(Check, WritesNothing) {
-  TTempFolder folder;
-  tooltest::WriteMixedCatalog(folder);
-  const auto before = Listing(folder.Path());
+  // Includes a picture its user may not read.
+  rttest::AsUnprivilegedUser([] {
+    TTempFolder folder;
+    tooltest::WriteMixedCatalog(folder);
+    const auto before = Listing(folder.Path());
 
-  const auto result = RunProgram(Program, {"--check", "source.vrb"}, folder.Path());
+    const auto result = RunProgram(Program, {"--check", "source.vrb"}, folder.Path());
 
-  ASSERT_FALSE(result.TimedOut);
-  EXPECT_EQ(3, result.ExitCode);
-  EXPECT_EQ(before, Listing(folder.Path()));
+    ASSERT_FALSE(result.TimedOut);
+    EXPECT_EQ(3, result.ExitCode);
+    EXPECT_EQ(before, Listing(folder.Path()));
+  });
 }
 
 // Under an address-space limit far below the picture's size the conversion
