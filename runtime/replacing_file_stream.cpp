@@ -265,7 +265,10 @@ std::int64_t TReplacingFileStream::Position() const { return Temporary->Position
 void TReplacingFileStream::SetPosition(std::int64_t position) { Temporary->SetPosition(position); }
 std::int64_t TReplacingFileStream::Size() const { return Temporary->Size(); }
 void TReplacingFileStream::CopyFrom(TStream& source, std::int64_t count) { Temporary->CopyFrom(source, count); }
-void TReplacingFileStream::SetSize(std::int64_t size) { Temporary->SetSize(size); }
+void TReplacingFileStream::SetSize(std::int64_t size) {
+  Synced = false;
+  Temporary->SetSize(size);
+}
 
 void TReplacingFileStream::SyncToDisk() {
   Temporary->FlushToDisk();
