@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "conversion/conversion_run.h"
+#include "conversion/default_code_page.h"
 #include "conversion/totals_text.h"
 #include "tool/application_identity.h"
 #include "tool/browse_file.h"
@@ -167,14 +168,17 @@ void TMainForm::btnTargetClick() {
       TRunningControls running(*btnTarget, *edtSource, *edtTarget, *edtLog);
       const auto done = qScopeGuard([this] { RunUnderWay = false; });
       TConversionEvents events;
-      events.Log = [this](const std::string& line) { edtLog->appendPlainText(QString::fromLocal8Bit(line)); };
+      // The run's lines are UTF-8, catalog texts decoded from the code page of the locale's language.
+      events.Log = [this](const std::string& line) { edtLog->appendPlainText(QString::fromUtf8(line)); };
       events.Progress = [&progress](int done, int total) { progress.Step(done, total); };
       events.StopRequested = [this, &pump] {
         pump.Pump();
         return StopWanted;
       };
       try {
-        totals = RunConversion(FieldPath(*edtSource), target, events);
+        TConversionOptions options;
+        options.CodePage = TCodePage(DefaultCodePageOf(EnvironmentLocaleName()));
+        totals = RunConversion(FieldPath(*edtSource), target, events, options);
       } catch (const EConversionStopped& stopped) {
         // What the user asked for: a line in the log, no box.
         edtLog->appendPlainText(QString::fromLocal8Bit(stopped.Message));
