@@ -78,7 +78,8 @@ struct TRun {
     return result;
   }
 
-  TCaseResult Convert(int movies, std::size_t pictureBytes, int repetitions, std::int64_t* peakMemory) {
+  TCaseResult Convert(int movies, std::size_t pictureBytes, int repetitions, std::int64_t* peakMemory,
+                      TCaseResult* otherCase = nullptr) {
     const bench::TCatalogShape shape{movies, pictureBytes};
     Progress("preparing " + bench::CountText(movies) + " movies with pictures of " +
              std::to_string(pictureBytes / 1024) + " KiB");
@@ -90,6 +91,10 @@ struct TRun {
       const std::string target = Data.Root() + "/converted-in-child.vrb";
       *peakMemory = bench::ConversionPeakMemory(catalog.CatalogPath, target);
       bench::RemoveFile(target);
+    }
+    if (otherCase != nullptr) {
+      Progress("timing conversion of picture names in other case");
+      *otherCase = bench::MeasureOtherCaseConvert(catalog, repetitions);
     }
     Data.Release(shape);
     return result;
@@ -113,7 +118,9 @@ struct TRun {
 
   void ConvertAndMemory() {
     std::int64_t peak = 0;
-    const TCaseResult convert = Convert(Options.ConvertMovies, Options.PictureBytes, Options.Repetitions, &peak);
+    TCaseResult otherCase;
+    const TCaseResult convert =
+        Convert(Options.ConvertMovies, Options.PictureBytes, Options.Repetitions, &peak, &otherCase);
     Table.AddRow({"convert", bench::CountText(convert.Movies) + " movies x " + std::to_string(Options.PictureBytes / 1024) +
                                  " KiB, output " + bench::MebibytesText(convert.Bytes),
                   bench::SecondsText(convert.Seconds), "copy limit: " + bench::SecondsText(convert.BaselineSeconds),
@@ -122,6 +129,9 @@ struct TRun {
     Table.AddRow({"convert, against a copy that holds every picture", "as above", bench::SecondsText(convert.Seconds),
                   "held copy: " + bench::SecondsText(convert.HeldBaselineSeconds), bench::RatioText(heldRatio),
                   "none: shows what fresh memory costs", "", ""});
+    Table.AddRow({"convert, every picture name in other case than its file", "as above",
+                  bench::SecondsText(otherCase.Seconds), "exact names: " + bench::SecondsText(otherCase.BaselineSeconds),
+                  bench::RatioText(otherCase.Ratio()), "<= 1.5x", Met(otherCase.Ratio() <= 1.5), Throughput(otherCase)});
     const double limit = 1.2 * static_cast<double>(convert.Bytes) + 32 * MiB;
     const double ratio = static_cast<double>(peak) / static_cast<double>(convert.Bytes);
     Table.AddRow({"peak memory, convert", "output " + bench::MebibytesText(convert.Bytes), bench::MebibytesText(peak),

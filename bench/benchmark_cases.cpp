@@ -21,6 +21,20 @@ std::vector<std::uint8_t> FileBytes(const std::string& path) {
   return bytes;
 }
 
+// A copy of the catalog, next to it, with every picture name in upper case
+// ("PICTURES\\0000001.JPG" for "pictures\\0000001.jpg").
+std::string WriteOtherCaseCatalog(const TGeneratedCatalog& catalog) {
+  const cat::TRef<cat::TMovieList> list(cat::TMovieList::Create());
+  list->LoadFromFile(catalog.CatalogPath);
+  for (int i = 0; i < list->Count(); ++i) {
+    std::string& picture = list->Items(i)->Picture;
+    for (char& c : picture) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  }
+  const std::string path = FolderOf(catalog.CatalogPath) + "/catalog-other-case.vrb";
+  list->SaveToFile(path, 99);
+  return path;
+}
+
 }  // namespace
 
 TCaseResult MeasureLoad(const TGeneratedCatalog& catalog, int repetitions, cat::TRef<cat::TMovieList>& loaded) {
@@ -95,6 +109,32 @@ TCaseResult MeasureConvert(const TGeneratedCatalog& catalog, int repetitions) {
           .Bytes = outputBytes,
           .Movies = totals.Movies,
           .HeldBaselineSeconds = medians[2]};
+}
+
+TCaseResult MeasureOtherCaseConvert(const TGeneratedCatalog& catalog, int repetitions) {
+  const std::string otherCase = WriteOtherCaseCatalog(catalog);
+  const std::string converted = FolderOf(catalog.CatalogPath) + "/converted.vrb";
+  WarmFiles({catalog.CatalogPath, otherCase});
+  WarmFiles(catalog.PicturePaths);
+  tool::TConversionTotals caseTotals, exactTotals;
+  const auto prepare = [&] {
+    RemoveFile(converted);
+    ReturnFreeMemory();
+  };
+  const std::vector<TTimedStep> steps = {
+      {prepare, [&] { caseTotals = tool::RunConversion(otherCase, converted, {}); }},
+      {prepare, [&] { exactTotals = tool::RunConversion(catalog.CatalogPath, converted, {}); }},
+  };
+  const std::vector<double> medians = MedianSeconds(repetitions, steps);
+  const int pictures = static_cast<int>(catalog.PicturePaths.size());
+  if (caseTotals.Stored != pictures || caseTotals.FoundByNameRules != pictures || exactTotals.Stored != pictures ||
+      exactTotals.FoundByNameRules != 0) {
+    throw std::runtime_error("the other-case conversion did not find every picture by its case");
+  }
+  const std::int64_t outputBytes = FileSize(converted);
+  RemoveFile(converted);
+  RemoveFile(otherCase);
+  return {.Seconds = medians[0], .BaselineSeconds = medians[1], .Bytes = outputBytes, .Movies = caseTotals.Movies};
 }
 
 }  // namespace bench

@@ -35,4 +35,9 @@ TCaseResult MeasureSave(const cat::TMovieList& list, const std::string& folder, 
 // Bytes is the converted catalog's size.
 TCaseResult MeasureConvert(const TGeneratedCatalog& catalog, int repetitions);
 
+// The conversion of a copy of the catalog whose picture names all differ in
+// case from their files (found by the case-insensitive lookup) against the
+// conversion of the catalog itself, whose names are exact.
+TCaseResult MeasureOtherCaseConvert(const TGeneratedCatalog& catalog, int repetitions);
+
 }  // namespace bench
