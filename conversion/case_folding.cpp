@@ -26,18 +26,7 @@ char32_t Lowered(char32_t c) {
 }  // namespace
 
 std::string CaseFolded(std::string_view name) {
-  std::string folded;
-  folded.reserve(name.size());
-  for (std::size_t at = 0; at < name.size();) {
-    const TUtf8Character character = Utf8CharacterAt(name, at);
-    if (character.Length == 0) {
-      folded += name[at++];
-      continue;
-    }
-    AppendUtf8(folded, Lowered(character.CodePoint));
-    at += character.Length;
-  }
-  return folded;
+  return EachUtf8Character(name, [](std::string& out, char32_t c, std::string_view) { AppendUtf8(out, Lowered(c)); });
 }
 
 }  // namespace tool

@@ -25,15 +25,7 @@ std::string EscapedControlCharacters(std::string_view text) {
     out += Hex[(value >> 4) & 0xF];
     out += Hex[value & 0xF];
   };
-  std::string escaped;
-  escaped.reserve(text.size());
-  for (std::size_t at = 0; at < text.size();) {
-    const TUtf8Character character = Utf8CharacterAt(text, at);
-    if (character.Length == 0) {
-      escaped += text[at++];
-      continue;
-    }
-    const char32_t c = character.CodePoint;
+  return EachUtf8Character(text, [&](std::string& escaped, char32_t c, std::string_view bytes) {
     if (c == '\n') {
       escaped += "\\n";
     } else if (c == '\r') {
@@ -43,11 +35,9 @@ std::string EscapedControlCharacters(std::string_view text) {
     } else if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
       appendHex(escaped, static_cast<unsigned>(c));
     } else {
-      escaped.append(text.substr(at, character.Length));
+      escaped.append(bytes);
     }
-    at += character.Length;
-  }
-  return escaped;
+  });
 }
 
 }  // namespace tool

@@ -54,4 +54,20 @@ void AppendUtf8(std::string& text, char32_t codePoint) {
   }
 }
 
+std::string EachUtf8Character(std::string_view text,
+                              const std::function<void(std::string& out, char32_t c, std::string_view bytes)>& each) {
+  std::string result;
+  result.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const TUtf8Character character = Utf8CharacterAt(text, at);
+    if (character.Length == 0) {
+      result += text[at++];
+      continue;
+    }
+    each(result, character.CodePoint, text.substr(at, character.Length));
+    at += character.Length;
+  }
+  return result;
+}
+
 }  // namespace tool

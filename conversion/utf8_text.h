@@ -3,6 +3,7 @@
 // characters rather than bytes: case-insensitive names and escaped output.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -20,5 +21,11 @@ TUtf8Character Utf8CharacterAt(std::string_view text, std::size_t at);
 bool IsUtf8(std::string_view text);
 
 void AppendUtf8(std::string& text, char32_t codePoint);
+
+// `text` with each well-formed character replaced by what `each` appends
+// for it (given the character and its bytes); bytes that are no UTF-8 are
+// kept as they are.
+std::string EachUtf8Character(std::string_view text,
+                              const std::function<void(std::string& out, char32_t c, std::string_view bytes)>& each);
 
 }  // namespace tool
