@@ -1,6 +1,7 @@
 // Preloaded into a saving process (LD_PRELOAD) to record, in order, the
 // calls that make a save durable: each fsync/fdatasync with the path of its
-// handle, each rename, and each folder opened with its handle number. The
+// handle, each rename, and each folder opened with open() and its handle
+// number. The
 // log goes to the file named by SYNC_LOG, one call per line:
 //   open-dir PATH = HANDLE
 //   fsync PATH (HANDLE)
@@ -47,6 +48,8 @@ int LoggedOpen(int handle, const char* path, int flags) {
   return handle;
 }
 
+void LogSync(int handle) { Log("fsync " + PathOf(handle) + " (" + std::to_string(handle) + ")"); }
+
 mode_t ModeArgument(int flags, va_list arguments) {
   return (flags & (O_CREAT | O_TMPFILE)) != 0 ? static_cast<mode_t>(va_arg(arguments, unsigned)) : 0;
 }
@@ -55,6 +58,8 @@ mode_t ModeArgument(int flags, va_list arguments) {
 
 extern "C" {
 
+// The saver opens folders with open(); what the C library opens inside
+// its own functions does not pass through here, and need not.
 int open(const char* path, int flags, ...) {
   va_list arguments;
   va_start(arguments, flags);
@@ -65,44 +70,15 @@ int open(const char* path, int flags, ...) {
   return LoggedOpen(next(path, flags, mode), path, flags);
 }
 
-int open64(const char* path, int flags, ...) {
-  va_list arguments;
-  va_start(arguments, flags);
-  const mode_t mode = ModeArgument(flags, arguments);
-  va_end(arguments);
-  using TOpen = int (*)(const char*, int, ...);
-  static const TOpen next = Next<TOpen>("open64");
-  return LoggedOpen(next(path, flags, mode), path, flags);
-}
-
-int openat(int folder, const char* path, int flags, ...) {
-  va_list arguments;
-  va_start(arguments, flags);
-  const mode_t mode = ModeArgument(flags, arguments);
-  va_end(arguments);
-  using TOpenAt = int (*)(int, const char*, int, ...);
-  static const TOpenAt next = Next<TOpenAt>("openat");
-  return LoggedOpen(next(folder, path, flags, mode), path, flags);
-}
-
-int openat64(int folder, const char* path, int flags, ...) {
-  va_list arguments;
-  va_start(arguments, flags);
-  const mode_t mode = ModeArgument(flags, arguments);
-  va_end(arguments);
-  using TOpenAt = int (*)(int, const char*, int, ...);
-  static const TOpenAt next = Next<TOpenAt>("openat64");
-  return LoggedOpen(next(folder, path, flags, mode), path, flags);
-}
-
+// fdatasync is logged as fsync: either puts the data on disk.
 int fsync(int handle) {
-  Log("fsync " + PathOf(handle) + " (" + std::to_string(handle) + ")");
+  LogSync(handle);
   static const auto next = Next<int (*)(int)>("fsync");
   return next(handle);
 }
 
 int fdatasync(int handle) {
-  Log("fsync " + PathOf(handle) + " (" + std::to_string(handle) + ")");
+  LogSync(handle);
   static const auto next = Next<int (*)(int)>("fdatasync");
   return next(handle);
 }
