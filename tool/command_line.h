@@ -60,7 +60,9 @@ inline constexpr const char* UsageText =
     "  2  wrong arguments, an unknown code page or a locale not installed\n"
     "  3  --check found a picture that would fail, a value that would be\n"
     "     emptied, or a damaged SOURCE\n"
-    "  4  SOURCE is damaged: TARGET holds the movies read before the damage\n";
+    "  4  SOURCE is damaged: TARGET holds the movies read before the damage\n"
+    "  128 + N  stopped by signal N (SIGINT, SIGTERM, SIGHUP) during a\n"
+    "     conversion; TARGET was not changed\n";
 
 struct TCommandLine {
   enum class TAction { Convert, Check, Help, Version, Wrong };
