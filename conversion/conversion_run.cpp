@@ -137,11 +137,14 @@ TConversionTotals RunConversion(const std::string& sourcePath, const std::string
     if (events.StopRequested && events.StopRequested()) throw EConversionStopped(ConversionStoppedText(targetPath));
   };
   const TLoadedSource source = LoadSource(sourcePath, events);
-  // A stop asked for during the load creates no temporary at all.
+  // A stop asked for during the load creates no temporary at all, nor
+  // does one while the pictures are found.
   stopWhenRequested();
   const std::string target = rt::ResolvedFileName(targetPath, source.Folders.Given);
   RefuseSavingOverDamagedSource(source.Path, target, source.List->LoadOutcome);
   const TWalk walk{events, options, ResolvePictures(*source.List, source.Folders, options)};
+  // Finding every picture can take long too.
+  stopWhenRequested();
   TStreamedSave save(*source.List, target, TargetVersion);
   // A stored picture's record is written as its bytes are copied, so no
   // picture is ever held in memory; the other movies are written after

@@ -89,14 +89,15 @@ TEST(ConversionStop, BetweenPicturesLeavesTheTargetAndLogsOnlyWhatWasTried) {
                              }));
   folder.Write("target.vrb", OldTarget);
 
-  // After the load, after each of the three movies, and before the rename.
-  ExpectEveryStopLeavesTheTarget(folder, 5);
+  // After the load, after the pictures are found, after each of the three
+  // movies, and before the rename.
+  ExpectEveryStopLeavesTheTarget(folder, 6);
 
   // Stopped after movie 1: movie 2's picture was never tried.
   int asked = 0;
   folder.Write("target.vrb", OldTarget);
-  EXPECT_TRUE(RunStoppingAt(folder, 1, asked).Lines.empty());
-  const TStoppedRun afterTwo = RunStoppingAt(folder, 2, asked);
+  EXPECT_TRUE(RunStoppingAt(folder, 2, asked).Lines.empty());
+  const TStoppedRun afterTwo = RunStoppingAt(folder, 3, asked);
   ASSERT_EQ(1u, afterTwo.Lines.size());
   EXPECT_NE(std::string::npos, afterTwo.Lines[0].find("picture=\"two.jpg\""));
 }
@@ -118,8 +119,8 @@ TEST(ConversionStop, EmptyCatalogStopsBeforeTheRename) {
   folder.Write("source.vrb", Catalog41({}));
   folder.Write("target.vrb", OldTarget);
 
-  // After the load and before the rename.
-  ExpectEveryStopLeavesTheTarget(folder, 2);
+  // After the load, after the pictures are found, and before the rename.
+  ExpectEveryStopLeavesTheTarget(folder, 3);
 }
 
 TEST(ConversionStop, SourceThatIsTheTargetKeepsItsBytes) {
@@ -129,7 +130,7 @@ TEST(ConversionStop, SourceThatIsTheTargetKeepsItsBytes) {
   folder.Write("catalog.vrb", catalog);
   tool::TConversionEvents events;
   int asked = 0;
-  events.StopRequested = [&] { return ++asked == 2; };
+  events.StopRequested = [&] { return ++asked == 3; };  // after the one record
 
   EXPECT_THROW(tool::RunConversion(folder / "catalog.vrb", folder / "catalog.vrb", events), tool::EConversionStopped);
 
