@@ -40,72 +40,86 @@ void WriteSparse(const std::string& path, off_t size) {
   close(handle);
 }
 
-std::set<std::string> FolderEntries(const TTempFolder& folder) {
+std::set<std::string> FolderEntries(const TTempFolder& Folder) {
   std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+  for (const auto& entry : std::filesystem::directory_iterator(Folder.Path())) {
     names.insert(entry.path().filename().string());
   }
   return names;
 }
 
-TEST(InterruptedRun, EverySignalLeavesTheOldTargetAndNoTemporary) {
-  TTempFolder folder(tooltest::MemoryBackedBase());
-  std::vector<tooltest::TMovieFixture> movies;
-  for (int i = 0; i < Pictures; ++i) {
-    const std::string picture = "cover" + std::to_string(i) + ".jpg";
-    WriteSparse(folder / picture, PictureBytes);
-    movies.push_back({i + 1, "", "Movie " + std::to_string(i + 1), picture, {}});
+class InterruptedRun : public testing::Test {
+protected:
+  void SetUp() override {
+    std::vector<tooltest::TMovieFixture> movies;
+    for (int i = 0; i < Pictures; ++i) {
+      const std::string picture = "cover" + std::to_string(i) + ".jpg";
+      WriteSparse(Folder / picture, PictureBytes);
+      movies.push_back({i + 1, "", "Movie " + std::to_string(i + 1), picture, {}});
+    }
+    Folder.Write("source.vrb", tooltest::Catalog41(movies));
+    Folder.Write("target.vrb", Old);
+    Entries = FolderEntries(Folder);
+
+    // One whole run: how long it takes, and what it writes.
+    const auto started = std::chrono::steady_clock::now();
+    const auto complete = tooltest::RunProgram(Program, {"source.vrb", "target.vrb"}, Folder.Path());
+    const auto duration = std::chrono::steady_clock::now() - started;
+    ASSERT_EQ(0, complete.ExitCode) << complete.Err;
+    ConvertedSize = std::filesystem::file_size(Target);
+    ASSERT_GT(ConvertedSize, static_cast<std::uintmax_t>(Pictures * PictureBytes));
+    std::printf("[ whole run ] %lld ms in %s\n",
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(duration).count()),
+                Folder.Path().c_str());
+    Moment = std::uniform_int_distribution<long long>(
+        0, std::chrono::duration_cast<std::chrono::microseconds>(duration * 9 / 10).count());
   }
-  folder.Write("source.vrb", tooltest::Catalog41(movies));
-  const std::vector<std::uint8_t> old = {'o', 'l', 'd', ' ', 't', 'a', 'r', 'g', 'e', 't'};
-  folder.Write("target.vrb", old);
-  const std::string target = folder / "target.vrb";
-  const std::set<std::string> entries = FolderEntries(folder);
 
-  // One whole run: how long it takes, and what it writes.
-  const auto started = std::chrono::steady_clock::now();
-  const auto complete = tooltest::RunProgram(Program, {"source.vrb", "target.vrb"}, folder.Path());
-  const auto duration = std::chrono::steady_clock::now() - started;
-  ASSERT_EQ(0, complete.ExitCode) << complete.Err;
-  const auto convertedSize = std::filesystem::file_size(target);
-  ASSERT_GT(convertedSize, static_cast<std::uintmax_t>(Pictures * PictureBytes));
-  std::printf("[ whole run ] %lld ms in %s\n",
-              static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(duration).count()),
-              folder.Path().c_str());
+  // A conversion of source.vrb over the old target.vrb, sent `signalNumber`
+  // at a random moment of it.
+  tooltest::TProcessResult ConvertSending(int signalNumber) {
+    Folder.Write("target.vrb", Old);
+    const long long wait = Moment(Random);
+    return tooltest::RunProgram(Program, {"source.vrb", "target.vrb"}, Folder.Path(), std::chrono::seconds(60),
+                                tooltest::TOutput::File, {}, [&](pid_t child) {
+                                  std::this_thread::sleep_for(std::chrono::microseconds(wait));
+                                  kill(child, signalNumber);
+                                });
+  }
 
-  std::mt19937 random(20261223);  // fixed, so that a failing run can be repeated
-  std::uniform_int_distribution<long long> moment(
-      0, std::chrono::duration_cast<std::chrono::microseconds>(duration * 9 / 10).count());
+  TTempFolder Folder{tooltest::MemoryBackedBase()};
+  const std::vector<std::uint8_t> Old = {'o', 'l', 'd', ' ', 't', 'a', 'r', 'g', 'e', 't'};
+  const std::string Target = Folder / "target.vrb";
+  std::set<std::string> Entries;  // the source, its pictures and the target
+  std::uintmax_t ConvertedSize = 0;
+  std::mt19937 Random{20261223};  // fixed, so that a failing run can be repeated
+  std::uniform_int_distribution<long long> Moment;
+};
+
+TEST_F(InterruptedRun, EverySignalLeavesTheOldTargetAndNoTemporary) {
   for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE("signal " + std::to_string(signalNumber));
     int interrupted = 0, finished = 0, beforeStart = 0;
     for (int round = 0; round < RoundsPerSignal; ++round) {
       SCOPED_TRACE("round " + std::to_string(round));
-      folder.Write("target.vrb", old);
-      const long long wait = moment(random);
-      const auto result = tooltest::RunProgram(
-          Program, {"source.vrb", "target.vrb"}, folder.Path(), std::chrono::seconds(60), tooltest::TOutput::File, {},
-          [&](pid_t child) {
-            std::this_thread::sleep_for(std::chrono::microseconds(wait));
-            kill(child, signalNumber);
-          });
+      const auto result = ConvertSending(signalNumber);
       ASSERT_FALSE(result.TimedOut);
-      EXPECT_EQ(entries, FolderEntries(folder)) << "after " << wait << " us";
+      EXPECT_EQ(Entries, FolderEntries(Folder));
       if (result.ExitCode == 128 + signalNumber) {
         ++interrupted;
-        EXPECT_EQ("vrb-import: interrupted; " + target + " was not changed\n", result.Err);
+        EXPECT_EQ("vrb-import: interrupted; " + Target + " was not changed\n", result.Err);
         EXPECT_EQ("", result.Out);
-        EXPECT_EQ(old, tooltest::ReadFile(target));
+        EXPECT_EQ(Old, tooltest::ReadFile(Target));
       } else if (result.ExitCode == 0) {
         // The signal came after the rename: the run was already done.
         ++finished;
         EXPECT_EQ("Conversion finished successfully\n", result.Out);
-        EXPECT_EQ(convertedSize, std::filesystem::file_size(target));
+        EXPECT_EQ(ConvertedSize, std::filesystem::file_size(Target));
       } else {
         // Ended by the signal before the program set out to catch it.
         ++beforeStart;
         EXPECT_EQ(-1, result.ExitCode) << result.Err;
-        EXPECT_EQ(old, tooltest::ReadFile(target));
+        EXPECT_EQ(Old, tooltest::ReadFile(Target));
       }
     }
     std::printf("[ signal %2d ] %d runs: %d interrupted, %d had finished, %d ended before starting\n", signalNumber,
@@ -114,6 +128,33 @@ TEST(InterruptedRun, EverySignalLeavesTheOldTargetAndNoTemporary) {
     // (the rest come while the renamed target's folder is synced).
     EXPECT_GE(interrupted, RoundsPerSignal / 4);
   }
+}
+
+// A process killed outright cleans nothing up: the target is the old file or
+// the new one, a temporary may stay, and the next conversion to the same
+// target removes it.
+TEST_F(InterruptedRun, AKilledConversionsTemporaryIsRemovedByTheNextOne) {
+  int killedMidSave = 0;
+  for (int round = 0; round < RoundsPerSignal; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const std::set<std::string> before = FolderEntries(Folder);
+    const auto result = ConvertSending(SIGKILL);
+    ASSERT_FALSE(result.TimedOut);
+    const auto size = std::filesystem::file_size(Target);
+    EXPECT_TRUE(size == ConvertedSize || tooltest::ReadFile(Target) == Old) << size << " bytes";
+    for (const std::string& name : FolderEntries(Folder)) {
+      if (Entries.count(name) != 0) continue;
+      EXPECT_EQ(0u, name.rfind(".target.vrb.", 0)) << "unexpected file " << name;
+      if (before.count(name) == 0) ++killedMidSave;
+    }
+  }
+  std::printf("[ killed    ] %d runs: %d killed while the temporary existed\n", RoundsPerSignal, killedMidSave);
+  EXPECT_GT(killedMidSave, 0) << "no kill landed while a temporary was written";
+
+  const auto last = tooltest::RunProgram(Program, {"source.vrb", "target.vrb"}, Folder.Path());
+  EXPECT_EQ(0, last.ExitCode) << last.Err;
+  EXPECT_EQ(Entries, FolderEntries(Folder));
+  EXPECT_EQ(ConvertedSize, std::filesystem::file_size(Target));
 }
 
 }  // namespace
