@@ -30,6 +30,21 @@ if(BUILD_GUI)
     DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 endif()
 
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/vrb-import.bash-completion
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME vrb-import)
+
+# The licence and the changelog where Debian keeps them; a native package's
+# changelog is changelog.gz.
+set(package_doc_dir ${CMAKE_INSTALL_DATADIR}/doc/images-import)
+set(compressed_changelog ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
+add_custom_command(OUTPUT ${compressed_changelog}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging
+  COMMAND ${GZIP_PROGRAM} -9 -n -c ${CMAKE_CURRENT_LIST_DIR}/changelog > ${compressed_changelog}
+  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/changelog
+  VERBATIM)
+add_custom_target(package_changelog ALL DEPENDS ${compressed_changelog})
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${compressed_changelog} DESTINATION ${package_doc_dir})
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME images-import)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -44,7 +59,7 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Images import developers <images-import@localhost>")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Images import developers <developers@imagesimport.org>")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

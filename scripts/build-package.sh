@@ -8,7 +8,7 @@ build_dir=${PACKAGE_BUILD_DIR:-build-package}
 scripts/install-deps.sh --package >&2
 # Release without tests: the package carries only the two programs.
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DWARNINGS_AS_ERRORS=ON \
-  -DBUILD_TESTING=OFF -DBUILD_GUI=ON -DSANITIZE=OFF >&2
+  -DBUILD_TESTING=OFF -DBUILD_GUI=ON -DSANITIZE=OFF -DHARDENING=ON >&2
 cmake --build "$build_dir" -j "$(nproc)" >&2
 rm -f "$build_dir"/*.deb
 (cd "$build_dir" && cpack -G DEB >&2)

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # The real program in a real X server: type a source and a target, press
 # Start, close the box, and check that a 4.1 catalog with the pictures
-# stored was written. Usage: scripts/e2e-window-test.sh [build/import_images]
+# stored was written. Then, given the large_catalog test program, start
+# with a large catalog as a file manager would, press Stop during the run,
+# and check that the target was left alone.
+# Usage: scripts/e2e-window-test.sh [build/import_images [large_catalog]]
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 program=$(realpath "${1:-$repo/build/import_images}")
+large_catalog=${2:-}
 source "$repo/scripts/window-session.sh"
 
 work="$SESSION_DIR/catalogs"
@@ -34,4 +38,32 @@ for cover in "$work"/covers/*; do
 done
 # The window is still there and usable after the run.
 kill -0 "$APP_PID"
-echo "e2e window test: 1 passed, 0 failed"
+stop_program
+if [[ -z $large_catalog ]]; then
+  echo "e2e window test: 1 passed, 0 failed (Stop not tried: no large_catalog given)"
+  exit 0
+fi
+
+big="$SESSION_DIR/big"
+mkdir -p "$big"
+"$large_catalog" "$big/large.vrb" 200000
+printf 'old target' >"$big/target.vrb"
+# Started with the source; the suggested target has the focus, selected,
+# so typing replaces it and Enter starts. Start is then Stop, with the focus.
+start_program "$program" "$big/large.vrb"
+xdotool type --delay 10 "$big/target.vrb"
+xdotool key Return
+# The run is under way once its temporary file stands beside the target.
+for _ in $(seq 100); do [[ $(ls -A "$big" | wc -l) == 3 ]] && break; sleep 0.05; done
+[[ $(ls -A "$big" | wc -l) == 3 ]] || { echo "FAIL: Enter in the target field started no run" >&2; exit 1; }
+xdotool key space
+if timeout 3 xdotool search --sync --onlyvisible --name '^Information$' >/dev/null 2>&1; then
+  echo "FAIL: the run was not stopped: a finished box appeared" >&2
+  exit 1
+fi
+for _ in $(seq 50); do [[ $(ls -A "$big" | wc -l) == 2 ]] && break; sleep 0.1; done
+leftovers=$(ls -A "$big" | grep -vx -e large.vrb -e target.vrb || true)
+[[ -z $leftovers ]] || { echo "FAIL: left in the folder: $leftovers" >&2; exit 1; }
+[[ $(cat "$big/target.vrb") == "old target" ]] || { echo "FAIL: the stopped run changed the target" >&2; exit 1; }
+kill -0 "$APP_PID"
+echo "e2e window test: 2 passed, 0 failed"

@@ -14,7 +14,9 @@ if [[ "${1:-}" == "--fuzz" ]]; then
   packages+=(clang-14 libclang-rt-14-dev)
 fi
 if [[ "${1:-}" == "--package" ]]; then
-  packages+=(dpkg-dev file desktop-file-utils appstream man-db)
+  # lintian checks the package; xdg-utils, shared-mime-info and the Perl
+  # mime library show which type the desktop gives a catalog.
+  packages+=(dpkg-dev file desktop-file-utils appstream man-db lintian xdg-utils shared-mime-info libfile-mimeinfo-perl)
 fi
 
 sudo_cmd=()

@@ -22,6 +22,8 @@ trap cleanup EXIT
 
 deb=$("$repo/scripts/build-package.sh")
 echo "package-smoke: built $deb"
+# Debian's own checks of the package; informational tags do not fail it.
+lintian_report=$(lintian --fail-on error,warning "$deb" 2>&1) || fail "lintian: $lintian_report"
 
 if installed; then apt_get remove "$package" >/dev/null; fi
 # A stale package index is the usual reason for missing dependencies.
@@ -64,6 +66,38 @@ XDG_RUNTIME_DIR=$work QT_QPA_PLATFORM=offscreen timeout 3 /usr/bin/import_images
 window_status=$?
 set -e
 [[ $window_status == 124 ]] || fail "import_images ended with $window_status: $(cat "$work/window.log")"
+# As a file manager starts it for a catalog.
+set +e
+XDG_RUNTIME_DIR=$work QT_QPA_PLATFORM=offscreen timeout 3 /usr/bin/import_images "$work/sample.vrb" >"$work/window.log" 2>&1
+window_status=$?
+set -e
+[[ $window_status == 124 ]] || fail "import_images FILE ended with $window_status: $(cat "$work/window.log")"
+
+# The desktop knows a catalog by its name and, renamed, by its signature.
+cp "$work/sample.vrb" "$work/renamed.catalog"
+if command -v xdg-mime >/dev/null; then
+  for file in sample.vrb renamed.catalog; do
+    type=$(xdg-mime query filetype "$work/$file")
+    [[ $type == application/x-vrb-catalog ]] || fail "xdg-mime calls $file \"$type\""
+  done
+  handler=$(xdg-mime query default application/x-vrb-catalog)
+  [[ $handler == import_images.desktop ]] || fail "catalogs open with \"$handler\""
+else
+  echo "package-smoke: xdg-mime not installed, mime type not checked"
+fi
+
+# Completion of options and of catalogs (other files are not offered).
+completion=/usr/share/bash-completion/completions/vrb-import
+[[ -f $completion ]] || fail "$completion missing"
+complete_words() {
+  (cd "$work" && bash -c 'source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _vrb_import
+                          printf "%s\n" "${COMPREPLY[@]}"' completion "$completion" "$@" | sort | tr '\n' ' ')
+}
+[[ $(complete_words vrb-import --ch) == "--check " ]] || fail "completion of --ch: $(complete_words vrb-import --ch)"
+[[ $(complete_words vrb-import --check s) == "sample.vrb " ]] \
+  || fail "completion of a catalog: $(complete_words vrb-import --check s)"
+[[ $(complete_words vrb-import sample.vrb c) == "converted.vrb covers " ]] \
+  || fail "completion of a target: $(complete_words vrb-import sample.vrb c)"
 
 desktop-file-validate /usr/share/applications/import_images.desktop || fail "desktop entry"
 appstreamcli validate --no-net /usr/share/metainfo/org.imagesimport.import_images.metainfo.xml >/dev/null \
@@ -80,4 +114,5 @@ done
 apt_get remove "$package" >/dev/null
 installed && fail "$package still installed after removal"
 [[ -e /usr/bin/vrb-import ]] && fail "/usr/bin/vrb-import left behind"
+[[ -e /usr/share/mime/application/x-vrb-catalog.xml ]] && fail "the mime type outlived the package"
 echo "package-smoke: passed"

@@ -44,10 +44,12 @@ start_x_server() {
   return 1
 }
 
-# Starts the program given as $1 and waits for its window.
+# Starts the program given as $1, with the arguments after it, and waits
+# for its window. Settings go to the session's own folder.
 start_program() {
   mkdir -p "$SESSION_DIR/runtime"; chmod 700 "$SESSION_DIR/runtime"
-  XDG_RUNTIME_DIR="$SESSION_DIR/runtime" QT_QPA_PLATFORM=xcb "$1" >"$SESSION_DIR/program.log" 2>&1 &
+  XDG_RUNTIME_DIR="$SESSION_DIR/runtime" XDG_CONFIG_HOME="$SESSION_DIR/config" QT_QPA_PLATFORM=xcb "$@" \
+    >"$SESSION_DIR/program.log" 2>&1 &
   APP_PID=$!
   APP_WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name 'Images import' | head -1 || true)
   if [[ -z "$APP_WINDOW" ]]; then
@@ -84,6 +86,13 @@ wait_for_box() {
   [[ -n "$BOX_WINDOW" ]] || { echo "no box \"$1\" appeared" >&2; return 1; }
   title=$(xdotool getwindowname "$BOX_WINDOW" || true)
   [[ "$title" == "$1" ]] || { echo "the box is titled \"$title\", not \"$1\"" >&2; return 1; }
+}
+
+# Ends the program started last.
+stop_program() {
+  kill "$APP_PID" 2>/dev/null || true
+  wait "$APP_PID" 2>/dev/null || true
+  APP_PID=
 }
 
 # Closes BOX_WINDOW with Return.

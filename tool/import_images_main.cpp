@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <cstdio>
 
 #include "controls/ZelCommon.h"
 #include "tool/application_identity.h"
@@ -22,6 +23,10 @@ int main(int argc, char* argv[]) {
   parser.addVersionOption();
   parser.addPositionalArgument("FILE", "The source catalog (.vrb) to start with.", "[FILE]");
   parser.process(application);
+  if (parser.positionalArguments().size() > 1) {
+    std::fputs("import_images: one FILE at most\nTry 'import_images --help' for more information.\n", stderr);
+    return 2;
+  }
 
   tool::TMainForm MainForm;
   if (!parser.positionalArguments().isEmpty())

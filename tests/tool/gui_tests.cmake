@@ -30,7 +30,11 @@ set_tests_properties(tool.form_fonts_qtest.scale2 PROPERTIES
 find_program(XVFB_PROGRAM Xvfb)
 find_program(XDOTOOL_PROGRAM xdotool)
 if(XVFB_PROGRAM AND XDOTOOL_PROGRAM)
+  # A catalog large enough that Stop can be pressed while it converts.
+  add_executable(large_catalog large_catalog.cpp)
+  target_include_directories(large_catalog PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  set_target_properties(large_catalog PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   add_test(NAME tool.e2e_window
-    COMMAND ${PROJECT_SOURCE_DIR}/scripts/e2e-window-test.sh $<TARGET_FILE:import_images>)
+    COMMAND ${PROJECT_SOURCE_DIR}/scripts/e2e-window-test.sh $<TARGET_FILE:import_images> $<TARGET_FILE:large_catalog>)
   set_tests_properties(tool.e2e_window PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)
 endif()
