@@ -103,7 +103,12 @@ std::string RandomSuffix() {
 // target's name (at most MaxNamePartInTemporary bytes of it), a dot and
 // eight letters or digits.
 std::string TemporaryStem(const std::string& targetName) {
-  return "." + targetName.substr(0, MaxNamePartInTemporary) + ".";
+  // Built piece by piece: "." + a string trips a false -Wrestrict of g++ 12
+  // in Release builds, which the package is.
+  std::string stem(1, '.');
+  stem.append(targetName, 0, MaxNamePartInTemporary);
+  stem += '.';
+  return stem;
 }
 
 bool IsTemporaryName(const std::string& entry, const std::string& stem) {
