@@ -179,6 +179,26 @@ TEST(PictureLookup, OtherCodePagesDecodeNamesAndTexts) {
   EXPECT_EQ(expected, lines);
 }
 
+// In CP932 the second byte of a character may be 0x5C, the backslash: the
+// name is decoded before it is split into folders.
+TEST(PictureLookup, DecodesBeforeSplittingAtBackslashes) {
+  TTempFolder folder;
+  folder.Write("\u8868\u7D19/a.jpg", {1});         // 表紙/a.jpg
+  folder.Write("\u8868\u7D19/\u30BD.jpg", {2});    // 表紙/ソ.jpg, whose second byte is 0x5C too
+  const std::string cover = "\x95\x5C\x8E\x86";  // 表紙
+  folder.Write("source.vrb", tooltest::Catalog41({{1, "", "", cover + "\\a.jpg", {}},
+                                                  {2, "", "", "C:\\Bilder\\" + cover + "\\\x83\x5C.JPG", {}}}));
+  tool::TConversionOptions options;
+  options.CodePage = tool::TCodePage("CP932");
+  std::vector<std::string> lines;
+  tool::CheckConversion(folder / "source.vrb", {[&](const std::string& line) { lines.push_back(line); }, {}}, options);
+  const std::vector<std::string> expected = {
+      "Movie num=1: found \"" + folder / "\u8868\u7D19/a.jpg\" (code page)",
+      "Movie num=2: found \"" + folder / "\u8868\u7D19/\u30BD.jpg\" (tail, code page, case)",
+  };
+  EXPECT_EQ(expected, lines);
+}
+
 // Ten thousand pictures in one folder cost one listing of it.
 TEST(PictureLookup, ReadsEachFolderOncePerRun) {
   TTempFolder folder;
