@@ -94,6 +94,9 @@ complete_words() {
                           printf "%s\n" "${COMPREPLY[@]}"' completion "$completion" "$@" | sort | tr '\n' ' ')
 }
 [[ $(complete_words vrb-import --ch) == "--check " ]] || fail "completion of --ch: $(complete_words vrb-import --ch)"
+[[ $(complete_words vrb-import --co) == "--codepage= " ]] || fail "completion of --co: $(complete_words vrb-import --co)"
+[[ $(complete_words vrb-import --codepage = CP93) == "CP932 " ]] \
+  || fail "completion of a code page: $(complete_words vrb-import --codepage = CP93)"
 [[ $(complete_words vrb-import --check s) == "sample.vrb " ]] \
   || fail "completion of a catalog: $(complete_words vrb-import --check s)"
 [[ $(complete_words vrb-import sample.vrb c) == "converted.vrb covers " ]] \
