@@ -53,8 +53,9 @@ printf 'old target' >"$big/target.vrb"
 start_program "$program" "$big/large.vrb"
 xdotool type --delay 10 "$big/target.vrb"
 xdotool key Return
-# The run is under way once its temporary file stands beside the target.
-for _ in $(seq 100); do [[ $(ls -A "$big" | wc -l) == 3 ]] && break; sleep 0.05; done
+# The run is under way once its temporary file stands beside the target
+# (a sanitizer build takes some seconds to get there).
+for _ in $(seq 1200); do [[ $(ls -A "$big" | wc -l) == 3 ]] && break; sleep 0.05; done
 [[ $(ls -A "$big" | wc -l) == 3 ]] || { echo "FAIL: Enter in the target field started no run" >&2; exit 1; }
 xdotool key space
 if timeout 3 xdotool search --sync --onlyvisible --name '^Information$' >/dev/null 2>&1; then
