@@ -15,6 +15,7 @@
 #include "runtime/exceptions.h"
 #include "tool/application_identity.h"
 #include "tool/main_form.h"
+#include "tool/first_start.h"
 #include "tool/modal_box.h"
 #include "tool/save_target_check.h"
 
@@ -30,14 +31,12 @@ class TBrowseTest : public QObject {
 
 private slots:
   void initTestCase() {
-    QStandardPaths::setTestModeEnabled(true);
-    tool::InitApplicationIdentity();
-    zel::InitThemesActive();
+    tooltest::StartAsOnFirstRun();
     QVERIFY(Folder.isValid());
     QVERIFY(QDir(Folder.path()).mkdir("last"));
   }
   // Every test starts as on a first run of the program.
-  void init() { QSettings(tool::SettingsOrganization, tool::ApplicationName).clear(); }
+  void init() { tooltest::ClearSettings(); }
 
   void Browse_data() {
     QTest::addColumn<bool>("target");       // the target field, else the source field

@@ -13,6 +13,7 @@
 
 #include "controls/ZelCommon.h"
 #include "tool/application_identity.h"
+#include "tool/first_start.h"
 #include "tool/main_form.h"
 #include "tool/target_suggestion.h"
 
@@ -22,12 +23,8 @@ class TChooseSourceTest : public QObject {
   Q_OBJECT
 
 private slots:
-  void initTestCase() {
-    QStandardPaths::setTestModeEnabled(true);
-    tool::InitApplicationIdentity();
-    zel::InitThemesActive();
-  }
-  void init() { QSettings(tool::SettingsOrganization, tool::ApplicationName).clear(); }
+  void initTestCase() { tooltest::StartAsOnFirstRun(); }
+  void init() { tooltest::ClearSettings(); }
 
   void SuggestedTarget_data() {
     QTest::addColumn<QString>("source");

@@ -13,6 +13,7 @@
 #include "conversion/temp_folder.h"
 #include "tool/application_identity.h"
 #include "tool/main_form.h"
+#include "tool/first_start.h"
 #include "tool/modal_box.h"
 
 using tool::TFileDialogSettings;
@@ -41,12 +42,7 @@ class TKeyboardTest : public QObject {
   QWidget* Focused() const { return QApplication::focusWidget(); }
 
 private slots:
-  void initTestCase() {
-    QStandardPaths::setTestModeEnabled(true);
-    QSettings(tool::SettingsOrganization, tool::ApplicationName).clear();
-    tool::InitApplicationIdentity();
-    zel::InitThemesActive();
-  }
+  void initTestCase() { tooltest::StartAsOnFirstRun(); }
 
   // The focus comes back to where the run was started from, and the next
   // key typed lands there, not in the log.

@@ -15,6 +15,7 @@
 #include "controls/ZelCommon.h"
 #include "tool/application_identity.h"
 #include "tool/form_scale.h"
+#include "tool/first_start.h"
 #include "tool/main_form.h"
 
 using tool::TMainForm;
@@ -54,14 +55,11 @@ class TMainFormTest : public QObject {
 private slots:
   // The stored positions are those of the design font, 8 points.
   void initTestCase() {
-    QStandardPaths::setTestModeEnabled(true);
-    QSettings(tool::SettingsOrganization, tool::ApplicationName).clear();
+    tooltest::StartAsOnFirstRun();
     QFont font = QApplication::font();
     font.setPointSize(8);
     QApplication::setFont(font);
     QCOMPARE(QFontMetrics(font).height(), tool::DesignTextHeight);
-    tool::InitApplicationIdentity();
-    zel::InitThemesActive();
   }
 
   void GeometryAtDesignSize_data() {

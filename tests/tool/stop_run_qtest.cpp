@@ -20,6 +20,7 @@
 #include "conversion/temp_folder.h"
 #include "tool/application_identity.h"
 #include "tool/main_form.h"
+#include "tool/first_start.h"
 #include "tool/modal_box.h"
 
 namespace {
@@ -60,12 +61,7 @@ class TStopRunTest : public QObject {
   Q_OBJECT
 
 private slots:
-  void initTestCase() {
-    QStandardPaths::setTestModeEnabled(true);
-    QSettings(tool::SettingsOrganization, tool::ApplicationName).clear();
-    tool::InitApplicationIdentity();
-    zel::InitThemesActive();
-  }
+  void initTestCase() { tooltest::StartAsOnFirstRun(); }
 
   void StopMidRun_data() {
     QTest::addColumn<TAction>("action");
