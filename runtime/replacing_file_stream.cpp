@@ -156,7 +156,9 @@ bool LockForLife(int handle) {
 }
 
 // Readable and writable by the owner only while it is written: the target's
-// own bits are applied just before the rename.
+// own bits, or a new file's usual ones, are applied just before the rename.
+// (In a folder with a default ACL the named entries it passes on are masked
+// by those bits, as chmod masks them.)
 TTemporaryFile CreateTemporaryBeside(const std::string& targetPath, const std::string& reportedPath) {
   const TSplitPath split = SplitAtLastSlash(targetPath);
   const std::string stem = InFolder(split.Folder, TemporaryStem(split.Name));
@@ -269,7 +271,10 @@ void TReplacingFileStream::Write(const void* buffer, std::size_t count) {
 std::int64_t TReplacingFileStream::Position() const { return Temporary->Position(); }
 void TReplacingFileStream::SetPosition(std::int64_t position) { Temporary->SetPosition(position); }
 std::int64_t TReplacingFileStream::Size() const { return Temporary->Size(); }
-void TReplacingFileStream::CopyFrom(TStream& source, std::int64_t count) { Temporary->CopyFrom(source, count); }
+void TReplacingFileStream::CopyFrom(TStream& source, std::int64_t count) {
+  Synced = false;
+  Temporary->CopyFrom(source, count);
+}
 void TReplacingFileStream::SetSize(std::int64_t size) {
   Synced = false;
   Temporary->SetSize(size);
