@@ -264,31 +264,21 @@ void TReplacingFileStream::ReleaseLock() {
 }
 
 std::size_t TReplacingFileStream::Read(void* buffer, std::size_t count) { return Temporary->Read(buffer, count); }
-void TReplacingFileStream::Write(const void* buffer, std::size_t count) {
-  Synced = false;
-  Temporary->Write(buffer, count);
-}
+void TReplacingFileStream::Write(const void* buffer, std::size_t count) { Temporary->Write(buffer, count); }
 std::int64_t TReplacingFileStream::Position() const { return Temporary->Position(); }
 void TReplacingFileStream::SetPosition(std::int64_t position) { Temporary->SetPosition(position); }
 std::int64_t TReplacingFileStream::Size() const { return Temporary->Size(); }
-void TReplacingFileStream::CopyFrom(TStream& source, std::int64_t count) {
-  Synced = false;
-  Temporary->CopyFrom(source, count);
-}
-void TReplacingFileStream::SetSize(std::int64_t size) {
-  Synced = false;
-  Temporary->SetSize(size);
-}
+void TReplacingFileStream::CopyFrom(TStream& source, std::int64_t count) { Temporary->CopyFrom(source, count); }
+void TReplacingFileStream::SetSize(std::int64_t size) { Temporary->SetSize(size); }
 
-void TReplacingFileStream::SyncToDisk() {
-  Temporary->FlushToDisk();
-  Synced = true;
-}
+void TReplacingFileStream::SyncToDisk() { Temporary->FlushToDisk(); }
 
 void TReplacingFileStream::Commit() {
   if (Committed) return;
   const TFolderHandle folder(SplitAtLastSlash(TargetPath).Folder, ReportedPath);
-  if (!Synced) SyncToDisk();
+  // Again after an earlier SyncToDisk(): little is left to write then, and
+  // nothing written since can be missed.
+  SyncToDisk();
 
   struct stat existing {};
   mode_t mode = ModeOfNewFile;

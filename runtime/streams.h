@@ -176,7 +176,7 @@ public:
 
   // Puts every byte written so far on disk (EWriteError on failure), so
   // that a caller can still decide against the rename once only the rename
-  // is left; Commit() does it when it has not been done since the last write.
+  // is left; Commit() does it too.
   void SyncToDisk();
 
   // EFCreateError naming the target when the target's folder cannot be
@@ -194,7 +194,6 @@ private:
   std::unique_ptr<TFileStream> Temporary;
   int LockHandle = -1;       // shares the temporary's lock, kept past its closing until the rename
   unsigned ModeOfNewFile = 0;  // the bits a new target gets, as the umask was at the start
-  bool Synced = false;         // nothing written since the last SyncToDisk()
   bool Committed = false;
 };
 
