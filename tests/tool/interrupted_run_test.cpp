@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -61,14 +62,19 @@ protected:
     Folder.Write("target.vrb", Old);
     Entries = FolderEntries(Folder);
 
-    // One whole run: how long it takes, and what it writes.
-    const auto started = std::chrono::steady_clock::now();
-    const auto complete = tooltest::RunProgram(Program, {"source.vrb", "target.vrb"}, Folder.Path());
-    const auto duration = std::chrono::steady_clock::now() - started;
-    ASSERT_EQ(0, complete.ExitCode) << complete.Err;
+    // Whole runs: what they write, and how long the fastest takes, so that
+    // the moments drawn below fall within a run however busy the machine was
+    // while one was timed.
+    auto duration = std::chrono::steady_clock::duration::max();
+    for (int run = 0; run < 3; ++run) {
+      const auto started = std::chrono::steady_clock::now();
+      const auto complete = tooltest::RunProgram(Program, {"source.vrb", "target.vrb"}, Folder.Path());
+      duration = std::min(duration, std::chrono::steady_clock::now() - started);
+      ASSERT_EQ(0, complete.ExitCode) << complete.Err;
+    }
     ConvertedSize = std::filesystem::file_size(Target);
     ASSERT_GT(ConvertedSize, static_cast<std::uintmax_t>(Pictures * PictureBytes));
-    std::printf("[ whole run ] %lld ms in %s\n",
+    std::printf("[ whole run ] %lld ms at the fastest, in %s\n",
                 static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(duration).count()),
                 Folder.Path().c_str());
     Moment = std::uniform_int_distribution<long long>(
@@ -80,11 +86,15 @@ protected:
   tooltest::TProcessResult ConvertSending(int signalNumber) {
     Folder.Write("target.vrb", Old);
     const long long wait = Moment(Random);
-    return tooltest::RunProgram(Program, {"source.vrb", "target.vrb"}, Folder.Path(), std::chrono::seconds(60),
-                                tooltest::TOutput::File, {}, [&](pid_t child) {
-                                  std::this_thread::sleep_for(std::chrono::microseconds(wait));
-                                  kill(child, signalNumber);
-                                });
+    auto result = tooltest::RunProgram(Program, {"source.vrb", "target.vrb"}, Folder.Path(), std::chrono::seconds(60),
+                                       tooltest::TOutput::File, {}, [&](pid_t child) {
+                                         std::this_thread::sleep_for(std::chrono::microseconds(wait));
+                                         kill(child, signalNumber);
+                                       });
+    // A run that was through before the signal: runs are faster now than
+    // when they were timed, so later moments are drawn within this one.
+    if (result.ExitCode == 0) Moment = std::uniform_int_distribution<long long>(0, wait * 9 / 10);
+    return result;
   }
 
   TTempFolder Folder{tooltest::MemoryBackedBase()};
