@@ -11,6 +11,7 @@
 #include "conversion/emptied_values_text.h"
 #include "conversion/failure_text.h"
 #include "conversion/picture_file.h"
+#include "conversion/picture_read_ahead.h"
 #include "conversion/picture_resolution.h"
 #include "conversion/shown_text.h"
 #include "conversion/source_folders.h"
@@ -34,10 +35,20 @@ using TMovieDone = std::function<void(cat::TMovie& movie, bool storedNow)>;
 
 // Stores the picture in the movie's record as the record is written: its
 // bytes go from the file to the target in bounded chunks.
-void StorePicture(cat::TMovie& movie, const std::string& path, TStreamedSave& save) {
-  TPictureFile file(path);
+void StorePicture(cat::TMovie& movie, const std::string& path, TStreamedSave& save, TPictureReadAhead& readAhead) {
+  TPictureFile file = readAhead.Open(path);
   movie.Picture = rt::ExtractFileExt(movie.Picture);
   save.Write(movie, file.Content(), static_cast<std::int64_t>(file.Size()));
+  readAhead.PictureRead(file.Content().WaitedForDisk());
+}
+
+// The files the walk will open, in its order: the pictures found.
+std::vector<std::string> PathsToOpen(const std::vector<std::optional<TResolvedPicture>>& found) {
+  std::vector<std::string> paths;
+  for (const std::optional<TResolvedPicture>& picture : found) {
+    if (picture && picture->Failure.empty()) paths.push_back(picture->Path);
+  }
+  return paths;
 }
 
 void ExaminePicture(const std::string& path) { TPictureFile(path).ReadStart(); }
@@ -146,11 +157,12 @@ TConversionTotals RunConversion(const std::string& sourcePath, const std::string
   // Finding every picture can take long too.
   stopWhenRequested();
   TStreamedSave save(*source.List, target, TargetVersion);
+  TPictureReadAhead readAhead(PathsToOpen(walk.Found));
   // A stored picture's record is written as its bytes are copied, so no
   // picture is ever held in memory; the other movies are written after
   // their turn, a failed picture's without it.
   const TConversionTotals totals = VisitMovies(
-      *source.List, walk, [&](cat::TMovie& movie, const std::string& path) { StorePicture(movie, path, save); },
+      *source.List, walk, [&](cat::TMovie& movie, const std::string& path) { StorePicture(movie, path, save, readAhead); },
       [&](cat::TMovie& movie, bool storedNow) {
         if (!storedNow) save.Write(movie);
         stopWhenRequested();

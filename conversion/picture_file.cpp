@@ -11,7 +11,11 @@ std::string ResolvePicturePath(const std::string& picture, const std::string& so
   return rt::ExpandFileName(rt::ToNativeSeparators(picture), sourceFolder);
 }
 
-TPictureFile::TPictureFile(const std::string& path) : Reader(path) {
+TPictureFile::TPictureFile(const std::string& path) : Reader(path) { CheckSize(); }
+
+TPictureFile::TPictureFile(int handle, std::int64_t size) : Reader(handle, size) { CheckSize(); }
+
+void TPictureFile::CheckSize() const {
   // An empty file would be stored with size 0 and read back as a link to
   // its bare extension, so it counts as a failure.
   if (Reader.Size() == 0) throw EPictureFileError(PictureFileEmptyText);

@@ -33,6 +33,9 @@ public:
   // with the reader's "Cannot open file ..." or, from the size alone, with
   // PictureFileEmptyText or PictureFileTooLargeText.
   explicit TPictureFile(const std::string& path);
+  // Takes over `handle`, open for reading on a regular file that has `size`
+  // bytes now; fails from the size as above (the handle is then closed).
+  TPictureFile(int handle, std::int64_t size);
 
   std::size_t Size() const { return static_cast<std::size_t>(Reader.Size()); }
   // The picture's bytes from the start, to be read or copied in chunks.
@@ -45,6 +48,8 @@ public:
   static constexpr std::size_t ReadStartSize = 4096;
 
 private:
+  void CheckSize() const;
+
   rt::TWholeFileReader Reader;
 };
 

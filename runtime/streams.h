@@ -221,14 +221,15 @@ public:
   // The size seen at opening.
   std::int64_t Size() const override { return FileSize; }
 
-  // Whether a read so far had to wait for the disk: the file's bytes were
-  // not all in the page cache (or the system could not tell).
+  // Whether the first read had to wait for the disk: the file's start was
+  // not in the page cache (or the system could not tell).
   bool WaitedForDisk() const { return Waited; }
 
 private:
   int Fd = -1;
   std::int64_t FileSize = 0;
   std::int64_t Pos = 0;
+  bool TryCache = true;
   bool Waited = false;
 };
 

@@ -25,11 +25,15 @@ void TWholeFileReader::ReadAll(void* buffer, std::size_t count) {
 
 std::size_t TWholeFileReader::Read(void* buffer, std::size_t count) {
   std::size_t got = 0;
-  // Until a read has waited, each first tries the page cache alone: that
-  // costs no extra call when the bytes are there, and tells when they are not.
-  if (!Waited) {
-    got = ReadAtIfCached(Fd, buffer, count, Pos).value_or(0);
-    Waited = got < count;
+  // Until one falls short, reads first try the page cache alone: that costs
+  // no extra call when the bytes are there, and tells when they are not.
+  if (TryCache && count > 0) {
+    const std::optional<std::size_t> cached = ReadAtIfCached(Fd, buffer, count, Pos);
+    got = cached.value_or(0);
+    TryCache = got == count;
+    // A cached file can still stop short where the kernel marked it for
+    // reading ahead; only a start not in memory at all means the disk.
+    if (Pos == 0 && got == 0) Waited = true;
   }
   if (got < count) got += ReadAt(Fd, static_cast<std::uint8_t*>(buffer) + got, count - got, Pos + static_cast<std::int64_t>(got));
   Pos += static_cast<std::int64_t>(got);

@@ -1,0 +1,153 @@
+// Pictures that come from the disk are opened and asked for ahead of their
+// turn, within a bounded window, and none of it shows: a file changed after
+// it was opened ahead and before its turn is taken as it is at its turn.
+
+#include <filesystem>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "catalog/movie_list.h"
+#include "conversion/conversion_run.h"
+#include "conversion/movie_bytes.h"
+#include "conversion/picture_file.h"
+#include "conversion/picture_read_ahead.h"
+#include "conversion/temp_folder.h"
+#include "runtime/page_cache.h"
+
+namespace {
+
+using tooltest::TTempFolder;
+
+std::ptrdiff_t OpenHandles() {
+  return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator());
+}
+
+// The first pictures come from the disk, so the others are opened ahead
+// before any of them is changed.
+TEST(PictureReadAhead, PicturesChangedAfterTheyWereOpenedAheadAreTakenAsTheyAreAtTheirTurn) {
+  const std::vector<std::uint8_t> cover = testbytes::VariedBytes(20 * 1024, 1);
+  const std::vector<std::uint8_t> other = testbytes::VariedBytes(3000, 2);
+  struct TChange {
+    const char* Name;
+    std::function<void(const TTempFolder&, const std::string& name)> Change;
+    std::vector<std::uint8_t> Stored;  // empty: the picture is lost
+    std::string Failure;               // "%F": the picture's full path
+  };
+  const std::vector<TChange> changes = {
+      {"FromTheDisk1", [](const TTempFolder&, const std::string&) {}, cover, ""},
+      {"FromTheDisk2", [](const TTempFolder&, const std::string&) {}, cover, ""},
+      {"FromTheDisk3", [](const TTempFolder&, const std::string&) {}, cover, ""},
+      {"FromTheDisk4", [](const TTempFolder&, const std::string&) {}, cover, ""},
+      {"Removed", [](const TTempFolder& f, const std::string& name) { std::filesystem::remove(f / name); }, {},
+       "Cannot open file \"%F\". No such file or directory"},
+      {"ReplacedByAnother",
+       [&](const TTempFolder& f, const std::string& name) {
+         f.Write("new.jpg", other);
+         std::filesystem::rename(f / "new.jpg", f / name);
+       },
+       other, ""},
+      {"CutToNothing", [](const TTempFolder& f, const std::string& name) { std::filesystem::resize_file(f / name, 0); },
+       {}, tool::PictureFileEmptyText},
+      {"RewrittenInPlace", [&](const TTempFolder& f, const std::string& name) { f.Write(name, other); }, other, ""},
+      {"Unchanged", [](const TTempFolder&, const std::string&) {}, cover, ""},
+  };
+  TTempFolder folder;
+  std::vector<tooltest::TMovieFixture> movies;
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    const std::string name = "p" + std::to_string(i + 1) + ".jpg";
+    folder.Write(name, cover);
+    movies.push_back({static_cast<std::int32_t>(i + 1), "L", changes[i].Name, name, {}});
+  }
+  folder.Write("source.vrb", tooltest::Catalog41(movies));
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    if (!rttest::EvictFromPageCache(folder / ("p" + std::to_string(i + 1) + ".jpg"))) {
+      GTEST_SKIP() << "this file system keeps the pictures in memory";
+    }
+  }
+
+  const std::ptrdiff_t handlesBefore = OpenHandles();
+  std::ptrdiff_t handlesAtFirstTurnAhead = 0;
+  std::vector<std::string> lines;
+  tool::TConversionEvents events;
+  events.Log = [&](const std::string& line) { lines.push_back(line); };
+  events.Progress = [&](int done, int total) {
+    if (done == total) return;
+    if (done == tool::TPictureReadAhead::WaitsBeforeReadingAhead) handlesAtFirstTurnAhead = OpenHandles();
+    changes[static_cast<std::size_t>(done)].Change(folder, "p" + std::to_string(done + 1) + ".jpg");
+  };
+  tool::RunConversion(folder / "source.vrb", folder / "target.vrb", events);
+  // The target being written is one of them.
+  EXPECT_GT(handlesAtFirstTurnAhead, handlesBefore + 1) << "nothing was opened ahead";
+
+  std::vector<std::string> expected;
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    if (!changes[i].Stored.empty()) continue;
+    const std::string name = "p" + std::to_string(i + 1) + ".jpg";
+    std::string failure = changes[i].Failure;
+    if (const std::size_t at = failure.find("%F"); at != std::string::npos) failure.replace(at, 2, folder / name);
+    expected.push_back("Movie num=" + std::to_string(i + 1) + ", label=\"L\", title=\"" + changes[i].Name +
+                       "\", picture=\"" + name + "\" : " + failure);
+  }
+  EXPECT_EQ(expected, lines);
+  const cat::TRef<cat::TMovieList> target(cat::TMovieList::Create());
+  target->LoadFromFile(folder / "target.vrb");
+  ASSERT_EQ(static_cast<int>(changes.size()), target->Count());
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    SCOPED_TRACE(changes[i].Name);
+    const cat::TMovie& movie = *target->Items(static_cast<int>(i));
+    ASSERT_EQ(!changes[i].Stored.empty(), movie.PictureData.has_value());
+    if (movie.PictureData) {
+      EXPECT_TRUE(changes[i].Stored == *movie.PictureData);
+    }
+  }
+  EXPECT_EQ(handlesBefore, OpenHandles());
+}
+
+// However many and however large the pictures, the window holds so many
+// files and asks for so many bytes at most.
+TEST(PictureReadAhead, OpensAheadNoMoreThanItsWindow) {
+  struct TCase {
+    const char* Name;
+    std::size_t Pictures;
+    std::uintmax_t Size;
+    std::ptrdiff_t MostAhead;
+  };
+  constexpr std::uintmax_t MiB = 1 << 20;
+  const TCase cases[] = {
+      {"ManySmall", 200, 4096, tool::TPictureReadAhead::MaxFilesAhead},
+      {"FewerThanTheWindow", 10, 4096, 9},
+      // 64 MiB ask for three whole pictures and part of a fourth.
+      {"Large", 20, 20 * MiB, 4},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTempFolder folder;
+    std::vector<std::string> paths;
+    for (std::size_t i = 0; i < c.Pictures; ++i) {
+      paths.push_back(folder / ("p" + std::to_string(i) + ".jpg"));
+      folder.Write("p" + std::to_string(i) + ".jpg", {1});
+      std::filesystem::resize_file(paths.back(), c.Size);
+    }
+    const std::ptrdiff_t handlesBefore = OpenHandles();
+    tool::TPictureReadAhead readAhead(paths);
+    for (std::size_t i = 0; i < c.Pictures; ++i) {
+      const tool::TPictureFile file = readAhead.Open(paths[i]);
+      EXPECT_EQ(c.Size, file.Size());
+      for (int wait = 0; i == 0 && wait < tool::TPictureReadAhead::WaitsBeforeReadingAhead; ++wait) {
+        readAhead.PictureRead(true);
+      }
+      // This picture's own handle is the one more.
+      const std::ptrdiff_t ahead = OpenHandles() - handlesBefore - 1;
+      ASSERT_LE(ahead, c.MostAhead) << "at picture " << i;
+      if (i == 0) {
+        EXPECT_EQ(ahead, c.MostAhead);
+      }
+    }
+  }
+}
+
+}  // namespace
