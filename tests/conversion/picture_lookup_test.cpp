@@ -29,7 +29,8 @@ struct TLookupRow {
   std::string ShownPicture = Picture;  // the picture as the line shows it
 };
 
-// The catalog lies in cat/; --map C:\Users\Bob=<folder>bob, --search <folder>search.
+// The catalog lies in cat/; mappings C:\Users\Bob=<folder>bob and C:\Users\Jürgen=<folder>juergen,
+// search folder <folder>search.
 std::vector<TLookupRow> LookupRows() {
   return {
       {"exact", "covers\\exact.jpg", {"cat/covers/exact.jpg"}, "cat/covers/exact.jpg", "", ""},
@@ -58,6 +59,8 @@ std::vector<TLookupRow> LookupRows() {
        "bob/Pictures/mapped.jpg", "mapping", ""},
       {"mapping, other case", "c:\\users\\bob\\PICTURES\\Mapped2.JPG", {"bob/Pictures/mapped2.jpg"},
        "bob/Pictures/mapped2.jpg", "mapping, case", ""},
+      {"mapping whose prefix the code page decodes", "C:\\Users\\J\xFCrgen\\a.jpg", {"juergen/a.jpg"},
+       "juergen/a.jpg", "mapping, code page", "", "C:\\Users\\J\u00FCrgen\\a.jpg"},
       {"mapped but missing there: tails", "C:\\Users\\Bob\\lost\\found.jpg", {"cat/found.jpg"}, "cat/found.jpg",
        "tail", ""},
       {"share, tail in the search folder", "\\\\nas\\films\\covers\\unc.jpg", {"search/covers/unc.jpg"},
@@ -101,6 +104,7 @@ struct TLookupFixture {
     std::filesystem::create_directories(Folder / "cat/C:/x/covers");
     Folder.Write("cat/source.vrb", tooltest::Catalog41(movies));
     Options.Mappings.push_back(*tool::ParsePictureMapping("C:\\users\\bob=" + Folder / "bob"));
+    Options.Mappings.push_back(*tool::ParsePictureMapping("C:\\Users\\J\u00FCrgen=" + Folder / "juergen"));
     Options.SearchFolders.push_back(Folder / "search");
   }
 
