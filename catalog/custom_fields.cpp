@@ -4,6 +4,7 @@
 
 #include "catalog/emptied_values_tally.h"
 #include "catalog/signatures.h"
+#include "runtime/block_reader.h"
 #include "runtime/sorted_list_batch.h"
 
 namespace cat {
@@ -66,14 +67,33 @@ void TCustomFieldProperties::WriteToStream(rt::TStream& stream, int version) con
   }
 }
 
+namespace {
+
+// The list's collation folds only 'A'-'Z'.
+std::string FoldedTag(const std::string& tag) {
+  std::string folded = tag;
+  for (char& c : folded) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return folded;
+}
+
+}  // namespace
+
 TCustomFieldProperties* TCustomFieldsProperties::Find(const std::string& tag) const {
   const int index = IndexOf(tag);
   return index < 0 ? nullptr : Objects(index);
 }
 
+std::unique_ptr<TCustomFieldProperties> TCustomFieldsProperties::NewDefinition(const std::string& tag) {
+  auto definition = std::make_unique<TCustomFieldProperties>(tag);
+  definition->ValuePlace = ValuePlaceFor(tag);
+  return definition;
+}
+
 TCustomFieldProperties* TCustomFieldsProperties::AddField(const std::string& tag) {
   const int index = Add(tag);
-  if (Objects(index) == nullptr) SetObject(index, std::make_unique<TCustomFieldProperties>(tag));
+  if (Objects(index) == nullptr) SetObject(index, NewDefinition(tag));
   return Objects(index);
 }
 
@@ -81,6 +101,31 @@ void TCustomFieldsProperties::Clear() {
   TSortedObjectList::Clear();
   StreamTags.clear();
   HasStreamTags = false;
+}
+
+int TCustomFieldsProperties::ValuePlaceOf(const std::string& tag) const {
+  const auto found = Places.find(FoldedTag(tag));
+  return found == Places.end() ? -1 : found->second;
+}
+
+int TCustomFieldsProperties::ValuePlaceFor(const std::string& tag) {
+  return Places.emplace(FoldedTag(tag), static_cast<int>(Places.size())).first->second;
+}
+
+TValueLayout TCustomFieldsProperties::ValueLayout() {
+  TValueLayout layout;
+  const auto target = [&](const std::string& tag) {
+    const TCustomFieldProperties* definition = AddField(tag);
+    layout.push_back({definition, definition->ValuePlace});
+  };
+  if (HasStreamTags) {
+    // Values follow the file's own definition order, which differs from the
+    // list's when tags were merged or sorted differently.
+    for (const std::string& tag : StreamTags) target(tag);
+  } else {
+    for (int i = 0; i < Count(); ++i) target(Keys(i));
+  }
+  return layout;
 }
 
 void TCustomFieldsProperties::ReadFromStream(rt::TStream& stream, int version, TEmptiedValuesTally* tally) {
@@ -95,7 +140,7 @@ void TCustomFieldsProperties::ReadFromStream(rt::TStream& stream, int version, T
     tags.push_back(stream.ReadString());
     const std::string& tag = tags.back();
     TCustomFieldProperties* definition = added.Find(tag);
-    if (definition == nullptr) definition = added.Add(tag, std::make_unique<TCustomFieldProperties>(tag));
+    if (definition == nullptr) definition = added.Add(tag, NewDefinition(tag));
     definition->ReadFromStream(stream, version, tally);
   }
   StreamTags = std::move(tags);
@@ -112,63 +157,92 @@ void TCustomFieldsProperties::WriteToStream(rt::TStream& stream, int version) co
   }
 }
 
+std::string_view TCustomFields::At(int place) const {
+  if (place < 0 || static_cast<std::size_t>(place) >= Values.size()) return {};
+  return Values[static_cast<std::size_t>(place)];
+}
+
+void TCustomFields::Clear() { Values.clear(); }
+
 std::string TCustomFields::GetValue(const std::string& tag) const {
   const TCustomFieldProperties* definition = Properties->Find(tag);
   if (definition == nullptr) return "";
-  const int index = IndexOf(tag);
-  const std::string stored = index < 0 ? std::string() : Objects(index)->Value;
-  return NormalizeFieldValue(stored, definition->FieldType, false, true);
+  return NormalizeFieldValue(std::string(StoredValue(tag)), definition->FieldType, false, true);
 }
 
 void TCustomFields::SetValue(const std::string& tag, const std::string& value) {
   const TCustomFieldProperties* definition = Properties->AddField(tag);
   std::string normalized = NormalizeFieldValue(value, definition->FieldType, false, true);
-  if (normalized.empty()) {
-    RemoveValue(tag);
-    return;
-  }
-  const int index = Add(tag);
-  if (Objects(index) == nullptr) {
-    SetObject(index, std::make_unique<TString>(std::move(normalized)));
-  } else {
-    Objects(index)->Value = std::move(normalized);
-  }
+  const auto place = static_cast<std::size_t>(Properties->ValuePlaceFor(tag));
+  if (normalized.empty() && place >= Values.size()) return;
+  if (place >= Values.size()) Values.resize(place + 1);
+  Values[place] = std::move(normalized);
 }
 
 bool TCustomFields::RemoveValue(const std::string& tag) {
-  const int index = IndexOf(tag);
-  if (index < 0) return false;
-  Delete(index);
+  const int place = Properties->ValuePlaceOf(tag);
+  if (At(place).empty()) return false;
+  Values[static_cast<std::size_t>(place)].clear();
   return true;
 }
 
-void TCustomFields::ReadFromStream(rt::TStream& stream, TEmptiedValuesTally* tally) {
-  Clear();
-  rt::TSortedListBatch<TString> read(*this);
-  // As SetValue for each value, except that a value that holds nothing is
-  // skipped: the list starts empty, so it could only erase what an earlier
-  // copy of its tag (differing only in case) held, and that must stay.
-  const auto readValue = [&](const std::string& tag) {
-    const std::string value = stream.ReadString();
-    const TCustomFieldProperties* definition = Properties->AddField(tag);
-    std::string normalized = NormalizeFieldValue(value, definition->FieldType, false, true);
-    if (tally != nullptr) tally->MovieValue(*definition, value, normalized);
-    if (normalized.empty()) return;
-    // Stored under the definition's own spelling, as a saved file binds it.
-    read.Add(definition->FieldTag, std::make_unique<TString>())->Value = std::move(normalized);
-  };
-  if (!Properties->HasStreamTags) {
-    const int count = Properties->Count();
-    for (int i = 0; i < count; ++i) readValue(Properties->Keys(i));
-    return;
+int TCustomFields::Count() const {
+  int held = 0;
+  for (const std::string& value : Values) held += value.empty() ? 0 : 1;
+  return held;
+}
+
+std::string_view TCustomFields::StoredValue(const std::string& tag) const {
+  return At(Properties->ValuePlaceOf(tag));
+}
+
+std::vector<std::string> TCustomFields::Tags() const {
+  std::vector<std::string> tags;
+  for (int i = 0; i < Properties->Count(); ++i) {
+    if (!StoredValue(Properties->Keys(i)).empty()) tags.push_back(Properties->Keys(i));
   }
-  // Values follow the file's own definition order, which differs from the
-  // list's when tags were merged or sorted differently.
-  for (const std::string& tag : Properties->StreamTags) readValue(tag);
+  return tags;
+}
+
+template <typename TSource>
+void TCustomFields::ReadValues(TSource& source, const TValueLayout& layout, TEmptiedValuesTally* tally) {
+  Values.clear();
+  Values.resize(static_cast<std::size_t>(Properties->ValuePlaceCount()));
+  // As SetValue for each value, except that a value that holds nothing is
+  // skipped: the values start empty, so it could only erase what an earlier
+  // copy of its tag (differing only in case) held, and that must stay.
+  for (const TValueTarget& target : layout) {
+    std::string text = source.ReadString();
+    if (text.empty()) continue;
+    std::string& place = Values[static_cast<std::size_t>(target.Place)];
+    const FieldType type = target.Definition->FieldType;
+    if (NormalizationKeepsText(type)) {
+      place = std::move(text);
+      continue;
+    }
+    std::string normalized = NormalizeFieldValue(text, type, false, true);
+    if (tally != nullptr) tally->MovieValue(*target.Definition, text, normalized);
+    if (!normalized.empty()) place = std::move(normalized);
+  }
+}
+
+template void TCustomFields::ReadValues<rt::TStream>(rt::TStream&, const TValueLayout&, TEmptiedValuesTally*);
+template void TCustomFields::ReadValues<rt::TBlockReader>(rt::TBlockReader&, const TValueLayout&, TEmptiedValuesTally*);
+
+void TCustomFields::ReadFromStream(rt::TStream& stream, TEmptiedValuesTally* tally) {
+  ReadValues(stream, Properties->ValueLayout(), tally);
 }
 
 void TCustomFields::WriteToStream(rt::TStream& stream) const {
-  for (int i = 0; i < Properties->Count(); ++i) stream.WriteString(GetValue(Properties->Keys(i)));
+  for (int i = 0; i < Properties->Count(); ++i) {
+    const TCustomFieldProperties* definition = Properties->Objects(i);
+    const std::string_view stored = At(definition->ValuePlace);
+    if (NormalizationKeepsText(definition->FieldType)) {
+      stream.WriteString(stored);
+    } else {
+      stream.WriteString(NormalizeFieldValue(std::string(stored), definition->FieldType, false, true));
+    }
+  }
 }
 
 }  // namespace cat

@@ -1,10 +1,14 @@
 #pragma once
-// Custom field definitions (one list per catalog) and values (one list per
-// movie), and their two blocks of the catalog file.
+// Custom field definitions (one list per catalog) and values (one flat
+// array per movie, indexed by the definitions' value places), and their two
+// blocks of the catalog file.
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -34,12 +38,21 @@ public:
   std::uint8_t OptionByte3 = 0;
   std::uint8_t OptionByte4 = 0;
   std::string ExtraText3;
+  // Where every movie keeps this field's value; given by the list.
+  int ValuePlace = -1;
 
   // The definition record (without the tag) for catalog version `version`;
   // a default emptied by normalisation is told to `tally` when given.
   void ReadFromStream(rt::TStream& stream, int version, TEmptiedValuesTally* tally = nullptr);
   void WriteToStream(rt::TStream& stream, int version) const;
 };
+
+// Where one value of a movie's values block goes.
+struct TValueTarget {
+  const TCustomFieldProperties* Definition;
+  int Place;
+};
+using TValueLayout = std::vector<TValueTarget>;
 
 // The catalog's definitions, sorted by tag without regard to case.
 class TCustomFieldsProperties : public rt::TSortedObjectList<TCustomFieldProperties> {
@@ -64,30 +77,59 @@ public:
   // a block without definitions, whose movies carry no values.
   std::vector<std::string> StreamTags;
   bool HasStreamTags = false;
+
+  // The targets of a movie's values block, in the order its values come:
+  // StreamTags when HasStreamTags, else the list's order. Adds a missing
+  // definition as AddField does. Found once per load, used for every movie.
+  TValueLayout ValueLayout();
+
+  // Every tag (compared without regard to case) has one place in every
+  // movie's values for as long as the list lives, Clear and Delete
+  // included: a value set before a definition was dropped comes back when
+  // the tag is defined again, as it did when values were kept by tag.
+  int ValuePlaceOf(const std::string& tag) const;  // -1 when it never had one
+  int ValuePlaceFor(const std::string& tag);       // made when new
+  int ValuePlaceCount() const { return static_cast<int>(Places.size()); }
+
+private:
+  std::unique_ptr<TCustomFieldProperties> NewDefinition(const std::string& tag);
+
+  std::unordered_map<std::string, int> Places;  // by tag with 'A'-'Z' folded
 };
 
-class TString {
-public:
-  explicit TString(std::string value = "") : Value(std::move(value)) {}
-  std::string Value;
-};
-
-// One movie's values. Holds an entry only for a defined tag whose
+// One movie's values, by value place. Holds a value only for a tag whose
 // normalised value is non-empty. Refers to, does not own, the definitions.
-class TCustomFields : public rt::TSortedObjectList<TString> {
+class TCustomFields {
 public:
   explicit TCustomFields(TCustomFieldsProperties* properties) : Properties(properties) {}
 
   std::string GetValue(const std::string& tag) const;
   void SetValue(const std::string& tag, const std::string& value);
   bool RemoveValue(const std::string& tag);
+  void Clear();
+
+  int Count() const;  // the values held
+  // The text held for `tag` as it was stored (normalised when it was set or
+  // read); empty when none is held. Valid until the values change.
+  std::string_view StoredValue(const std::string& tag) const;
+  // The tags of the values held, spelled and ordered as the definitions are.
+  std::vector<std::string> Tags() const;
 
   // The values block: one string per definition; values emptied by
   // normalisation are told to `tally` when given.
   void ReadFromStream(rt::TStream& stream, TEmptiedValuesTally* tally = nullptr);
+  // The same with the layout found once for a whole load; `TSource` is
+  // rt::TStream or rt::TBlockReader.
+  template <typename TSource>
+  void ReadValues(TSource& source, const TValueLayout& layout, TEmptiedValuesTally* tally);
   void WriteToStream(rt::TStream& stream) const;
 
   TCustomFieldsProperties* Properties;
+
+private:
+  std::string_view At(int place) const;
+
+  std::vector<std::string> Values;  // by value place; empty, or past the end: none held
 };
 
 }  // namespace cat

@@ -38,6 +38,11 @@ std::string FieldTypeToName(FieldType type) {
   return type < TypeNames.size() ? TypeNames[type] : TypeNames[ftString];
 }
 
+// The types that NormalizeFieldValue leaves to its default branch.
+bool NormalizationKeepsText(FieldType type) {
+  return type != ftInteger && type != ftReal && type != ftBoolean && type != ftDate;
+}
+
 std::string NormalizeFieldValue(const std::string& value, FieldType type, bool allowToday, bool emptyIfFalse) {
   if (value.empty() && type != ftBoolean) return "";
   const rt::TFormatSettings& settings = rt::FormatSettings();

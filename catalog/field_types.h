@@ -22,6 +22,10 @@ FieldType FieldTypeFromName(const std::string& name);
 // "ftString" for any code outside 1-7.
 std::string FieldTypeToName(FieldType type);
 
+// True for the types whose values normalisation leaves as they are (texts,
+// lists, URLs and unknown codes).
+bool NormalizationKeepsText(FieldType type);
+
 // Uses the process's FormatSettings(). Never fails: unparsable values give "".
 std::string NormalizeFieldValue(const std::string& value, FieldType type, bool allowToday, bool emptyIfFalse);
 

@@ -16,55 +16,69 @@ std::int32_t RatingInTenths(std::int32_t points) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(points) * 10u);
 }
 
+// The record's items in file order; the integers do not follow the
+// declaration order of the members. `TSource` is rt::TStream or
+// rt::TBlockReader, which read the items alike.
+template <typename TSource>
+void ReadRecord(TMovie& m, TSource& source, int catalogVersion, const TValueLayout& layout,
+                TEmptiedValuesTally* tally) {
+  m.Number = source.ReadInt32();
+  m.Date = source.ReadInt32();
+  m.Rating = source.ReadInt32();
+  if (catalogVersion < FirstVersionWithRatingTenths) m.Rating = RatingInTenths(m.Rating);
+  m.Year = source.ReadInt32();
+  m.Length = source.ReadInt32();
+  m.VideoBitrate = source.ReadInt32();
+  m.AudioBitrate = source.ReadInt32();
+  m.Disks = source.ReadInt32();
+  if (catalogVersion >= FirstVersionWithColorTag) m.ColorTag = source.ReadInt32() % ColorTagCount;
+  m.Checked = source.ReadByte();
+  m.MediaLabel = source.ReadString();
+  if (catalogVersion >= FirstVersionWithMediaType) {
+    m.MediaType = source.ReadString();
+    m.Source = source.ReadString();
+  } else {
+    m.MediaType.clear();
+    m.Source.clear();
+  }
+  m.Borrower = source.ReadString();
+  m.OriginalTitle = source.ReadString();
+  m.TranslatedTitle = source.ReadString();
+  m.Director = source.ReadString();
+  m.Producer = source.ReadString();
+  m.Country = source.ReadString();
+  m.Category = source.ReadString();
+  m.Actors = source.ReadString();
+  m.URL = source.ReadString();
+  m.Description = source.ReadString();
+  m.Comments = source.ReadString();
+  m.VideoFormat = source.ReadString();
+  m.AudioFormat = source.ReadString();
+  m.Resolution = source.ReadString();
+  m.Framerate = source.ReadString();
+  m.Languages = source.ReadString();
+  m.Subtitles = source.ReadString();
+  m.Size = source.ReadString();
+  m.Picture = source.ReadString();
+  const std::int32_t pictureSize = source.ReadInt32();
+  // A size of zero or below carries no bytes and keeps what the movie had.
+  if (pictureSize > 0) m.PictureData = source.ReadBytes(pictureSize);
+  if (catalogVersion >= FirstVersionWithCustomFields) m.CustomFields.ReadValues(source, layout, tally);
+}
+
 }  // namespace
 
 TMovie::TMovie(TCustomFieldsProperties* definitions) : CustomFields(definitions) {}
 
-// The record's items in file order; the integers do not follow the
-// declaration order of the members.
 void TMovie::ReadFromStream(rt::TStream& stream, int catalogVersion, TEmptiedValuesTally* tally) {
-  Number = stream.ReadInt32();
-  Date = stream.ReadInt32();
-  Rating = stream.ReadInt32();
-  if (catalogVersion < FirstVersionWithRatingTenths) Rating = RatingInTenths(Rating);
-  Year = stream.ReadInt32();
-  Length = stream.ReadInt32();
-  VideoBitrate = stream.ReadInt32();
-  AudioBitrate = stream.ReadInt32();
-  Disks = stream.ReadInt32();
-  if (catalogVersion >= FirstVersionWithColorTag) ColorTag = stream.ReadInt32() % ColorTagCount;
-  Checked = stream.ReadByte();
-  MediaLabel = stream.ReadString();
-  if (catalogVersion >= FirstVersionWithMediaType) {
-    MediaType = stream.ReadString();
-    Source = stream.ReadString();
-  } else {
-    MediaType.clear();
-    Source.clear();
-  }
-  Borrower = stream.ReadString();
-  OriginalTitle = stream.ReadString();
-  TranslatedTitle = stream.ReadString();
-  Director = stream.ReadString();
-  Producer = stream.ReadString();
-  Country = stream.ReadString();
-  Category = stream.ReadString();
-  Actors = stream.ReadString();
-  URL = stream.ReadString();
-  Description = stream.ReadString();
-  Comments = stream.ReadString();
-  VideoFormat = stream.ReadString();
-  AudioFormat = stream.ReadString();
-  Resolution = stream.ReadString();
-  Framerate = stream.ReadString();
-  Languages = stream.ReadString();
-  Subtitles = stream.ReadString();
-  Size = stream.ReadString();
-  Picture = stream.ReadString();
-  const std::int32_t pictureSize = stream.ReadInt32();
-  // A size of zero or below carries no bytes and keeps what the movie had.
-  if (pictureSize > 0) PictureData = stream.ReadBytes(pictureSize);
-  if (catalogVersion >= FirstVersionWithCustomFields) CustomFields.ReadFromStream(stream, tally);
+  const TValueLayout layout =
+      catalogVersion >= FirstVersionWithCustomFields ? CustomFields.Properties->ValueLayout() : TValueLayout();
+  ReadRecord(*this, stream, catalogVersion, layout, tally);
+}
+
+void TMovie::ReadFromBlocks(rt::TBlockReader& reader, int catalogVersion, const TValueLayout& layout,
+                            TEmptiedValuesTally* tally) {
+  ReadRecord(*this, reader, catalogVersion, layout, tally);
 }
 
 void TMovie::WriteToStream(rt::TStream& stream, int catalogVersion) const {

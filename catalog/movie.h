@@ -8,6 +8,7 @@
 
 #include "catalog/custom_fields.h"
 #include "catalog/interfaces.h"
+#include "runtime/block_reader.h"
 #include "runtime/streams.h"
 
 namespace cat {
@@ -65,6 +66,10 @@ public:
 
   // Custom values emptied by normalisation are told to `tally` when given.
   void ReadFromStream(rt::TStream& stream, int catalogVersion, TEmptiedValuesTally* tally = nullptr);
+  // The same record as a load reads it: from blocks in memory, its custom
+  // values placed by the layout found once for the whole load.
+  void ReadFromBlocks(rt::TBlockReader& reader, int catalogVersion, const TValueLayout& layout,
+                      TEmptiedValuesTally* tally);
   void WriteToStream(rt::TStream& stream, int catalogVersion) const;
   // The same record with `pictureSize` bytes read from `picture` as its
   // stored picture in place of PictureData: they are copied from stream to

@@ -51,10 +51,13 @@ void TMovieList::LoadFromStream(rt::TStream& stream) {
   // No count is stored: records run to the end, and a damaged or cut-short
   // one ends the catalog after the last complete movie. A read the system
   // refuses or a lack of memory is no damage of the file: it fails the load.
-  while (stream.Position() < stream.Size()) {
+  const TValueLayout layout =
+      LoadedVersion >= FirstVersionWithCustomFields ? CustomFieldsProperties.ValueLayout() : TValueLayout();
+  rt::TBlockReader records(stream);
+  while (records.Position() < records.Size()) {
     try {
       const TRef<TMovie> movie(TMovie::Create(&CustomFieldsProperties));
-      movie->ReadFromStream(stream, LoadedVersion, &tally);
+      movie->ReadFromBlocks(records, LoadedVersion, layout, &tally);
       AddItem(movie.get());
       tally.MovieComplete(movie->Number);
     } catch (const rt::ESystemReadError&) {
@@ -65,8 +68,9 @@ void TMovieList::LoadFromStream(rt::TStream& stream) {
       break;
     }
     ++LoadOutcome.MoviesRead;
-    LoadOutcome.CompleteEnd = stream.Position();
+    LoadOutcome.CompleteEnd = records.Position();
   }
+  records.SyncStream();
   LoadOutcome.Complete = LoadOutcome.DiscardedFailure.empty();
   EmptiedValues = tally.InOrderOf(CustomFieldsProperties);
 }

@@ -101,17 +101,9 @@ inline void CompareDefinitions(const cat::TCustomFieldsProperties& a, const cat:
 inline void CompareValues(const cat::TCustomFields& a, const cat::TCustomFields& b, const std::string& at,
                           TDifference& d) {
   d.Same(a.Count(), b.Count(), at + "number of custom values");
-  if (a.Count() != b.Count()) return;
-  for (int i = 0; i < a.Count(); ++i) {
-    d.Same(a.Keys(i), b.Keys(i), at + "custom value tag " + std::to_string(i));
-    const cat::TString* x = a.Objects(i);
-    const cat::TString* y = b.Objects(i);
-    if (x == nullptr || y == nullptr) {
-      d.Note(at + "custom value " + std::to_string(i) + " has no text");
-      return;
-    }
-    d.Same(x->Value, y->Value, at + "custom value " + a.Keys(i));
-  }
+  const std::vector<std::string> tags = a.Tags();
+  d.Same(tags, b.Tags(), at + "custom value tags");
+  for (const std::string& tag : tags) d.Same(a.StoredValue(tag), b.StoredValue(tag), at + "custom value " + tag);
 }
 
 inline void CompareMovie(const cat::TMovie& a, const cat::TMovie& b, cat::CatalogVersion version,

@@ -55,7 +55,7 @@ void TStream::WriteInt32(std::int32_t value) {
 
 void TStream::WriteByte(std::uint8_t value) { Write(&value, 1); }
 
-void TStream::WriteString(const std::string& value) {
+void TStream::WriteString(std::string_view value) {
   if (value.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) throw EWriteError();
   WriteInt32(static_cast<std::int32_t>(value.size()));
   Write(value.data(), value.size());

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rt {
@@ -48,7 +49,7 @@ public:
   void WriteInt32(std::int32_t value);
   void WriteByte(std::uint8_t value);
   // Fails with EWriteError for 2 GiB or more: the length would not fit.
-  void WriteString(const std::string& value);
+  void WriteString(std::string_view value);
 
   // Writes `count` bytes read from `source` at its position, in bounded
   // chunks, so that memory does not grow with `count`. EReadError when the

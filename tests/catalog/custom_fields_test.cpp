@@ -1,5 +1,6 @@
 #include "catalog/custom_fields.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -461,8 +462,8 @@ protected:
 
   // The value entry itself, bypassing GetValue's normalisation.
   std::string Stored(const std::string& tag) const {
-    const int index = Values.IndexOf(tag);
-    return index < 0 ? "<none>" : Values.Objects(index)->Value;
+    const std::string_view stored = Values.StoredValue(tag);
+    return stored.empty() ? "<none>" : std::string(stored);
   }
 
   TCustomFieldsProperties Definitions;
@@ -507,7 +508,7 @@ TEST_F(CustomFieldsTest, SetValueDefinesAnUnknownTagAsString) {
 
   Values.SetValue("Empty", "");
   EXPECT_NE(Definitions.Find("Empty"), nullptr);
-  EXPECT_EQ(Values.IndexOf("Empty"), -1);
+  EXPECT_EQ(Values.StoredValue("Empty"), "");
 }
 
 TEST_F(CustomFieldsTest, OverwriteRemoveAndClear) {
@@ -569,10 +570,10 @@ TEST_F(CustomFieldsTest, ReadsByPositionInListOrderWithoutAFileBlock) {
   Values.ReadFromStream(stream);
   EXPECT_EQ(stream.ReadString(), "next record");
   EXPECT_EQ(Values.GetValue("alpha"), "text");
-  EXPECT_EQ(Values.IndexOf("Count"), -1);
-  EXPECT_EQ(Values.IndexOf("Seen"), -1);
-  EXPECT_EQ(Values.IndexOf("When"), -1);
-  EXPECT_EQ(Values.IndexOf("Old"), -1);
+  EXPECT_EQ(Values.StoredValue("Count"), "");
+  EXPECT_EQ(Values.StoredValue("Seen"), "");
+  EXPECT_EQ(Values.StoredValue("When"), "");
+  EXPECT_EQ(Values.StoredValue("Old"), "");
   EXPECT_EQ(Values.Count(), 1);
 }
 
@@ -797,7 +798,8 @@ TEST(CustomFieldsFileOrderTest, ADescendingValuesBlockWithCaseDuplicates) {
     const std::string value = found == expected.end() ? "" : found->second;
     EXPECT_EQ(values.GetValue(tag), value) << tag;
     if (!value.empty()) {
-      EXPECT_EQ(values.Keys(values.IndexOf(tag)), tag);
+      const std::vector<std::string> held = values.Tags();
+      EXPECT_NE(std::find(held.begin(), held.end(), tag), held.end()) << tag;
     }
     rewritten.Str(value);
   }

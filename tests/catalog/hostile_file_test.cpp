@@ -211,7 +211,7 @@ TEST(HostileFile, AValueOfATagDifferingInCaseIsKeptUnderTheDefinitionsTag) {
   ASSERT_EQ(1, list->Count());
   const cat::TCustomFields& values = list->Items(0)->CustomFields;
   ASSERT_EQ(1, values.Count());
-  EXPECT_EQ("alpha", values.Keys(0));
+  EXPECT_EQ(std::vector<std::string>{"alpha"}, values.Tags());
   EXPECT_EQ("value", values.GetValue("alpha"));
   EXPECT_EQ("", fuzzcheck::CheckRoundTrip(b.Data.data(), b.Data.size()).Mismatch);
 }

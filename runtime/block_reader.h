@@ -1,0 +1,80 @@
+#pragma once
+// Reads a stream's items from large blocks in memory: small non-virtual get
+// functions that check the bytes left and advance, and the stream asked for
+// more only when a block is used up. The items, their checks and their
+// failures are those of TStream's reads: a length larger than the bytes
+// left fails with EReadError before anything is allocated for it.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/exceptions.h"
+#include "runtime/streams.h"
+
+namespace rt {
+
+class TBlockReader {
+public:
+  static constexpr std::size_t DefaultBlockSize = 1024 * 1024;
+
+  // Reads `stream` from its current position. The stream's own position
+  // runs ahead by what the block holds: SyncStream() sets it back.
+  explicit TBlockReader(TStream& stream, std::size_t blockSize = DefaultBlockSize);
+  TBlockReader(const TBlockReader&) = delete;
+  TBlockReader& operator=(const TBlockReader&) = delete;
+
+  std::int64_t Position() const { return BlockStart + static_cast<std::int64_t>(Next); }
+  std::int64_t Size() const { return StreamSize; }
+  std::int64_t BytesLeft() const { return StreamSize > Position() ? StreamSize - Position() : 0; }
+  // Sets the stream's position to this reader's.
+  void SyncStream() { Stream.SetPosition(Position()); }
+
+  std::int32_t ReadInt32() {
+    if (End - Next < 4) Fill(4);
+    const std::uint8_t* b = Block.get() + Next;
+    Next += 4;
+    return static_cast<std::int32_t>(std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 | std::uint32_t{b[2]} << 16 |
+                                     std::uint32_t{b[3]} << 24);
+  }
+  std::uint8_t ReadByte() {
+    if (End == Next) Fill(1);
+    return Block[Next++];
+  }
+  // Length N then N bytes; N <= 0 gives the empty string.
+  std::string ReadString() {
+    const std::int32_t length = ReadInt32();
+    if (length <= 0) return {};
+    const auto count = static_cast<std::size_t>(length);
+    if (End - Next >= count) {
+      std::string value(reinterpret_cast<const char*>(Block.get() + Next), count);
+      Next += count;
+      return value;
+    }
+    if (BytesLeft() < length) throw EReadError();
+    std::string value(count, '\0');
+    ReadInto(value.data(), count);
+    return value;
+  }
+  // `count` bytes into a new buffer; a negative count is a read error too.
+  std::vector<std::uint8_t> ReadBytes(std::int64_t count);
+
+private:
+  // Makes at least `needed` (at most the block size) bytes available, or
+  // EReadError when the stream ends first.
+  void Fill(std::size_t needed);
+  void ReadInto(void* target, std::size_t count);
+
+  TStream& Stream;
+  const std::int64_t StreamSize;
+  const std::size_t Capacity;
+  std::unique_ptr<std::uint8_t[]> Block;  // not zeroed: only bytes read are looked at
+  std::int64_t BlockStart;  // stream offset of Block[0]
+  std::size_t Next = 0;     // next byte to serve
+  std::size_t End = 0;      // bytes of the block that hold data
+};
+
+}  // namespace rt

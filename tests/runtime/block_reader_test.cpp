@@ -1,0 +1,108 @@
+#include "runtime/block_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "catalog/catalog_bytes.h"
+#include "runtime/exceptions.h"
+
+namespace {
+
+using testbytes::TBytes;
+
+// Serves at most a few bytes per Read, as a pipe or a slow device may: a
+// reader must ask again until it has what it needs.
+class TTrickleStream : public rt::TMemoryStream {
+public:
+  using TMemoryStream::TMemoryStream;
+  std::size_t Read(void* buffer, std::size_t count) override {
+    return TMemoryStream::Read(buffer, std::min<std::size_t>(count, 7));
+  }
+};
+
+// The items of a record-like sequence: every kind of item, a string larger
+// than the smaller blocks, an empty and a negative length.
+TBytes Items() {
+  TBytes b;
+  b.Int32(-5).Byte(0xAB).Str("short");
+  b.Str(std::string(100, 'L'));          // longer than a 16- or 40-byte block
+  b.Int32(0).Int32(-1);                  // empty strings: zero and negative length
+  b.Int32(3).Raw("\x01\x02\x03");        // three bytes
+  b.Str("tail");
+  return b;
+}
+
+// Reads the items of Items() from `source` and writes down each value and
+// the position after it, or where it failed and with which message.
+template <typename TSource>
+std::vector<std::string> Transcript(TSource& source) {
+  std::vector<std::string> lines;
+  const auto after = [&](const std::string& value) {
+    lines.push_back(value + " @" + std::to_string(source.Position()));
+  };
+  try {
+    after(std::to_string(source.ReadInt32()));
+    after(std::to_string(source.ReadByte()));
+    after(source.ReadString());
+    after(source.ReadString());
+    after(source.ReadString());
+    after(source.ReadString());
+    const std::vector<std::uint8_t> bytes = source.ReadBytes(source.ReadInt32());
+    after(std::string(bytes.begin(), bytes.end()));
+    after(source.ReadString());
+  } catch (const rt::EReadError& failure) {
+    lines.push_back("failed: " + failure.Message);
+  }
+  return lines;
+}
+
+// For every length the items can be cut at, and blocks smaller than an
+// item, larger than all of them and in between, the block reader gives
+// what the stream's own reads give: values, positions and failures.
+TEST(BlockReader, ReadsAsTheStreamDoesAtEveryLengthAndBlockSize) {
+  const TBytes items = Items();
+  for (std::size_t length = 0; length <= items.Size(); ++length) {
+    const std::vector<std::uint8_t> cut(items.Data.begin(), items.Data.begin() + static_cast<std::ptrdiff_t>(length));
+    rt::TMemoryStream plain(cut);
+    const std::vector<std::string> expected = Transcript(plain);
+    for (const std::size_t blockSize : {std::size_t{16}, std::size_t{17}, std::size_t{40}, rt::TBlockReader::DefaultBlockSize}) {
+      SCOPED_TRACE("cut at " + std::to_string(length) + ", block of " + std::to_string(blockSize));
+      TTrickleStream trickle(cut);
+      rt::TBlockReader reader(trickle, blockSize);
+      EXPECT_EQ(expected, Transcript(reader));
+    }
+  }
+}
+
+TEST(BlockReader, StartsAtTheStreamsPositionAndGivesItBack) {
+  TBytes b;
+  b.Str("header").Int32(42).Str("next");
+  rt::TMemoryStream stream(b.Data);
+  ASSERT_EQ("header", stream.ReadString());
+  {
+    rt::TBlockReader reader(stream, 16);
+    EXPECT_EQ(42, reader.ReadInt32());
+    EXPECT_EQ(14, reader.Position());
+    EXPECT_EQ(static_cast<std::int64_t>(b.Size()), reader.Size());
+    reader.SyncStream();
+  }
+  EXPECT_EQ("next", stream.ReadString());
+}
+
+// The size is the one the stream had when reading began (a file stream's
+// is the one seen at opening): bytes that appear later are not read.
+TEST(BlockReader, ReadsNoFurtherThanTheSizeAtTheStart) {
+  TBytes b;
+  b.Int32(7).Int32(6);
+  rt::TMemoryStream stream(std::vector<std::uint8_t>(b.Data.begin(), b.Data.begin() + 6));
+  rt::TBlockReader reader(stream, 64);
+  stream.Bytes = b.Data;
+  EXPECT_EQ(7, reader.ReadInt32());
+  EXPECT_THROW(reader.ReadInt32(), rt::EReadError);
+}
+
+}  // namespace
