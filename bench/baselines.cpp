@@ -1,10 +1,36 @@
 #include "bench/baselines.h"
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
+#include <stdexcept>
 
 #include "bench/system_calls.h"
 
 namespace bench {
+
+TReadyBuffer::TReadyBuffer(std::size_t size) : Bytes(new std::uint8_t[std::max<std::size_t>(size, 1)]), ByteCount(size) {
+  std::memset(Bytes.get(), 0x5A, ByteCount);
+}
+
+void ReadWholeFileInto(const std::string& path, const TReadyBuffer& buffer) {
+  const TFileHandle file = OpenForReading(path);
+  const auto size = static_cast<std::size_t>(FileSize(file.Fd));
+  if (size > buffer.Size()) throw std::runtime_error(path + " is larger than the buffer made for it");
+  ReadFully(file.Fd, buffer.Data(), size);
+}
+
+void CopyFileAndSync(const std::string& source, const std::string& target, const TReadyBuffer& buffer) {
+  const TFileHandle in = OpenForReading(source);
+  const TFileHandle out = CreateFile(target);
+  for (auto left = static_cast<std::size_t>(FileSize(in.Fd)); left > 0;) {
+    const std::size_t chunk = std::min(left, buffer.Size());
+    ReadFully(in.Fd, buffer.Data(), chunk);
+    WriteFully(out.Fd, buffer.Data(), chunk);
+    left -= chunk;
+  }
+  SyncFile(out.Fd);
+}
 
 std::int64_t ReadWholeFile(const std::string& path) {
   const TFileHandle file = OpenForReading(path);

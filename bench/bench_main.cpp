@@ -1,6 +1,8 @@
 // catalog_bench: load, save and conversion timed against plain system-call
-// baselines in the same run, the conversion's peak memory, and how time
-// grows with ten times the movies. Prints a Markdown table.
+// baselines in the same run, for realistic catalogs and for catalogs of
+// short strings and of custom values; the peak memory of loads and of the
+// conversion, and how time grows with ten times the movies. Prints a
+// Markdown table: medians with their min-max spread, CPU time beside wall time.
 
 #include <cstdio>
 #include <ctime>
@@ -30,8 +32,25 @@ void Progress(const std::string& text) {
 std::string Met(bool met) { return met ? "yes" : "**no**"; }
 
 std::string Throughput(const TCaseResult& result) {
-  return bench::FixedText(static_cast<double>(result.Bytes) / MiB / result.Seconds, 1) + " MiB/s, " +
-         bench::CountText(static_cast<std::int64_t>(result.Movies / result.Seconds)) + " movies/s";
+  const double seconds = result.Times.Wall.Median;
+  std::string text = bench::FixedText(static_cast<double>(result.Bytes) / MiB / seconds, 1) + " MiB/s";
+  if (result.Movies > 0) text += ", " + bench::CountText(static_cast<std::int64_t>(result.Movies / seconds)) + " movies/s";
+  return text;
+}
+
+std::string CpuText(const TCaseResult& result) { return bench::SecondsText(result.Times.Cpu.Median); }
+
+// "what: median (min-max), CPU c s"
+std::string BaselineText(const std::string& what, const bench::TStepTimes& times) {
+  return what + ": " + bench::SpreadText(times.Wall) + ", CPU " + bench::SecondsText(times.Cpu.Median);
+}
+
+std::string KindLabel(bench::TCatalogKind kind) {
+  switch (kind) {
+    case bench::TCatalogKind::ShortStrings: return ", short strings";
+    case bench::TCatalogKind::CustomValues: return ", custom values";
+    default: return "";
+  }
 }
 
 std::string Today() {
@@ -64,18 +83,38 @@ std::size_t FittingPictureBytes(std::size_t wanted, int movies, const std::strin
 struct TRun {
   bench::TBenchOptions Options;
   bench::TDataFolder Data;
-  bench::TReportTable Table{{"Case", "Size", "Time", "Baseline", "Ratio", "Goal", "Met", "Throughput"}};
+  bench::TReportTable Table{{"Case", "Size", "Time", "CPU", "Baseline", "Ratio", "Goal", "Met", "Throughput"}};
 
   explicit TRun(const bench::TBenchOptions& options) : Options(options), Data(options.Folder, options.KeepData) {}
 
-  TCaseResult Load(int movies, int repetitions, cat::TRef<cat::TMovieList>& loaded) {
-    const bench::TCatalogShape shape{movies, 0};
-    Progress("preparing " + bench::CountText(movies) + " movies");
-    const bench::TGeneratedCatalog catalog = Data.Catalog(shape);
+  TCaseResult Load(const bench::TGeneratedCatalog& catalog, int movies, int repetitions) {
     Progress("timing load of " + bench::MebibytesText(catalog.CatalogBytes));
-    const TCaseResult result = bench::MeasureLoad(catalog, repetitions, loaded);
+    const TCaseResult result = bench::MeasureLoad(catalog, repetitions);
     if (result.Movies != movies) throw std::runtime_error("the load did not read every movie");
     return result;
+  }
+
+  bench::TGeneratedCatalog Prepare(const bench::TCatalogShape& shape) {
+    Progress("preparing " + bench::CountText(shape.Movies) + " movies" + KindLabel(shape.Kind));
+    return Data.Catalog(shape);
+  }
+
+  void AddPeakMemoryRow(const bench::TGeneratedCatalog& catalog, const std::string& label, double goal) {
+    Progress("measuring peak memory of a load");
+    const std::int64_t peak = bench::LoadPeakMemory(catalog.CatalogPath);
+    const double ratio = static_cast<double>(peak) / static_cast<double>(catalog.CatalogBytes);
+    Table.AddRow({"peak memory, load" + label, "file " + bench::MebibytesText(catalog.CatalogBytes),
+                  bench::MebibytesText(peak), "", "", bench::RatioText(ratio) + " file",
+                  "<= " + bench::FixedText(goal, 2) + "x file", Met(ratio <= goal), ""});
+  }
+
+  void AddLoadAndSaveRow(const bench::TGeneratedCatalog& catalog, const std::string& size, const std::string& label,
+                         double goal) {
+    Progress("timing load + save");
+    const TCaseResult both = bench::MeasureLoadAndSave(catalog, Options.Repetitions);
+    Table.AddRow({"load + save" + label, size, bench::SpreadText(both.Times.Wall), CpuText(both),
+                  BaselineText("read/write copy + fsync", both.Baseline), bench::RatioText(both.Ratio()),
+                  "<= " + bench::FixedText(goal, 1) + "x", Met(both.Ratio() <= goal), Throughput(both)});
   }
 
   TCaseResult Convert(int movies, std::size_t pictureBytes, int repetitions, std::int64_t* peakMemory,
@@ -101,19 +140,57 @@ struct TRun {
   }
 
   void LoadAndSave() {
-    cat::TRef<cat::TMovieList> loaded;
-    const TCaseResult load = Load(Options.LoadMovies, Options.Repetitions, loaded);
+    const bench::TCatalogShape shape{Options.LoadMovies, 0};
+    const bench::TGeneratedCatalog catalog = Prepare(shape);
+    const TCaseResult load = Load(catalog, Options.LoadMovies, Options.Repetitions);
     const std::string size = bench::CountText(load.Movies) + " movies, " + bench::MebibytesText(load.Bytes);
-    Table.AddRow({"load", size, bench::SecondsText(load.Seconds), "one read: " + bench::SecondsText(load.BaselineSeconds),
-                  bench::RatioText(load.Ratio()), "<= 4x", Met(load.Ratio() <= 4), Throughput(load)});
-    Progress("timing save");
-    const TCaseResult save = bench::MeasureSave(*loaded, Data.Root(), Options.Repetitions);
-    Table.AddRow({"save", size, bench::SecondsText(save.Seconds),
-                  "write + fsync: " + bench::SecondsText(save.BaselineSeconds), bench::RatioText(save.Ratio()), "<= 3x",
-                  Met(save.Ratio() <= 3), Throughput(save)});
+    Table.AddRow({"load, list destroyed", size, bench::SpreadText(load.Times.Wall), CpuText(load),
+                  BaselineText("read into a ready buffer", load.Baseline), bench::RatioText(load.Ratio()), "<= 12x",
+                  Met(load.Ratio() <= 12), Throughput(load)});
+    {
+      Progress("timing save");
+      const cat::TRef<cat::TMovieList> loaded(cat::TMovieList::Create());
+      loaded->LoadFromFile(catalog.CatalogPath);
+      const TCaseResult save = bench::MeasureSave(*loaded, Data.Root(), Options.Repetitions);
+      Table.AddRow({"save", size, bench::SpreadText(save.Times.Wall), CpuText(save),
+                    BaselineText("write + fsync", save.Baseline), bench::RatioText(save.Ratio()), "<= 3x",
+                    Met(save.Ratio() <= 3), Throughput(save)});
+    }
+    AddLoadAndSaveRow(catalog, size, "", 1.6);
+    AddPeakMemoryRow(catalog, "", 1.25);
     LoadOnce = load;
-    loaded.reset();
-    Data.Release({Options.LoadMovies, 0});
+    Data.Release(shape);
+  }
+
+  // The catalogs that cost a load most per byte.
+  void DenseCatalogs() {
+    {
+      const bench::TCatalogShape shape{.Movies = Options.LoadMovies, .Kind = bench::TCatalogKind::ShortStrings};
+      const bench::TGeneratedCatalog catalog = Prepare(shape);
+      const TCaseResult load = Load(catalog, Options.LoadMovies, Options.Repetitions);
+      Table.AddRow({"load, list destroyed, short strings",
+                    bench::CountText(load.Movies) + " movies, " + bench::MebibytesText(load.Bytes),
+                    bench::SpreadText(load.Times.Wall), CpuText(load),
+                    BaselineText("read into a ready buffer", load.Baseline), bench::RatioText(load.Ratio()),
+                    "none", "", Throughput(load)});
+      AddPeakMemoryRow(catalog, ", short strings", 1.5);
+      Data.Release(shape);
+    }
+    const bench::TCatalogShape shape{.Movies = Options.LoadMovies, .Kind = bench::TCatalogKind::CustomValues};
+    const bench::TGeneratedCatalog catalog = Prepare(shape);
+    const TCaseResult load = Load(catalog, Options.LoadMovies, Options.Repetitions);
+    const std::string size = bench::CountText(load.Movies) + " movies, " + bench::MebibytesText(load.Bytes);
+    Table.AddRow({"load, list destroyed, custom values", size, bench::SpreadText(load.Times.Wall), CpuText(load),
+                  BaselineText("read into a ready buffer", load.Baseline), bench::RatioText(load.Ratio()), "none", "",
+                  Throughput(load)});
+    Progress("timing vrb-import --check");
+    const TCaseResult check = bench::MeasureCheck(catalog, VRB_IMPORT_PATH, Options.Repetitions);
+    Table.AddRow({"vrb-import --check, custom values", size, bench::SpreadText(check.Times.Wall), CpuText(check),
+                  BaselineText("cat > /dev/null", check.Baseline), bench::RatioText(check.Ratio()), "<= 15x",
+                  Met(check.Ratio() <= 15), Throughput(check)});
+    AddLoadAndSaveRow(catalog, size, ", custom values", 2);
+    AddPeakMemoryRow(catalog, ", custom values", 1.5);
+    Data.Release(shape);
   }
 
   void ConvertAndMemory() {
@@ -123,18 +200,19 @@ struct TRun {
         Convert(Options.ConvertMovies, Options.PictureBytes, Options.Repetitions, &peak, &otherCase);
     Table.AddRow({"convert", bench::CountText(convert.Movies) + " movies x " + std::to_string(Options.PictureBytes / 1024) +
                                  " KiB, output " + bench::MebibytesText(convert.Bytes),
-                  bench::SecondsText(convert.Seconds), "copy limit: " + bench::SecondsText(convert.BaselineSeconds),
+                  bench::SpreadText(convert.Times.Wall), CpuText(convert), BaselineText("copy limit", convert.Baseline),
                   bench::RatioText(convert.Ratio()), "<= 1.25x", Met(convert.Ratio() <= 1.25), Throughput(convert)});
-    const double heldRatio = convert.Seconds / convert.HeldBaselineSeconds;
-    Table.AddRow({"convert, against a copy that holds every picture", "as above", bench::SecondsText(convert.Seconds),
-                  "held copy: " + bench::SecondsText(convert.HeldBaselineSeconds), bench::RatioText(heldRatio),
+    const double heldRatio = convert.Times.Wall.Median / convert.Held.Wall.Median;
+    Table.AddRow({"convert, against a copy that holds every picture", "as above", bench::SpreadText(convert.Times.Wall),
+                  CpuText(convert), BaselineText("held copy", convert.Held), bench::RatioText(heldRatio),
                   "none: shows what fresh memory costs", "", ""});
     Table.AddRow({"convert, every picture name in other case than its file", "as above",
-                  bench::SecondsText(otherCase.Seconds), "exact names: " + bench::SecondsText(otherCase.BaselineSeconds),
-                  bench::RatioText(otherCase.Ratio()), "<= 1.5x", Met(otherCase.Ratio() <= 1.5), Throughput(otherCase)});
+                  bench::SpreadText(otherCase.Times.Wall), CpuText(otherCase),
+                  BaselineText("exact names", otherCase.Baseline), bench::RatioText(otherCase.Ratio()), "<= 1.5x",
+                  Met(otherCase.Ratio() <= 1.5), Throughput(otherCase)});
     const double limit = 1.2 * static_cast<double>(convert.Bytes) + 32 * MiB;
     const double ratio = static_cast<double>(peak) / static_cast<double>(convert.Bytes);
-    Table.AddRow({"peak memory, convert", "output " + bench::MebibytesText(convert.Bytes), bench::MebibytesText(peak),
+    Table.AddRow({"peak memory, convert", "output " + bench::MebibytesText(convert.Bytes), bench::MebibytesText(peak), "",
                   "limit: " + bench::MebibytesText(static_cast<std::int64_t>(limit)), bench::RatioText(ratio) + " output",
                   "<= 1.2x output + 32 MiB", Met(static_cast<double>(peak) <= limit), ""});
     if (Options.PictureBytes == Options.ScalePictureBytes) ConvertOnce = convert;
@@ -145,16 +223,16 @@ struct TRun {
     const std::string times = std::to_string(factor) + "x";
     const double allowed = factor * 1.1;
     {
-      cat::TRef<cat::TMovieList> loaded;
-      const TCaseResult large = Load(Options.LoadMovies * factor, Options.ScaleRepetitions, loaded);
-      loaded.reset();
-      Data.Release({Options.LoadMovies * factor, 0});
-      const double growth = large.Seconds / LoadOnce.Seconds;
+      const bench::TCatalogShape shape{Options.LoadMovies * factor, 0};
+      const TCaseResult large = Load(Prepare(shape), shape.Movies, Options.ScaleRepetitions);
+      Data.Release(shape);
+      const double growth = large.Times.Wall.Median / LoadOnce.Times.Wall.Median;
       Table.AddRow({"load, " + times + " movies",
                     bench::CountText(large.Movies) + " movies, " + bench::MebibytesText(large.Bytes),
-                    bench::SecondsText(large.Seconds), "1x load: " + bench::SecondsText(LoadOnce.Seconds),
-                    bench::RatioText(growth), "<= " + bench::FixedText(allowed, 1) + "x", Met(growth <= allowed),
-                    bench::RatioText(large.Ratio()) + " one read; " + Throughput(large)});
+                    bench::SpreadText(large.Times.Wall), CpuText(large),
+                    "1x load: " + bench::SecondsText(LoadOnce.Times.Wall.Median), bench::RatioText(growth),
+                    "<= " + bench::FixedText(allowed, 1) + "x", Met(growth <= allowed),
+                    bench::RatioText(large.Ratio()) + " ready read; " + Throughput(large)});
     }
     const int movies = Options.ConvertMovies * factor;
     std::string shortOf;
@@ -168,11 +246,12 @@ struct TRun {
     }
     std::int64_t peak = 0;
     const TCaseResult large = Convert(movies, pictureBytes, Options.ScaleRepetitions, &peak);
-    const double growth = large.Seconds / ConvertOnce.Seconds;
+    const double growth = large.Times.Wall.Median / ConvertOnce.Times.Wall.Median;
     Table.AddRow({"convert, " + times + " movies",
                   bench::CountText(large.Movies) + " movies x " + std::to_string(pictureBytes / 1024) + " KiB" + note +
                       ", output " + bench::MebibytesText(large.Bytes),
-                  bench::SecondsText(large.Seconds), "1x convert: " + bench::SecondsText(ConvertOnce.Seconds),
+                  bench::SpreadText(large.Times.Wall), CpuText(large),
+                  "1x convert: " + bench::SecondsText(ConvertOnce.Times.Wall.Median),
                   bench::RatioText(growth), "<= " + bench::FixedText(allowed, 1) + "x", Met(growth <= allowed),
                   bench::RatioText(large.Ratio()) + " copy limit; peak memory " + bench::MebibytesText(peak) + "; " +
                       Throughput(large)});
@@ -186,13 +265,16 @@ struct TRun {
 
 int main(int argc, char** argv) {
   if (argc == 4 && std::string(argv[1]) == bench::ChildConversionFlag) return bench::RunChildConversion(argv[2], argv[3]);
+  if (argc == 3 && std::string(argv[1]) == bench::ChildLoadFlag) return bench::RunChildLoad(argv[2]);
   try {
     const bench::TBenchOptions options = bench::ParseBenchOptions(argc, argv);
     TRun run(options);
     run.LoadAndSave();
+    run.DenseCatalogs();
     run.ConvertAndMemory();
     if (options.Scaling) run.Scaling();
-    std::printf("%sMeasured %s on %u cores; medians of %d runs (%d for the %dx rows), warm page cache on both sides.\n\n%s",
+    std::printf("%sMeasured %s on %u cores; medians of %d runs (%d for the %dx rows) with their min-max spread, "
+                "warm page cache on both sides.\n\n%s",
                 options.Quick ? "Quick mode: a smoke run at tiny sizes, not a measurement.\n" : "", Today().c_str(),
                 std::thread::hardware_concurrency(), options.Repetitions, options.ScaleRepetitions, options.ScaleFactor,
                 run.Table.Text().c_str());

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "bench/baselines.h"
+#include "bench/child_process.h"
 #include "bench/system_calls.h"
 #include "bench/timing.h"
 #include "conversion/conversion_run.h"
@@ -37,18 +38,50 @@ std::string WriteOtherCaseCatalog(const TGeneratedCatalog& catalog) {
 
 }  // namespace
 
-TCaseResult MeasureLoad(const TGeneratedCatalog& catalog, int repetitions, cat::TRef<cat::TMovieList>& loaded) {
+TCaseResult MeasureLoad(const TGeneratedCatalog& catalog, int repetitions) {
   WarmFiles({catalog.CatalogPath});
+  const TReadyBuffer buffer(static_cast<std::size_t>(catalog.CatalogBytes));
+  int movies = 0;
+  const std::vector<TTimedStep> steps = {
+      {ReturnFreeMemory,
+       [&] {
+         const cat::TRef<cat::TMovieList> list(cat::TMovieList::Create());
+         list->LoadFromFile(catalog.CatalogPath);
+         movies = list->Count();
+       }},
+      {{}, [&] { ReadWholeFileInto(catalog.CatalogPath, buffer); }},
+  };
+  const std::vector<TStepTimes> times = MeasureSteps(repetitions, steps);
+  return {.Times = times[0], .Baseline = times[1], .Bytes = catalog.CatalogBytes, .Movies = movies};
+}
+
+TCaseResult MeasureLoadAndSave(const TGeneratedCatalog& catalog, int repetitions) {
+  const std::string folder = FolderOf(catalog.CatalogPath);
+  const std::string converted = folder + "/converted.vrb";
+  const std::string copied = folder + "/copied.vrb";
+  WarmFiles({catalog.CatalogPath});
+  const TReadyBuffer buffer(CopyChunkBytes);
+  tool::TConversionTotals totals;
   const std::vector<TTimedStep> steps = {
       {[&] {
-         loaded = cat::TRef<cat::TMovieList>(cat::TMovieList::Create());
+         RemoveFile(converted);
          ReturnFreeMemory();
        },
-       [&] { loaded->LoadFromFile(catalog.CatalogPath); }},
-      {ReturnFreeMemory, [&] { ReadWholeFile(catalog.CatalogPath); }},
+       [&] { totals = tool::RunConversion(catalog.CatalogPath, converted, {}); }},
+      {[&] { RemoveFile(copied); }, [&] { CopyFileAndSync(catalog.CatalogPath, copied, buffer); }},
   };
-  const std::vector<double> medians = MedianSeconds(repetitions, steps);
-  return {.Seconds = medians[0], .BaselineSeconds = medians[1], .Bytes = catalog.CatalogBytes, .Movies = loaded->Count()};
+  const std::vector<TStepTimes> times = MeasureSteps(repetitions, steps);
+  const std::int64_t outputBytes = FileSize(converted);
+  RemoveFile(converted);
+  RemoveFile(copied);
+  return {.Times = times[0], .Baseline = times[1], .Bytes = outputBytes, .Movies = totals.Movies};
+}
+
+TCaseResult MeasureCheck(const TGeneratedCatalog& catalog, const std::string& vrbImport, int repetitions) {
+  WarmFiles({catalog.CatalogPath});
+  const std::vector<TStepTimes> times =
+      MeasurePrograms(repetitions, {{vrbImport, "--check", catalog.CatalogPath}, {"/bin/cat", catalog.CatalogPath}});
+  return {.Times = times[0], .Baseline = times[1], .Bytes = catalog.CatalogBytes};
 }
 
 TCaseResult MeasureSave(const cat::TMovieList& list, const std::string& folder, int repetitions) {
@@ -62,13 +95,10 @@ TCaseResult MeasureSave(const cat::TMovieList& list, const std::string& folder, 
       {[&] { RemoveFile(saved); }, [&] { list.SaveToFile(saved, 99); }},
       {[&] { RemoveFile(plain); }, [&] { WriteAndSync(plain, bytes); }},
   };
-  const std::vector<double> medians = MedianSeconds(repetitions, steps);
+  const std::vector<TStepTimes> times = MeasureSteps(repetitions, steps);
   RemoveFile(saved);
   RemoveFile(plain);
-  return {.Seconds = medians[0],
-          .BaselineSeconds = medians[1],
-          .Bytes = static_cast<std::int64_t>(bytes.size()),
-          .Movies = list.Count()};
+  return {.Times = times[0], .Baseline = times[1], .Bytes = static_cast<std::int64_t>(bytes.size()), .Movies = list.Count()};
 }
 
 TCaseResult MeasureConvert(const TGeneratedCatalog& catalog, int repetitions) {
@@ -96,7 +126,7 @@ TCaseResult MeasureConvert(const TGeneratedCatalog& catalog, int repetitions) {
        },
        [&] { CopyPicturesHeldInto(catalog.PicturePaths, held); }},
   };
-  const std::vector<double> medians = MedianSeconds(repetitions, steps);
+  const std::vector<TStepTimes> times = MeasureSteps(repetitions, steps);
   if (totals.Stored != static_cast<int>(catalog.PicturePaths.size()) || totals.Failed != 0) {
     throw std::runtime_error("the conversion did not store every picture");
   }
@@ -104,11 +134,7 @@ TCaseResult MeasureConvert(const TGeneratedCatalog& catalog, int repetitions) {
   RemoveFile(converted);
   RemoveFile(copied);
   RemoveFile(held);
-  return {.Seconds = medians[0],
-          .BaselineSeconds = medians[1],
-          .Bytes = outputBytes,
-          .Movies = totals.Movies,
-          .HeldBaselineSeconds = medians[2]};
+  return {.Times = times[0], .Baseline = times[1], .Bytes = outputBytes, .Movies = totals.Movies, .Held = times[2]};
 }
 
 TCaseResult MeasureOtherCaseConvert(const TGeneratedCatalog& catalog, int repetitions) {
@@ -125,7 +151,7 @@ TCaseResult MeasureOtherCaseConvert(const TGeneratedCatalog& catalog, int repeti
       {prepare, [&] { caseTotals = tool::RunConversion(otherCase, converted, {}); }},
       {prepare, [&] { exactTotals = tool::RunConversion(catalog.CatalogPath, converted, {}); }},
   };
-  const std::vector<double> medians = MedianSeconds(repetitions, steps);
+  const std::vector<TStepTimes> times = MeasureSteps(repetitions, steps);
   const int pictures = static_cast<int>(catalog.PicturePaths.size());
   if (caseTotals.Stored != pictures || caseTotals.FoundByNameRules != pictures || exactTotals.Stored != pictures ||
       exactTotals.FoundByNameRules != 0) {
@@ -134,7 +160,7 @@ TCaseResult MeasureOtherCaseConvert(const TGeneratedCatalog& catalog, int repeti
   const std::int64_t outputBytes = FileSize(converted);
   RemoveFile(converted);
   RemoveFile(otherCase);
-  return {.Seconds = medians[0], .BaselineSeconds = medians[1], .Bytes = outputBytes, .Movies = caseTotals.Movies};
+  return {.Times = times[0], .Baseline = times[1], .Bytes = outputBytes, .Movies = caseTotals.Movies};
 }
 
 }  // namespace bench

@@ -9,26 +9,36 @@
 #include <string>
 
 #include "bench/catalog_generator.h"
+#include "bench/timing.h"
 #include "catalog/movie_list.h"
 
 namespace bench {
 
 struct TCaseResult {
-  double Seconds = 0;          // median of the operation
-  double BaselineSeconds = 0;  // median of its baseline
-  std::int64_t Bytes = 0;      // bytes the operation read or wrote
+  TStepTimes Times{};     // the operation
+  TStepTimes Baseline{};  // its baseline
+  std::int64_t Bytes = 0;  // bytes the operation read or wrote
   int Movies = 0;
-  double HeldBaselineSeconds = 0;  // convert only: the copy that holds every picture
-  double Ratio() const { return Seconds / BaselineSeconds; }
+  TStepTimes Held{};  // convert only: the copy that holds every picture
+  double Ratio() const { return Times.Wall.Median / Baseline.Wall.Median; }
 };
 
-// LoadFromFile into a fresh list against reading the file with one read.
-// `loaded` receives the list of the last run.
-TCaseResult MeasureLoad(const TGeneratedCatalog& catalog, int repetitions, cat::TRef<cat::TMovieList>& loaded);
+// LoadFromFile into a fresh list and destroying the list, against one read
+// of the file into a buffer allocated and touched beforehand.
+TCaseResult MeasureLoad(const TGeneratedCatalog& catalog, int repetitions);
 
 // SaveToFile of `list` against writing as many bytes to one file and
 // fsync-ing it, both in `folder`.
 TCaseResult MeasureSave(const cat::TMovieList& list, const std::string& folder, int repetitions);
+
+// The conversion of a catalog without pictures, a load and a save, against
+// a read/write copy of the file with fsync; both write next to the catalog.
+TCaseResult MeasureLoadAndSave(const TGeneratedCatalog& catalog, int repetitions);
+
+// `vrb-import --check` of the catalog against `cat` of it into /dev/null,
+// both timed as whole processes (their CPU time is what the system charged
+// them).
+TCaseResult MeasureCheck(const TGeneratedCatalog& catalog, const std::string& vrbImport, int repetitions);
 
 // The whole conversion against the copy limit of its pictures, and against
 // the copy that holds every picture first; all write next to the catalog.

@@ -94,6 +94,46 @@ void SetCustomValues(cat::TMovie& movie, TRandomText& random) {
   if (random.Chance(35)) values.SetValue("Trailer", "https://video.example.org/t/" + std::to_string(random.Next() % 1000000));
 }
 
+std::string ShortText(TRandomText& random) {
+  std::string text(static_cast<std::size_t>(random.Between(1, 4)), 'a');
+  for (char& c : text) c = static_cast<char>('a' + random.Between(0, 25));
+  return text;
+}
+
+// Every text member and every custom value short: the file is mostly length
+// fields, the most a load can hold per byte of it.
+void FillWithShortStrings(cat::TMovie& movie, int index, TRandomText& random) {
+  movie.Number = index + 1;
+  for (std::string cat::TMovie::*text :
+       {&cat::TMovie::MediaLabel, &cat::TMovie::MediaType, &cat::TMovie::Source, &cat::TMovie::Borrower,
+        &cat::TMovie::OriginalTitle, &cat::TMovie::TranslatedTitle, &cat::TMovie::Director, &cat::TMovie::Producer,
+        &cat::TMovie::Country, &cat::TMovie::Category, &cat::TMovie::Actors, &cat::TMovie::URL,
+        &cat::TMovie::Description, &cat::TMovie::Comments, &cat::TMovie::VideoFormat, &cat::TMovie::AudioFormat,
+        &cat::TMovie::Resolution, &cat::TMovie::Framerate, &cat::TMovie::Languages, &cat::TMovie::Subtitles,
+        &cat::TMovie::Size}) {
+    movie.*text = ShortText(random);
+  }
+  for (const char* tag : {"Studio", "Shelf", "Notes", "Trailer"}) movie.CustomFields.SetValue(tag, ShortText(random));
+  movie.CustomFields.SetValue("DiscCount", std::to_string(random.Between(1, 9)));
+}
+
+// Standard texts empty, every custom field holding a value: the file is
+// mostly custom values, each of which the load reads and normalises.
+void FillWithCustomValues(cat::TMovie& movie, int index, TRandomText& random) {
+  const rt::TFormatSettings& settings = rt::FormatSettings();
+  cat::TCustomFields& values = movie.CustomFields;
+  movie.Number = index + 1;
+  values.SetValue("Studio", random.Title() + " Pictures");
+  values.SetValue("DiscCount", std::to_string(random.Between(1, 6)));
+  values.SetValue("Budget", std::to_string(random.Between(1, 250)) + settings.DecimalSeparator +
+                                std::to_string(random.Between(0, 999)));
+  values.SetValue("Seen", random.Chance(50) ? "True" : "False");
+  values.SetValue("Bought", rt::DateToText(random.Between(36000, 45500), settings));
+  values.SetValue("Shelf", PickFrom(random, Shelves));
+  values.SetValue("Notes", random.Paragraphs(random.Between(80, 240)));
+  values.SetValue("Trailer", "https://video.example.org/t/" + std::to_string(random.Next() % 1000000));
+}
+
 void FillMovie(cat::TMovie& movie, int index, TRandomText& random) {
   char label[32];
   std::snprintf(label, sizeof label, "DVD-%06d", index + 1);
@@ -133,6 +173,14 @@ void FillMovie(cat::TMovie& movie, int index, TRandomText& random) {
 
 }  // namespace
 
+std::string KindName(TCatalogKind kind) {
+  switch (kind) {
+    case TCatalogKind::ShortStrings: return "short-strings";
+    case TCatalogKind::CustomValues: return "custom-values";
+    default: return "realistic";
+  }
+}
+
 TGeneratedCatalog DescribeCatalog(const std::string& folder, const TCatalogShape& shape) {
   TGeneratedCatalog result;
   result.CatalogPath = folder + "/catalog.vrb";
@@ -154,7 +202,11 @@ TGeneratedCatalog GenerateCatalog(const std::string& folder, const TCatalogShape
   DefineCustomFields(list->CustomFieldsProperties);
   for (int i = 0; i < shape.Movies; ++i) {
     cat::TMovie& movie = *list->Add();
-    FillMovie(movie, i, random);
+    switch (shape.Kind) {
+      case TCatalogKind::Realistic: FillMovie(movie, i, random); break;
+      case TCatalogKind::ShortStrings: FillWithShortStrings(movie, i, random); break;
+      case TCatalogKind::CustomValues: FillWithCustomValues(movie, i, random); break;
+    }
     if (!withPictures) continue;
     WritePictureFile(PicturePath(folder, i), shape.PictureBytes, shape.Seed ^ (static_cast<std::uint64_t>(i) << 20));
     movie.Picture = "pictures\\" + PictureName(i);

@@ -42,8 +42,11 @@ TDataFolder::~TDataFolder() {
 }
 
 std::string TDataFolder::ShapeFolder(const TCatalogShape& shape) const {
-  return RootPath + "/movies-" + std::to_string(shape.Movies) + "-pictures-" + std::to_string(shape.PictureBytes) +
-         "-seed-" + std::to_string(shape.Seed);
+  std::string folder = RootPath + "/movies-" + std::to_string(shape.Movies) + "-pictures-" +
+                       std::to_string(shape.PictureBytes) + "-seed-" + std::to_string(shape.Seed);
+  // Realistic catalogs keep the names earlier runs gave them.
+  if (shape.Kind != TCatalogKind::Realistic) folder.append("-").append(KindName(shape.Kind));
+  return folder;
 }
 
 TGeneratedCatalog TDataFolder::Catalog(const TCatalogShape& shape) {

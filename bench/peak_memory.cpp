@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/system_calls.h"
+#include "catalog/movie_list.h"
 #include "runtime/exceptions.h"
 #include "conversion/conversion_run.h"
 
@@ -29,9 +30,8 @@ std::int64_t OwnPeakMemory() { return ProcBytes("/proc/self/status", "VmHWM:"); 
   throw std::runtime_error(what + ": " + std::strerror(errorNumber));
 }
 
-}  // namespace
-
-std::int64_t ConversionPeakMemory(const std::string& source, const std::string& target) {
+// Runs this program again with `arguments` and reads the peak it prints.
+std::int64_t ChildPeakMemory(std::vector<std::string> arguments) {
   int channel[2];
   if (pipe(channel) != 0) Fail("cannot make a pipe", errno);
   posix_spawn_file_actions_t actions;
@@ -40,17 +40,16 @@ std::int64_t ConversionPeakMemory(const std::string& source, const std::string& 
   posix_spawn_file_actions_addclose(&actions, channel[0]);
 
   std::string program = "/proc/self/exe";
-  std::string flag = ChildConversionFlag;
-  std::string sourceArgument = source;
-  std::string targetArgument = target;
-  std::vector<char*> arguments = {program.data(), flag.data(), sourceArgument.data(), targetArgument.data(), nullptr};
+  std::vector<char*> argv = {program.data()};
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
   pid_t child = 0;
-  const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, arguments.data(), environ);
+  const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(channel[1]);
   if (spawned != 0) {
     close(channel[0]);
-    Fail("cannot start the child conversion", spawned);
+    Fail("cannot start the child", spawned);
   }
 
   std::string answer;
@@ -66,10 +65,18 @@ std::int64_t ConversionPeakMemory(const std::string& source, const std::string& 
     if (errno != EINTR) Fail("cannot wait for the child", errno);
   }
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || answer.empty()) {
-    throw std::runtime_error("the child conversion failed");
+    throw std::runtime_error("the child " + arguments.front() + " failed");
   }
   return std::atoll(answer.c_str());
 }
+
+}  // namespace
+
+std::int64_t ConversionPeakMemory(const std::string& source, const std::string& target) {
+  return ChildPeakMemory({ChildConversionFlag, source, target});
+}
+
+std::int64_t LoadPeakMemory(const std::string& catalog) { return ChildPeakMemory({ChildLoadFlag, catalog}); }
 
 int RunChildConversion(const std::string& source, const std::string& target) {
   try {
@@ -77,6 +84,18 @@ int RunChildConversion(const std::string& source, const std::string& target) {
     if (totals.Failed != 0) return 1;
   } catch (const rt::Exception& e) {
     std::fprintf(stderr, "child conversion: %s\n", e.Message.c_str());
+    return 1;
+  }
+  std::printf("%lld\n", static_cast<long long>(OwnPeakMemory()));
+  return 0;
+}
+
+int RunChildLoad(const std::string& catalog) {
+  try {
+    const cat::TRef<cat::TMovieList> list(cat::TMovieList::Create());
+    list->LoadFromFile(catalog);
+  } catch (const rt::Exception& e) {
+    std::fprintf(stderr, "child load: %s\n", e.Message.c_str());
     return 1;
   }
   std::printf("%lld\n", static_cast<long long>(OwnPeakMemory()));

@@ -1,5 +1,7 @@
 #include "bench/timing.h"
 
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 
@@ -7,28 +9,40 @@ namespace bench {
 
 namespace {
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t middle = values.size() / 2;
-  return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+double ProcessCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 }  // namespace
 
-std::vector<double> MedianSeconds(int repetitions, const std::vector<TTimedStep>& steps) {
-  std::vector<std::vector<double>> samples(steps.size());
+TSpread SpreadOf(std::vector<double> samples) {
+  if (samples.empty()) return {};
+  std::sort(samples.begin(), samples.end());
+  const std::size_t middle = samples.size() / 2;
+  const double median =
+      samples.size() % 2 == 1 ? samples[middle] : (samples[middle - 1] + samples[middle]) / 2;
+  return {median, samples.front(), samples.back()};
+}
+
+std::vector<TStepTimes> MeasureSteps(int repetitions, const std::vector<TTimedStep>& steps) {
+  std::vector<std::vector<double>> wall(steps.size());
+  std::vector<std::vector<double>> cpu(steps.size());
   for (int round = 0; round < std::max(1, repetitions); ++round) {
     for (std::size_t i = 0; i < steps.size(); ++i) {
       if (steps[i].Prepare) steps[i].Prepare();
+      const double cpuStart = ProcessCpuSeconds();
       const auto start = std::chrono::steady_clock::now();
       steps[i].Body();
       const auto stop = std::chrono::steady_clock::now();
-      samples[i].push_back(std::chrono::duration<double>(stop - start).count());
+      cpu[i].push_back(ProcessCpuSeconds() - cpuStart);
+      wall[i].push_back(std::chrono::duration<double>(stop - start).count());
     }
   }
-  std::vector<double> medians;
-  for (const std::vector<double>& stepSamples : samples) medians.push_back(Median(stepSamples));
-  return medians;
+  std::vector<TStepTimes> times;
+  for (std::size_t i = 0; i < steps.size(); ++i) times.push_back({SpreadOf(wall[i]), SpreadOf(cpu[i])});
+  return times;
 }
 
 }  // namespace bench

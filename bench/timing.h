@@ -1,7 +1,8 @@
 #pragma once
-// Repeated, interleaved runs and their medians. A case and its baseline run
+// Repeated, interleaved runs and their spread. A case and its baseline run
 // turn about (case, baseline, case, ...) so that drift in the machine's
-// state touches both alike; the median ignores the odd disturbed run.
+// state touches both alike; the median ignores the odd disturbed run, and
+// the minimum and maximum show how disturbed the runs were.
 
 #include <functional>
 #include <vector>
@@ -13,7 +14,22 @@ struct TTimedStep {
   std::function<void()> Body;     // timed
 };
 
-// Median wall-clock seconds of each step over `repetitions` rounds.
-std::vector<double> MedianSeconds(int repetitions, const std::vector<TTimedStep>& steps);
+struct TSpread {
+  double Median = 0;
+  double Min = 0;
+  double Max = 0;
+};
+
+// Wall-clock seconds, and the CPU seconds of every thread of the process
+// over the same stretch.
+struct TStepTimes {
+  TSpread Wall;
+  TSpread Cpu;
+};
+
+TSpread SpreadOf(std::vector<double> samples);
+
+// The times of each step over `repetitions` rounds.
+std::vector<TStepTimes> MeasureSteps(int repetitions, const std::vector<TTimedStep>& steps);
 
 }  // namespace bench
