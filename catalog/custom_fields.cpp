@@ -1,10 +1,12 @@
 #include "catalog/custom_fields.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "catalog/emptied_values_tally.h"
 #include "catalog/signatures.h"
 #include "runtime/block_reader.h"
+#include "runtime/record_builder.h"
 #include "runtime/sorted_list_batch.h"
 
 namespace cat {
@@ -176,19 +178,19 @@ void TCustomFields::SetValue(const std::string& tag, const std::string& value) {
   const auto place = static_cast<std::size_t>(Properties->ValuePlaceFor(tag));
   if (normalized.empty() && place >= Values.size()) return;
   if (place >= Values.size()) Values.resize(place + 1);
-  Values[place] = std::move(normalized);
+  Values[place] = Properties->ValueTexts.Keep(normalized);
 }
 
 bool TCustomFields::RemoveValue(const std::string& tag) {
   const int place = Properties->ValuePlaceOf(tag);
   if (At(place).empty()) return false;
-  Values[static_cast<std::size_t>(place)].clear();
+  Values[static_cast<std::size_t>(place)] = {};
   return true;
 }
 
 int TCustomFields::Count() const {
   int held = 0;
-  for (const std::string& value : Values) held += value.empty() ? 0 : 1;
+  for (const std::string_view value : Values) held += value.empty() ? 0 : 1;
   return held;
 }
 
@@ -207,23 +209,27 @@ std::vector<std::string> TCustomFields::Tags() const {
 template <typename TSource>
 void TCustomFields::ReadValues(TSource& source, const TValueLayout& layout, TEmptiedValuesTally* tally) {
   Values.clear();
-  Values.resize(static_cast<std::size_t>(Properties->ValuePlaceCount()));
+  std::size_t held = 0;  // places up to the last value held
   // As SetValue for each value, except that a value that holds nothing is
   // skipped: the values start empty, so it could only erase what an earlier
   // copy of its tag (differing only in case) held, and that must stay.
   for (const TValueTarget& target : layout) {
-    std::string text = source.ReadString();
+    const std::string text = source.ReadString();
     if (text.empty()) continue;
-    std::string& place = Values[static_cast<std::size_t>(target.Place)];
+    const auto place = static_cast<std::size_t>(target.Place);
+    if (place >= Values.size()) Values.resize(static_cast<std::size_t>(Properties->ValuePlaceCount()));
     const FieldType type = target.Definition->FieldType;
     if (NormalizationKeepsText(type)) {
-      place = std::move(text);
-      continue;
+      Values[place] = Properties->ValueTexts.Keep(text);
+    } else {
+      const std::string normalized = NormalizeFieldValue(text, type, false, true);
+      if (tally != nullptr) tally->MovieValue(*target.Definition, text, normalized);
+      if (normalized.empty()) continue;
+      Values[place] = Properties->ValueTexts.Keep(normalized);
     }
-    std::string normalized = NormalizeFieldValue(text, type, false, true);
-    if (tally != nullptr) tally->MovieValue(*target.Definition, text, normalized);
-    if (!normalized.empty()) place = std::move(normalized);
+    held = std::max(held, place + 1);
   }
+  Values.resize(held);
 }
 
 template void TCustomFields::ReadValues<rt::TStream>(rt::TStream&, const TValueLayout&, TEmptiedValuesTally*);
@@ -234,15 +240,17 @@ void TCustomFields::ReadFromStream(rt::TStream& stream, TEmptiedValuesTally* tal
 }
 
 void TCustomFields::WriteToStream(rt::TStream& stream) const {
+  rt::TRecordBuilder block;
   for (int i = 0; i < Properties->Count(); ++i) {
     const TCustomFieldProperties* definition = Properties->Objects(i);
     const std::string_view stored = At(definition->ValuePlace);
     if (NormalizationKeepsText(definition->FieldType)) {
-      stream.WriteString(stored);
+      block.PutString(stored);
     } else {
-      stream.WriteString(NormalizeFieldValue(std::string(stored), definition->FieldType, false, true));
+      block.PutString(NormalizeFieldValue(std::string(stored), definition->FieldType, false, true));
     }
   }
+  block.WriteTo(stream);
 }
 
 }  // namespace cat

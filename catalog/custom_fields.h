@@ -15,6 +15,7 @@
 #include "catalog/field_types.h"
 #include "runtime/sorted_list.h"
 #include "runtime/streams.h"
+#include "runtime/text_arena.h"
 
 namespace cat {
 
@@ -91,14 +92,20 @@ public:
   int ValuePlaceFor(const std::string& tag);       // made when new
   int ValuePlaceCount() const { return static_cast<int>(Places.size()); }
 
+  // Where the movies bound to these definitions keep their values' texts,
+  // freed with the definitions. A value replaced or removed leaves its old
+  // text there until then.
+  rt::TTextArena ValueTexts;
+
 private:
   std::unique_ptr<TCustomFieldProperties> NewDefinition(const std::string& tag);
 
   std::unordered_map<std::string, int> Places;  // by tag with 'A'-'Z' folded
 };
 
-// One movie's values, by value place. Holds a value only for a tag whose
-// normalised value is non-empty. Refers to, does not own, the definitions.
+// One movie's values, by value place, their texts kept by the definitions
+// (ValueTexts). Holds a value only for a tag whose normalised value is
+// non-empty. Refers to, does not own, the definitions.
 class TCustomFields {
 public:
   explicit TCustomFields(TCustomFieldsProperties* properties) : Properties(properties) {}
@@ -129,7 +136,7 @@ public:
 private:
   std::string_view At(int place) const;
 
-  std::vector<std::string> Values;  // by value place; empty, or past the end: none held
+  std::vector<std::string_view> Values;  // by value place; empty, or past the end: none held
 };
 
 }  // namespace cat

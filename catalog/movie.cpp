@@ -4,6 +4,7 @@
 
 #include "catalog/signatures.h"
 #include "runtime/exceptions.h"
+#include "runtime/record_builder.h"
 
 namespace cat {
 
@@ -96,41 +97,28 @@ void TMovie::WriteToStream(rt::TStream& stream, int catalogVersion, rt::TStream&
 }
 
 void TMovie::WriteUpToPictureSize(rt::TStream& stream, int catalogVersion, std::int64_t pictureSize) const {
-  stream.WriteInt32(Number);
-  stream.WriteInt32(Date);
-  stream.WriteInt32(Rating);
-  stream.WriteInt32(Year);
-  stream.WriteInt32(Length);
-  stream.WriteInt32(VideoBitrate);
-  stream.WriteInt32(AudioBitrate);
-  stream.WriteInt32(Disks);
-  if (catalogVersion >= FirstVersionWithColorTag) stream.WriteInt32(ColorTag);
-  stream.WriteByte(Checked);
-  stream.WriteString(MediaLabel);
-  stream.WriteString(MediaType);
-  stream.WriteString(Source);
-  stream.WriteString(Borrower);
-  stream.WriteString(OriginalTitle);
-  stream.WriteString(TranslatedTitle);
-  stream.WriteString(Director);
-  stream.WriteString(Producer);
-  stream.WriteString(Country);
-  stream.WriteString(Category);
-  stream.WriteString(Actors);
-  stream.WriteString(URL);
-  stream.WriteString(Description);
-  stream.WriteString(Comments);
-  stream.WriteString(VideoFormat);
-  stream.WriteString(AudioFormat);
-  stream.WriteString(Resolution);
-  stream.WriteString(Framerate);
-  stream.WriteString(Languages);
-  stream.WriteString(Subtitles);
-  stream.WriteString(Size);
-  stream.WriteString(Picture);
+  rt::TRecordBuilder record;
+  record.PutInt32(Number);
+  record.PutInt32(Date);
+  record.PutInt32(Rating);
+  record.PutInt32(Year);
+  record.PutInt32(Length);
+  record.PutInt32(VideoBitrate);
+  record.PutInt32(AudioBitrate);
+  record.PutInt32(Disks);
+  if (catalogVersion >= FirstVersionWithColorTag) record.PutInt32(ColorTag);
+  record.PutByte(Checked);
+  for (const std::string* text : {&MediaLabel, &MediaType, &Source, &Borrower, &OriginalTitle, &TranslatedTitle,
+                                  &Director, &Producer, &Country, &Category, &Actors, &URL, &Description, &Comments,
+                                  &VideoFormat, &AudioFormat, &Resolution, &Framerate, &Languages, &Subtitles, &Size,
+                                  &Picture}) {
+    record.PutString(*text);
+  }
   // The size field is 32 bits: a larger picture cannot be stored truthfully.
   if (pictureSize < 0 || pictureSize > std::numeric_limits<std::int32_t>::max()) throw rt::EWriteError();
-  stream.WriteInt32(static_cast<std::int32_t>(pictureSize));
+  record.PutInt32(static_cast<std::int32_t>(pictureSize));
+  // One call through the stream for all of it.
+  record.WriteTo(stream);
 }
 
 void TMovie::WriteAfterPicture(rt::TStream& stream, int catalogVersion) const {

@@ -1,0 +1,20 @@
+#include "runtime/record_builder.h"
+
+#include <limits>
+
+#include "runtime/exceptions.h"
+
+namespace rt {
+
+void TRecordBuilder::PutString(std::string_view value) {
+  if (value.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) throw EWriteError();
+  PutInt32(static_cast<std::int32_t>(value.size()));
+  Bytes.insert(Bytes.end(), value.begin(), value.end());
+}
+
+void TRecordBuilder::WriteTo(TStream& stream) {
+  stream.Write(Bytes.data(), Bytes.size());
+  Bytes.clear();
+}
+
+}  // namespace rt

@@ -1,0 +1,35 @@
+#pragma once
+// A record's items laid out in memory by put functions and handed to a
+// stream in one write: the writing side of TBlockReader, so that a record
+// costs one call through the stream interface instead of one per item.
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "runtime/streams.h"
+
+namespace rt {
+
+class TRecordBuilder {
+public:
+  // Room for a typical record from the start.
+  TRecordBuilder() { Bytes.reserve(1024); }
+
+  void PutInt32(std::int32_t value) {
+    const auto bits = static_cast<std::uint32_t>(value);
+    for (int shift = 0; shift < 32; shift += 8) Bytes.push_back(static_cast<std::uint8_t>(bits >> shift));
+  }
+  void PutByte(std::uint8_t value) { Bytes.push_back(value); }
+  // Length, then the bytes; EWriteError for 2 GiB or more, as
+  // TStream::WriteString.
+  void PutString(std::string_view value);
+
+  // Writes what was put and starts afresh.
+  void WriteTo(TStream& stream);
+
+private:
+  std::vector<std::uint8_t> Bytes;
+};
+
+}  // namespace rt

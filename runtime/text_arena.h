@@ -1,0 +1,26 @@
+#pragma once
+// Texts copied into large chunks that are freed together: a great many
+// small texts cost neither an allocation nor a free each, nor the
+// allocator's bookkeeping beside every one.
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace rt {
+
+class TTextArena {
+public:
+  static constexpr std::size_t ChunkSize = 256 * 1024;
+
+  // A copy of `text` that lives as long as the arena.
+  std::string_view Keep(std::string_view text);
+
+private:
+  std::vector<std::unique_ptr<char[]>> Chunks;
+  char* Free = nullptr;  // the rest of the last chunk
+  std::size_t Left = 0;
+};
+
+}  // namespace rt
