@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "runtime/child_environment.h"
 
 namespace cattest {
 
@@ -27,23 +27,6 @@ struct TChildResult {
   long PeakKiB = 0;        // ru_maxrss of the child alone
   std::string Out;
 };
-
-// This process's environment with each "NAME=value" of `settings` in place
-// of NAME's own entry.
-inline std::vector<std::string> EnvironmentWith(const std::vector<std::string>& settings) {
-  std::vector<std::string> entries;
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    const std::string text = *entry;
-    bool replaced = false;
-    for (const std::string& setting : settings) {
-      const std::string name = setting.substr(0, setting.find('=') + 1);
-      replaced = replaced || text.compare(0, name.size(), name) == 0;
-    }
-    if (!replaced) entries.push_back(text);
-  }
-  entries.insert(entries.end(), settings.begin(), settings.end());
-  return entries;
-}
 
 // Starts CATALOG_CHILD_PATH with `arguments` and the environment changed by
 // `settings` ("NAME=value"); its standard output goes to `outputFile`
@@ -59,7 +42,7 @@ inline pid_t StartChild(const std::vector<std::string>& arguments, const std::st
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
-  std::vector<std::string> environment = EnvironmentWith(settings);
+  std::vector<std::string> environment = rttest::EnvironmentWith(settings);
   std::vector<char*> envp;
   for (std::string& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);

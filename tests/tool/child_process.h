@@ -16,8 +16,7 @@
 #include <vector>
 
 #include "conversion/temp_folder.h"
-
-extern char** environ;
+#include "runtime/child_environment.h"
 
 namespace tooltest {
 
@@ -34,21 +33,6 @@ enum class TOutput {
   ClosedPipe,  // a pipe whose reader has gone (as `| head -1` leaves it): writes fail with EPIPE
   FullDevice,  // /dev/full: writes fail with ENOSPC
 };
-
-// The test's own environment, with `changes` ("NAME=VALUE") set on top of it.
-inline std::vector<std::string> EnvironmentWith(const std::vector<std::string>& changes) {
-  std::vector<std::string> result;
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    const std::string variable = *entry;
-    bool replaced = false;
-    for (const std::string& change : changes) {
-      replaced = replaced || variable.compare(0, change.find('=') + 1, change, 0, change.find('=') + 1) == 0;
-    }
-    if (!replaced) result.push_back(variable);
-  }
-  result.insert(result.end(), changes.begin(), changes.end());
-  return result;
-}
 
 // `whileRunning`, when given, is called with the child's id right after the
 // start (to signal it, for example); the wait for its end follows.
@@ -81,7 +65,7 @@ inline TProcessResult RunProgram(const std::string& program, const std::vector<s
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
 
-  std::vector<std::string> environment = EnvironmentWith(environmentChanges);
+  std::vector<std::string> environment = rttest::EnvironmentWith(environmentChanges);
   std::vector<char*> envp;
   for (std::string& variable : environment) envp.push_back(variable.data());
   envp.push_back(nullptr);
