@@ -2,6 +2,9 @@
 // field holds afterwards. The dialog itself is replaced by a script.
 
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -190,6 +193,57 @@ private slots:
     QVERIFY(QFile::setPermissions(Folder.filePath("readonly.vrb"), QFile::ReadOwner | QFile::ReadGroup));
     const std::optional<QString> refused = tool::SaveTargetRefusal(here(path));
     QCOMPARE(refused.value_or(QString()), here(refusal));
+  }
+
+  // The real save dialog, confirmed on a refused name, says why and opens
+  // again; a good name then closes it.
+  void SaveDialogOpensAgainOnARefusedName_data() {
+    QTest::addColumn<QString>("refused");  // in the test's folder
+    QTest::addColumn<QString>("why");
+    QTest::newRow("missing folder") << "gone/new.vrb" << "The folder \"@/gone\" does not exist.";
+    QTest::newRow("read-only file") << "readonly.vrb" << "The file \"@/readonly.vrb\" is read-only.";
+  }
+  void SaveDialogOpensAgainOnARefusedName() {
+    QFETCH(QString, refused);
+    QFETCH(QString, why);
+    const auto here = [this](QString s) { return s.replace("@", Folder.path()); };
+    {
+      QFile file(Folder.filePath("readonly.vrb"));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(QFile::setPermissions(Folder.filePath("readonly.vrb"), QFile::ReadOwner | QFile::ReadGroup));
+    TFileDialogSettings settings;
+    settings.Kind = Kind::Save;
+    settings.Filters = QStringList{"Reelbook catalogs (*.vrb)"};
+    settings.DefaultSuffix = "vrb";
+    settings.InitialDir = Folder.path();
+
+    QStringList typed{Folder.filePath(refused), Folder.filePath("good.vrb")};
+    QStringList warnings;
+    QTimer user;
+    user.setInterval(10);
+    connect(&user, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal || !modal->isVisible()) return;
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        if (QAbstractButton* replace = box->button(QMessageBox::Yes)) {
+          replace->click();  // the dialog's own question before it overwrites
+          return;
+        }
+        warnings << box->text();
+        box->button(QMessageBox::Ok)->click();
+      } else if (auto* dialog = qobject_cast<QFileDialog*>(modal); dialog && !typed.isEmpty()) {
+        QLineEdit* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        name->setText(typed.takeFirst());
+        // Pressed once this slot has returned: a timer does not fire again
+        // while its slot runs, and the dialog may open a box of its own.
+        QTimer::singleShot(0, name, [name] { QTest::keyClick(name, Qt::Key_Return); });
+      }
+    });
+    user.start();
+    const std::optional<QString> chosen = tool::ExecuteFileDialog(settings, nullptr);
+    QCOMPARE(warnings, QStringList{here(why)});
+    QCOMPARE(chosen.value_or(QString()), Folder.filePath("good.vrb"));
   }
 
   // A failure inside a handler ends in the error box, whatever was thrown;
