@@ -181,7 +181,7 @@ void TMainForm::btnTargetClick() {
         totals = RunConversion(FieldPath(*edtSource), target, events, options);
       } catch (const EConversionStopped& stopped) {
         // What the user asked for: a line in the log, no box.
-        edtLog->appendPlainText(QString::fromLocal8Bit(stopped.Message));
+        edtLog->appendPlainText(QString::fromUtf8(stopped.Message));
         return;
       }
     }

@@ -36,6 +36,7 @@ public:
   void edtTargetButtonClick(QObject* sender);
   // Start; during a run the same button is Stop.
   void btnTargetClick();
+  // A run is under way; the window meanwhile takes only Stop and a close.
   bool Running() const { return RunUnderWay; }
 
   // A source chosen by the user (dialog, drop, command line). An empty
