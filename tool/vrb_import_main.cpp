@@ -161,6 +161,7 @@ int Run(const tool::TCommandLine& commandLine) {
     options = ConversionOptionsOf(commandLine);
   } catch (...) {
     WriteError(tool::CurrentFailureText());
+    WriteLine(stderr, tool::TryHelpText);
     return ExitWrongArguments;
   }
   if (commandLine.Action == tool::TCommandLine::TAction::Check) return Check(commandLine, options);

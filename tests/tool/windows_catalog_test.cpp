@@ -98,15 +98,16 @@ TEST(WindowsCatalog, ValuesOfEachLocaleAreKeptOrReported) {
 TEST(WindowsCatalog, ANamedLocaleOrCodePageThatIsNotThereIsAWrongArgument) {
   TTempFolder folder;
   folder.Write("source.vrb", ValuesCatalog());
+  const std::string tryHelp = "Try 'vrb-import --help' for more information.\n";
   const struct {
     const char* Name;
     std::vector<std::string> Options;
     std::string Error;
   } cases[] = {
       {"locale", {"--locale=xx_NO.UTF-8"},
-       "vrb-import: Locale \"xx_NO.UTF-8\" is not installed; `locale -a` lists the installed ones\n"},
+       "vrb-import: Locale \"xx_NO.UTF-8\" is not installed; `locale -a` lists the installed ones\n" + tryHelp},
       {"code page", {"--codepage=CP-NO-SUCH"},
-       "vrb-import: Unknown code page \"CP-NO-SUCH\" (iconv --list names the known ones)\n"},
+       "vrb-import: Unknown code page \"CP-NO-SUCH\" (iconv --list names the known ones)\n" + tryHelp},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.Name);
