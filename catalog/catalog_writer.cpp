@@ -9,7 +9,7 @@
 namespace cat {
 
 TCatalogWriter::TCatalogWriter(const TMovieList& list, const std::string& fileName, CatalogVersion version)
-    : FileName(fileName), Version(version), Stream(fileName) {
+    : FileName(fileName), Version(version), Stream(fileName, SignatureStart) {
   WrappingFailures(SaveFailureText, FileName, [&] { list.SaveHeaderToStream(Stream, Version); });
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "runtime/streams.h"
 
@@ -21,6 +22,8 @@ inline constexpr CatalogVersion FirstVersionWithColorTag = 41;
 inline constexpr CatalogVersion FirstVersionWithDefinitionExtras = 41;  // ExtraText1/2, option group, ListOptions
 
 inline constexpr std::size_t SignatureSize = 65;
+// What every version's signature starts with.
+inline constexpr std::string_view SignatureStart = " VRB_";
 
 // The version whose signature the stream starts with; 0 when none matches.
 // Reads up to SignatureSize bytes from the start; a shorter stream, or a FIFO

@@ -89,6 +89,8 @@ void CheckReplaceable(const std::string& targetPath, const std::string& reported
 }
 
 constexpr std::size_t SuffixLength = 8;
+// Readable and writable by its owner only; a stale one is known by it too.
+constexpr mode_t TemporaryMode = 0600;
 constexpr char SuffixLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 
 std::string RandomSuffix() {
@@ -164,7 +166,7 @@ TTemporaryFile CreateTemporaryBeside(const std::string& targetPath, const std::s
   const std::string stem = InFolder(split.Folder, TemporaryStem(split.Name));
   for (;;) {
     const std::string path = stem + RandomSuffix();
-    const int handle = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const int handle = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, TemporaryMode);
     if (handle < 0) {
       if (errno == EEXIST) continue;
       throw EFCreateError(reportedPath, SystemErrorText(errno));
@@ -184,10 +186,24 @@ TTemporaryFile CreateTemporaryBeside(const std::string& targetPath, const std::s
   }
 }
 
+// A file left by a save of this process's user rather than one of theirs
+// that merely has such a name (a dated copy, a note): a regular file of the
+// same owner, with exactly the bits the save creates it with, empty or
+// starting as every file written through the stream does.
+bool LooksLikeOurTemporary(int handle, const struct stat& info, std::string_view contentStart) {
+  if (!S_ISREG(info.st_mode) || info.st_uid != geteuid() || (info.st_mode & 07777) != TemporaryMode) return false;
+  if (info.st_size == 0) return true;
+  if (info.st_size < static_cast<off_t>(contentStart.size())) return false;
+  std::string start(contentStart.size(), '\0');
+  return pread(handle, start.data(), start.size(), 0) == static_cast<ssize_t>(start.size()) && start == contentStart;
+}
+
 // Removes the temporaries of earlier saves to the same target whose lock is
 // free: their process ended without removing them (killed, or the machine
-// lost power). Files that cannot be opened or locked are left alone.
-void RemoveStaleTemporaries(const std::string& targetPath, const std::string& ownTemporary) {
+// lost power). Files that cannot be opened or locked, or do not look like
+// one of our temporaries, are left alone.
+void RemoveStaleTemporaries(const std::string& targetPath, const std::string& ownTemporary,
+                            std::string_view contentStart) {
   const TSplitPath split = SplitAtLastSlash(targetPath);
   const std::string stem = TemporaryStem(split.Name);
   DIR* folder = opendir(split.Folder.c_str());
@@ -199,7 +215,8 @@ void RemoveStaleTemporaries(const std::string& targetPath, const std::string& ow
     const int handle = openat(dirfd(folder), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (handle < 0) continue;
     struct stat opened {}, named {};
-    if (fstat(handle, &opened) == 0 && S_ISREG(opened.st_mode) && flock(handle, LOCK_EX | LOCK_NB) == 0 &&
+    if (fstat(handle, &opened) == 0 && LooksLikeOurTemporary(handle, opened, contentStart) &&
+        flock(handle, LOCK_EX | LOCK_NB) == 0 &&
         fstatat(dirfd(folder), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == opened.st_dev &&
         named.st_ino == opened.st_ino) {
       unlinkat(dirfd(folder), name.c_str(), 0);
@@ -234,7 +251,7 @@ private:
 
 }  // namespace
 
-TReplacingFileStream::TReplacingFileStream(const std::string& targetFileName)
+TReplacingFileStream::TReplacingFileStream(const std::string& targetFileName, std::string_view contentStart)
     : ReportedPath(ExpandFileName(targetFileName)) {
   if (ReportedPath.empty()) throw EFCreateError(ReportedPath, SystemErrorText(ENOENT));
   // The lexical form is only for messages; the file replaced is the one
@@ -246,7 +263,7 @@ TReplacingFileStream::TReplacingFileStream(const std::string& targetFileName)
   TemporaryPath = file.Path;
   LockHandle = file.LockHandle;
   Temporary = std::make_unique<TFileStream>(file.Handle);
-  RemoveStaleTemporaries(TargetPath, TemporaryPath);
+  RemoveStaleTemporaries(TargetPath, TemporaryPath, contentStart);
 }
 
 TReplacingFileStream::~TReplacingFileStream() {

@@ -151,9 +151,11 @@ private:
 // temporary is removed and the target is untouched. Other hard links to the
 // old file keep the old bytes.
 // The temporary is ".NAME.XXXXXXXX" (NAME: the target's name, cut to 200
-// bytes; X: a letter or digit), readable by its owner only, and holds an
-// exclusive flock for its whole life: creating one removes those of the same
-// target whose lock is free, left by a process that could not clean up.
+// bytes; X: a letter or digit), mode 0600, and holds an exclusive flock for
+// its whole life: creating one removes those of the same target left by a
+// process that could not clean up, that is lock free, regular, the user's
+// own, mode 0600 and empty or starting with `contentStart`. Any other file
+// of such a name is left alone.
 class TReplacingFileStream : public TStream {
 public:
   // Fails with EFCreateError naming the target's absolute path when the
@@ -161,7 +163,9 @@ public:
   // open() finds under `targetFileName` (".." after a symbolic link to a
   // folder is the parent of its target); messages show the name with "."
   // and ".." removed.
-  explicit TReplacingFileStream(const std::string& targetFileName);
+  // `contentStart`: the bytes every file written through it starts with
+  // (its format's signature), by which a stale temporary is recognised.
+  TReplacingFileStream(const std::string& targetFileName, std::string_view contentStart);
   ~TReplacingFileStream() override;
   TReplacingFileStream(const TReplacingFileStream&) = delete;
   TReplacingFileStream& operator=(const TReplacingFileStream&) = delete;

@@ -19,6 +19,9 @@ namespace {
 
 using Names = std::vector<std::string>;
 
+// What every file these tests write through the stream starts with.
+constexpr std::string_view FileStart = "SIG_";
+
 mode_t ModeOf(const std::string& path) {
   struct stat info {};
   if (stat(path.c_str(), &info) != 0) return 0;
@@ -32,7 +35,7 @@ TEST(ReplacingFileTest, CommitReplacesTheTarget) {
   const std::string target = scratch / "catalog.vrb";
   rttest::WriteFile(target, "old catalog");
   {
-    rt::TReplacingFileStream stream(target);
+    rt::TReplacingFileStream stream(target, FileStart);
     WriteText(stream, "new catalog, longer");
     EXPECT_EQ(stream.Size(), 19);
     EXPECT_EQ(rttest::ReadFile(target), "old catalog");  // readers see the old file until the commit
@@ -48,14 +51,14 @@ TEST(ReplacingFileTest, WithoutCommitNothingChanges) {
   const std::string old = std::string("old\0bytes\xff", 10);
   rttest::WriteFile(target, old);
   {
-    rt::TReplacingFileStream stream(target);
+    rt::TReplacingFileStream stream(target, FileStart);
     WriteText(stream, std::string(rt::TFileStream::BufferSize + 10, 'n'));  // some of it reached the disk
   }
   EXPECT_EQ(rttest::ReadFile(target), old);
   EXPECT_EQ(scratch.Entries(), Names{"catalog.vrb"});
 
   {
-    rt::TReplacingFileStream stream(scratch / "new.vrb");
+    rt::TReplacingFileStream stream(scratch / "new.vrb", FileStart);
     WriteText(stream, "never committed");
   }
   EXPECT_EQ(scratch.Entries(), Names{"catalog.vrb"});
@@ -69,7 +72,7 @@ TEST(ReplacingFileTest, KeepsTheTargetsPermissionBits) {
     const std::string target = scratch / "catalog.vrb";
     rttest::WriteFile(target, "old");
     ASSERT_EQ(chmod(target.c_str(), mode), 0);
-    rt::TReplacingFileStream stream(target);
+    rt::TReplacingFileStream stream(target, FileStart);
     WriteText(stream, "new");
     stream.Commit();
     EXPECT_EQ(ModeOf(target), mode);
@@ -83,7 +86,7 @@ TEST(ReplacingFileTest, NewFileGetsTheUsualBits) {
     SCOPED_TRACE(mask);
     const std::string target = scratch / ("new" + std::to_string(mask) + ".vrb");
     const mode_t previous = umask(mask);
-    rt::TReplacingFileStream stream(target);
+    rt::TReplacingFileStream stream(target, FileStart);
     umask(previous);
     stream.Commit();
     EXPECT_EQ(ModeOf(target), 0666 & ~mask);
@@ -125,7 +128,7 @@ TEST(ReplacingFileTest, TheTemporaryIsTheOwnersOnlyWhileItIsWritten) {
       ASSERT_EQ(chmod(target.c_str(), static_cast<mode_t>(c.ExistingMode)), 0);
     }
     const mode_t previous = umask(c.Umask);
-    rt::TReplacingFileStream stream(target);
+    rt::TReplacingFileStream stream(target, FileStart);
     umask(previous);
     WriteText(stream, std::string(rt::TFileStream::BufferSize + 1, 'n'));
     EXPECT_EQ(ModeOf(scratch / OnlyTemporary(scratch, "catalog.vrb")), 0600u);
@@ -145,69 +148,97 @@ TEST(ReplacingFileTest, TheTemporaryNameIsDotNameDotEightLettersOrDigits) {
   for (const auto& [name, pattern] : cases) {
     SCOPED_TRACE(name);
     rttest::TScratchFolder scratch;
-    rt::TReplacingFileStream stream(scratch / name);
+    rt::TReplacingFileStream stream(scratch / name, FileStart);
     EXPECT_TRUE(std::regex_match(OnlyTemporary(scratch, name), std::regex(pattern))) << OnlyTemporary(scratch, name);
   }
 }
 
 // What the folder holds before a save to catalog.vrb, and whether the save
-// removes it: only temporaries of this target that no live save holds.
+// removes it: only temporaries of this target that no live save holds, and
+// only files that the user's own save could have left, not the user's files
+// that merely share such a name.
 struct TLeftoverCase {
   const char* Name;
   const char* Entry;
-  enum TKind { StaleFile, LockedFile, Folder, Fifo, LinkToAFile } Kind;
+  enum TKind { StaleFile, LockedFile, OtherUsersFile, Folder, Fifo, LinkToAFile } Kind;
+  std::string Content;
+  mode_t Mode;
   bool Removed;
 };
 
 TEST(ReplacingFileTest, ASaveRemovesOnlyTheStaleTemporariesOfItsTarget) {
+  const std::string written = std::string(FileStart) + " and more";
   const TLeftoverCase cases[] = {
-      {"stale temporary", ".catalog.vrb.Ab3dE6gH", TLeftoverCase::StaleFile, true},
-      {"another stale one", ".catalog.vrb.00000000", TLeftoverCase::StaleFile, true},
-      {"temporary of a live save", ".catalog.vrb.LiveSave", TLeftoverCase::LockedFile, false},
-      {"another target's temporary", ".other.vrb.Ab3dE6gH", TLeftoverCase::StaleFile, false},
-      {"a target whose name extends this one", ".catalog.vrb.bak.Ab3dE6gH", TLeftoverCase::StaleFile, false},
-      {"seven letters", ".catalog.vrb.Ab3dE6g", TLeftoverCase::StaleFile, false},
-      {"nine letters", ".catalog.vrb.Ab3dE6gHi", TLeftoverCase::StaleFile, false},
-      {"not a letter", ".catalog.vrb.Ab3-E6gH", TLeftoverCase::StaleFile, false},
-      {"no leading dot", "catalog.vrb.Ab3dE6gH", TLeftoverCase::StaleFile, false},
-      {"a folder", ".catalog.vrb.F0lder00", TLeftoverCase::Folder, false},
-      {"a FIFO", ".catalog.vrb.F1f0F1f0", TLeftoverCase::Fifo, false},
-      {"a link to a file", ".catalog.vrb.L1nkL1nk", TLeftoverCase::LinkToAFile, false},
+      {"stale temporary", ".catalog.vrb.Ab3dE6gH", TLeftoverCase::StaleFile, written, 0600, true},
+      {"stale empty temporary", ".catalog.vrb.00000000", TLeftoverCase::StaleFile, "", 0600, true},
+      {"stale, just the start", ".catalog.vrb.00000001", TLeftoverCase::StaleFile, std::string(FileStart), 0600, true},
+      {"temporary of a live save", ".catalog.vrb.LiveSave", TLeftoverCase::LockedFile, written, 0600, false},
+      {"another target's temporary", ".other.vrb.Ab3dE6gH", TLeftoverCase::StaleFile, written, 0600, false},
+      {"a target whose name extends this one", ".catalog.vrb.bak.Ab3dE6gH", TLeftoverCase::StaleFile, written, 0600,
+       false},
+      {"seven letters", ".catalog.vrb.Ab3dE6g", TLeftoverCase::StaleFile, written, 0600, false},
+      {"nine letters", ".catalog.vrb.Ab3dE6gHi", TLeftoverCase::StaleFile, written, 0600, false},
+      {"not a letter", ".catalog.vrb.Ab3-E6gH", TLeftoverCase::StaleFile, written, 0600, false},
+      {"no leading dot", "catalog.vrb.Ab3dE6gH", TLeftoverCase::StaleFile, written, 0600, false},
+      {"a read-only dated copy", ".catalog.vrb.20241224", TLeftoverCase::StaleFile, written, 0444, false},
+      {"a note readable by all", ".catalog.vrb.Original", TLeftoverCase::StaleFile, "precious", 0644, false},
+      {"a private note", ".catalog.vrb.Private0", TLeftoverCase::StaleFile, "precious", 0600, false},
+      {"shorter than the start", ".catalog.vrb.Private1", TLeftoverCase::StaleFile,
+       std::string(FileStart).substr(0, 2), 0600, false},
+      {"a copy readable by all", ".catalog.vrb.Copy0000", TLeftoverCase::StaleFile, written, 0644, false},
+      {"executable", ".catalog.vrb.Script00", TLeftoverCase::StaleFile, written, 0700, false},
+      {"another user's", ".catalog.vrb.Others00", TLeftoverCase::OtherUsersFile, written, 0600, false},
+      {"a folder", ".catalog.vrb.F0lder00", TLeftoverCase::Folder, "", 0700, false},
+      {"a FIFO", ".catalog.vrb.F1f0F1f0", TLeftoverCase::Fifo, "", 0600, false},
+      {"a link to a file", ".catalog.vrb.L1nkL1nk", TLeftoverCase::LinkToAFile, "", 0600, false},
   };
   for (const bool committed : {true, false}) {
     SCOPED_TRACE(committed ? "committed" : "abandoned");
     rttest::TScratchFolder scratch;
     std::filesystem::create_directory(scratch / "elsewhere");
-    rttest::WriteFile(scratch / "elsewhere/linked", "linked");
+    rttest::WriteFile(scratch / "elsewhere/linked", written);
+    ASSERT_EQ(chmod((scratch / "elsewhere/linked").c_str(), 0600), 0);
     rttest::WriteFile(scratch / "catalog.vrb", "old");
     std::vector<int> lockHolders;
     Names kept = {"catalog.vrb", "elsewhere"};
     for (const TLeftoverCase& c : cases) {
       const std::string path = scratch / c.Entry;
       switch (c.Kind) {
-        case TLeftoverCase::StaleFile: rttest::WriteFile(path, "left over"); break;
+        case TLeftoverCase::StaleFile: rttest::WriteFile(path, c.Content); break;
         case TLeftoverCase::LockedFile: {
-          rttest::WriteFile(path, "in use");
+          rttest::WriteFile(path, c.Content);
           const int handle = open(path.c_str(), O_RDONLY | O_CLOEXEC);
           ASSERT_EQ(flock(handle, LOCK_EX | LOCK_NB), 0);
           lockHolders.push_back(handle);
           break;
         }
+        case TLeftoverCase::OtherUsersFile:
+          // Only root can give a file away; otherwise the row is left out.
+          rttest::WriteFile(path, c.Content);
+          if (chown(path.c_str(), 65534, 65534) != 0) {
+            std::filesystem::remove(path);
+            continue;
+          }
+          break;
         case TLeftoverCase::Folder: std::filesystem::create_directory(path); break;
         case TLeftoverCase::Fifo: ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); break;
         case TLeftoverCase::LinkToAFile: std::filesystem::create_symlink(scratch / "elsewhere/linked", path); break;
+      }
+      if (c.Kind != TLeftoverCase::LinkToAFile) {
+        ASSERT_EQ(chmod(path.c_str(), c.Mode), 0) << c.Name;
       }
       if (!c.Removed) kept.push_back(c.Entry);
     }
     std::sort(kept.begin(), kept.end());
     {
-      rt::TReplacingFileStream stream(scratch / "catalog.vrb");
+      rt::TReplacingFileStream stream(scratch / "catalog.vrb", FileStart);
       WriteText(stream, "new");
       if (committed) stream.Commit();
     }
     EXPECT_EQ(scratch.Entries(), kept);
     EXPECT_EQ(rttest::ReadFile(scratch / "catalog.vrb"), committed ? "new" : "old");
-    EXPECT_EQ(rttest::ReadFile(scratch / "elsewhere/linked"), "linked");
+    EXPECT_EQ(rttest::ReadFile(scratch / "elsewhere/linked"), written);
+    EXPECT_EQ(rttest::ReadFile(scratch / ".catalog.vrb.Original"), "precious");
     for (const int handle : lockHolders) close(handle);
   }
 }
@@ -217,9 +248,9 @@ TEST(ReplacingFileTest, ASaveRemovesOnlyTheStaleTemporariesOfItsTarget) {
 TEST(ReplacingFileTest, ConcurrentSavesOfOneTargetKeepEachOthersTemporary) {
   rttest::TScratchFolder scratch;
   const std::string target = scratch / "catalog.vrb";
-  rt::TReplacingFileStream first(target);
+  rt::TReplacingFileStream first(target, FileStart);
   WriteText(first, "first");
-  rt::TReplacingFileStream second(target);
+  rt::TReplacingFileStream second(target, FileStart);
   WriteText(second, "second");
   EXPECT_EQ(scratch.Entries().size(), 2u);
 
@@ -227,7 +258,7 @@ TEST(ReplacingFileTest, ConcurrentSavesOfOneTargetKeepEachOthersTemporary) {
   EXPECT_EQ(rttest::ReadFile(target), "first");
   // A third save after the first's rename must not take the second's
   // temporary for stale either.
-  { rt::TReplacingFileStream third(target); }
+  { rt::TReplacingFileStream third(target, FileStart); }
   second.Commit();
   EXPECT_EQ(rttest::ReadFile(target), "second");
   EXPECT_EQ(scratch.Entries(), Names{"catalog.vrb"});
@@ -240,7 +271,7 @@ TEST(ReplacingFileTest, OtherHardLinksKeepTheOldContent) {
   const std::string target = scratch / "catalog.vrb";
   rttest::WriteFile(target, "old");
   ASSERT_EQ(link(target.c_str(), (scratch / "backup.vrb").c_str()), 0);
-  rt::TReplacingFileStream stream(target);
+  rt::TReplacingFileStream stream(target, FileStart);
   WriteText(stream, "new");
   stream.Commit();
   EXPECT_EQ(rttest::ReadFile(target), "new");
@@ -283,7 +314,7 @@ TEST(ReplacingFileTest, SavingThroughASymbolicLinkKeepsTheLink) {
     ASSERT_EQ(chmod((scratch / "data/real.vrb").c_str(), 0640), 0);
 
     {
-      rt::TReplacingFileStream stream(scratch / row.SavedAs);
+      rt::TReplacingFileStream stream(scratch / row.SavedAs, FileStart);
       WriteText(stream, "new");
       stream.Commit();
     }
@@ -324,7 +355,7 @@ TEST(ReplacingFileTest, TargetsThatCannotBeReplaced) {
     std::string expected = pattern;
     if (const auto at = expected.find("%s"); at != std::string::npos) expected.replace(at, 2, real);
     try {
-      rt::TReplacingFileStream stream(name);
+      rt::TReplacingFileStream stream(name, FileStart);
       ADD_FAILURE() << "accepted";
     } catch (const rt::EFCreateError& failure) {
       EXPECT_EQ(failure.Message, expected);
@@ -350,7 +381,7 @@ TEST(ReplacingFileTest, UnwritableTargetOrFolderIsPermissionDenied) {
   for (const std::string& target : targets) {
     SCOPED_TRACE(target);
     const auto message = rttest::FailureAsUnprivileged([&] {
-      rt::TReplacingFileStream stream(target);
+      rt::TReplacingFileStream stream(target, FileStart);
       WriteText(stream, "replaced");
       stream.Commit();
     });
@@ -379,7 +410,7 @@ TEST(ReplacingFileTest, AFolderThatCannotBeOpenedFailsBeforeTheRename) {
   ASSERT_EQ(chmod(folder.c_str(), 0300), 0);
 
   const auto message = rttest::FailureAsUnprivileged([&] {
-    rt::TReplacingFileStream stream(target);
+    rt::TReplacingFileStream stream(target, FileStart);
     WriteText(stream, "new");
     stream.Commit();
   });
@@ -395,7 +426,7 @@ TEST(ReplacingFileTest, FailedRenameLeavesNoTemporary) {
   const std::string target = scratch / "catalog.vrb";
   rttest::WriteFile(target, "old");
   {
-    rt::TReplacingFileStream stream(target);
+    rt::TReplacingFileStream stream(target, FileStart);
     WriteText(stream, "new");
     // Someone puts a non-empty folder where the file was.
     std::filesystem::remove(target);
@@ -415,7 +446,7 @@ TEST(ReplacingFileTest, FailedRenameLeavesNoTemporary) {
 
 TEST(ReplacingFileTest, ReadsBackWhatWasWrittenBeforeTheCommit) {
   rttest::TScratchFolder scratch;
-  rt::TReplacingFileStream stream(scratch / "catalog.vrb");
+  rt::TReplacingFileStream stream(scratch / "catalog.vrb", FileStart);
   stream.WriteString("header");
   stream.WriteInt32(41);
   stream.SetPosition(0);

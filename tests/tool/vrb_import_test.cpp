@@ -1,5 +1,7 @@
 // The vrb-import program itself, run as a child process.
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -81,6 +83,43 @@ TEST(VrbImport, SaveFailureKeepsTheExistingTarget) {
   EXPECT_EQ("", result.Out);
   EXPECT_EQ("vrb-import: Cannot create file \"" + folder.Path() + "missing/target.vrb\". No such file or directory.\n",
             result.Err);
+}
+
+// What a killed save leaves is removed by the next save to the same target;
+// the user's own files of such a name (a dated copy, a note) are not.
+TEST(VrbImport, ASaveRemovesWhatAKilledSaveLeftAndNothingElse) {
+  TTempFolder folder;
+  const std::vector<std::uint8_t> catalog = tooltest::Catalog41({{1, "", "Kept", "", {}}});
+  folder.Write("source.vrb", catalog);
+  folder.Write("target.vrb", catalog);
+  const struct {
+    const char* Name;
+    std::vector<std::uint8_t> Content;
+    mode_t Mode;
+    bool Removed;
+  } cases[] = {
+      {".target.vrb.Ab3dE6gH", {catalog.begin(), catalog.begin() + 100}, 0600, true},
+      {".target.vrb.00000000", {}, 0600, true},
+      {".target.vrb.20241224", catalog, 0444, false},
+      {".target.vrb.Original", testbytes::Bytes("precious"), 0644, false},
+      {".target.vrb.Notes000", testbytes::Bytes("precious"), 0600, false},
+  };
+  for (const auto& c : cases) {
+    folder.Write(c.Name, c.Content);
+    ASSERT_EQ(0, chmod((folder / c.Name).c_str(), c.Mode));
+  }
+
+  const auto result = RunProgram(Program, {"source.vrb", "target.vrb"}, folder.Path());
+
+  ASSERT_FALSE(result.TimedOut);
+  EXPECT_EQ(0, result.ExitCode) << result.Err;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ASSERT_EQ(!c.Removed, tooltest::FileExists(folder / c.Name));
+    if (!c.Removed) {
+      EXPECT_EQ(c.Content, tooltest::ReadFile(folder / c.Name));
+    }
+  }
 }
 
 // Usage errors are one line and a pointer to --help, each with its status.
