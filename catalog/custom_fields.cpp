@@ -95,7 +95,7 @@ std::unique_ptr<TCustomFieldProperties> TCustomFieldsProperties::NewDefinition(c
 
 TCustomFieldProperties* TCustomFieldsProperties::AddField(const std::string& tag) {
   const int index = Add(tag);
-  if (Objects(index) == nullptr) SetObject(index, NewDefinition(tag));
+  if (Objects(index) == nullptr) TSortedObjectList::SetObject(index, NewDefinition(tag));
   return Objects(index);
 }
 

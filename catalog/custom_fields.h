@@ -97,6 +97,10 @@ public:
   // text there until then.
   rt::TTextArena ValueTexts;
 
+  // Definitions come only from AddField and ReadFromStream, which give
+  // each its value place.
+  void SetObject(int index, std::unique_ptr<TCustomFieldProperties> object) = delete;
+
 private:
   std::unique_ptr<TCustomFieldProperties> NewDefinition(const std::string& tag);
 
