@@ -2,6 +2,7 @@
 // reports, end with the right exit status, and leave every file alone.
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -28,6 +29,22 @@ using tooltest::RunProgram;
 using tooltest::TTempFolder;
 
 const std::string Program = VRB_IMPORT_PATH;
+
+// The program where the user 65534 can start it: the build tree may lie in
+// a folder that only its owner may enter, as a fresh clone under mktemp
+// does. Called before the test drops root.
+std::string UnprivilegedProgram() {
+  if (geteuid() != 0) return Program;
+  static const TTempFolder folder;
+  static const std::string copy = [] {
+    const std::string path = folder / "vrb-import";
+    std::filesystem::copy_file(Program, path);
+    chmod(folder.Path().c_str(), 0755);
+    chmod(path.c_str(), 0755);
+    return path;
+  }();
+  return copy;
+}
 
 struct TReport {
   tool::TConversionTotals Totals;
@@ -65,13 +82,14 @@ TEST(Check, ReportsTheSameMoviesLinesAndTotalsAsTheConversion) {
 }
 
 TEST(Check, ProgramPrintsTheConversionsLinesThenTheTotals) {
+  const std::string program = UnprivilegedProgram();
   // Includes a picture its user may not read.
-  rttest::AsUnprivilegedUser([] {
+  rttest::AsUnprivilegedUser([&] {
     TTempFolder folder;
     const tooltest::TMixedCatalog catalog = tooltest::WriteMixedCatalog(folder);
 
-    const auto check = RunProgram(Program, {"--check", "source.vrb"}, folder.Path());
-    const auto run = RunProgram(Program, {"source.vrb", "target.vrb"}, folder.Path());
+    const auto check = RunProgram(program, {"--check", "source.vrb"}, folder.Path());
+    const auto run = RunProgram(program, {"source.vrb", "target.vrb"}, folder.Path());
 
     ASSERT_FALSE(check.TimedOut);
     ASSERT_FALSE(run.TimedOut);
@@ -150,13 +168,14 @@ std::map<std::string, std::tuple<int, long long, long long, long long>> Listing(
 }
 
 TEST(Check, WritesNothing) {
+  const std::string program = UnprivilegedProgram();
   // Includes a picture its user may not read.
-  rttest::AsUnprivilegedUser([] {
+  rttest::AsUnprivilegedUser([&] {
     TTempFolder folder;
     tooltest::WriteMixedCatalog(folder);
     const auto before = Listing(folder.Path());
 
-    const auto result = RunProgram(Program, {"--check", "source.vrb"}, folder.Path());
+    const auto result = RunProgram(program, {"--check", "source.vrb"}, folder.Path());
 
     ASSERT_FALSE(result.TimedOut);
     EXPECT_EQ(3, result.ExitCode);
