@@ -53,6 +53,11 @@ std::string KindLabel(bench::TCatalogKind kind) {
   }
 }
 
+// "1.05x (1.01x-1.12x)": the median ratio pair by pair, and its spread.
+std::string PairRatiosText(const bench::TSpread& pairs) {
+  return bench::RatioText(pairs.Median) + " (" + bench::RatioText(pairs.Min) + "-" + bench::RatioText(pairs.Max) + ")";
+}
+
 std::string Today() {
   const std::time_t now = std::time(nullptr);
   char text[32];
@@ -118,25 +123,42 @@ struct TRun {
   }
 
   TCaseResult Convert(int movies, std::size_t pictureBytes, int repetitions, std::int64_t* peakMemory,
-                      TCaseResult* otherCase = nullptr) {
+                      TCaseResult* otherCase = nullptr, TCaseResult* cold = nullptr) {
     const bench::TCatalogShape shape{movies, pictureBytes};
     Progress("preparing " + bench::CountText(movies) + " movies with pictures of " +
              std::to_string(pictureBytes / 1024) + " KiB");
     const bench::TGeneratedCatalog catalog = Data.Catalog(shape);
     Progress("timing conversion");
     const TCaseResult result = bench::MeasureConvert(catalog, repetitions);
-    if (peakMemory != nullptr) {
-      Progress("measuring peak memory of a conversion");
-      const std::string target = Data.Root() + "/converted-in-child.vrb";
-      *peakMemory = bench::ConversionPeakMemory(catalog.CatalogPath, target);
-      bench::RemoveFile(target);
-    }
+    if (peakMemory != nullptr) *peakMemory = ConversionPeakMemory(catalog);
     if (otherCase != nullptr) {
       Progress("timing conversion of picture names in other case");
       *otherCase = bench::MeasureOtherCaseConvert(catalog, repetitions);
     }
+    if (cold != nullptr) {
+      Progress(DropsCaches() ? "timing conversion from a cold page cache" : "timing conversion, caches not dropped");
+      *cold = bench::MeasureColdConvert(catalog, repetitions, DropsCaches());
+    }
     Data.Release(shape);
     return result;
+  }
+
+  std::int64_t ConversionPeakMemory(const bench::TGeneratedCatalog& catalog) {
+    Progress("measuring peak memory of a conversion");
+    const std::string target = Data.Root() + "/converted-in-child.vrb";
+    const std::int64_t peak = bench::ConversionPeakMemory(catalog.CatalogPath, target);
+    bench::RemoveFile(target);
+    return peak;
+  }
+
+  // Caches are dropped for real runs only, and only where the system lets
+  // this program do it: a quick run must not slow the machine down.
+  bool DropsCaches() {
+    if (!CacheDropChecked) {
+      CacheDropChecked = true;
+      CanDropCaches = !Options.Quick && bench::DropPageCache();
+    }
+    return CanDropCaches;
   }
 
   void LoadAndSave() {
@@ -196,12 +218,15 @@ struct TRun {
   void ConvertAndMemory() {
     std::int64_t peak = 0;
     TCaseResult otherCase;
+    TCaseResult cold;
     const TCaseResult convert =
-        Convert(Options.ConvertMovies, Options.PictureBytes, Options.Repetitions, &peak, &otherCase);
+        Convert(Options.ConvertMovies, Options.PictureBytes, Options.Repetitions, &peak, &otherCase, &cold);
+    const bench::TSpread pairs = convert.PairRatios();
     Table.AddRow({"convert", bench::CountText(convert.Movies) + " movies x " + std::to_string(Options.PictureBytes / 1024) +
                                  " KiB, output " + bench::MebibytesText(convert.Bytes),
                   bench::SpreadText(convert.Times.Wall), CpuText(convert), BaselineText("copy limit", convert.Baseline),
-                  bench::RatioText(convert.Ratio()), "<= 1.25x", Met(convert.Ratio() <= 1.25), Throughput(convert)});
+                  PairRatiosText(pairs), "<= 1.08x, pairs <= 1.2x", Met(pairs.Median <= 1.08 && pairs.Max <= 1.2),
+                  Throughput(convert)});
     const double heldRatio = convert.Times.Wall.Median / convert.Held.Wall.Median;
     Table.AddRow({"convert, against a copy that holds every picture", "as above", bench::SpreadText(convert.Times.Wall),
                   CpuText(convert), BaselineText("held copy", convert.Held), bench::RatioText(heldRatio),
@@ -210,12 +235,36 @@ struct TRun {
                   bench::SpreadText(otherCase.Times.Wall), CpuText(otherCase),
                   BaselineText("exact names", otherCase.Baseline), bench::RatioText(otherCase.Ratio()), "<= 1.5x",
                   Met(otherCase.Ratio() <= 1.5), Throughput(otherCase)});
+    if (DropsCaches()) {
+      Table.AddRow({"convert, cold cache", "as above", bench::SpreadText(cold.Times.Wall), CpuText(cold),
+                    BaselineText("serial cat + fsync", cold.Baseline), PairRatiosText(cold.PairRatios()), "<= 0.7x",
+                    Met(cold.PairRatios().Median <= 0.7), Throughput(cold)});
+    } else {
+      Table.AddRow({"convert, cold cache", "as above", "not measured", "", "", "", "<= 0.7x", "",
+                    Options.Quick ? "quick run: caches not dropped" : "this system refused to drop its caches (root only)"});
+    }
     const double limit = 1.2 * static_cast<double>(convert.Bytes) + 32 * MiB;
     const double ratio = static_cast<double>(peak) / static_cast<double>(convert.Bytes);
     Table.AddRow({"peak memory, convert", "output " + bench::MebibytesText(convert.Bytes), bench::MebibytesText(peak), "",
                   "limit: " + bench::MebibytesText(static_cast<std::int64_t>(limit)), bench::RatioText(ratio) + " output",
                   "<= 1.2x output + 32 MiB", Met(static_cast<double>(peak) <= limit), ""});
     if (Options.PictureBytes == Options.ScalePictureBytes) ConvertOnce = convert;
+  }
+
+  // One picture far larger than any buffer: the conversion's memory must
+  // not follow it.
+  void LargePictureMemory() {
+    const bench::TCatalogShape shape{1, Options.LargePictureBytes};
+    Progress("preparing one movie with a picture of " + bench::MebibytesText(static_cast<std::int64_t>(shape.PictureBytes)));
+    const bench::TGeneratedCatalog catalog = Data.Catalog(shape);
+    const std::int64_t peak = ConversionPeakMemory(catalog);
+    Data.Release(shape);
+    const double limit = 64 * MiB;
+    Table.AddRow({"peak memory, convert one large picture",
+                  "1 movie x " + bench::MebibytesText(static_cast<std::int64_t>(shape.PictureBytes)),
+                  bench::MebibytesText(peak), "", "limit: " + bench::MebibytesText(static_cast<std::int64_t>(limit)),
+                  bench::RatioText(static_cast<double>(peak) / static_cast<double>(shape.PictureBytes)) + " picture",
+                  "<= 64 MiB + the model", Met(static_cast<double>(peak) <= limit), ""});
   }
 
   void Scaling() {
@@ -259,6 +308,8 @@ struct TRun {
 
   TCaseResult LoadOnce;
   TCaseResult ConvertOnce;
+  bool CacheDropChecked = false;
+  bool CanDropCaches = false;
 };
 
 }  // namespace
@@ -272,6 +323,7 @@ int main(int argc, char** argv) {
     run.LoadAndSave();
     run.DenseCatalogs();
     run.ConvertAndMemory();
+    run.LargePictureMemory();
     if (options.Scaling) run.Scaling();
     std::printf("%sMeasured %s on %u cores; medians of %d runs (%d for the %dx rows) with their min-max spread, "
                 "warm page cache on both sides.\n\n%s",

@@ -34,6 +34,7 @@ TBenchOptions ParseBenchOptions(int argc, char** argv) {
       options.Quick = true;
       options.LoadMovies = 2000;
       options.ConvertMovies = 200;
+      options.LargePictureBytes = std::size_t{8} << 20;
       options.ScaleFactor = 2;
       options.Repetitions = 1;
       options.ScaleRepetitions = 1;
@@ -45,6 +46,8 @@ TBenchOptions ParseBenchOptions(int argc, char** argv) {
       options.PictureBytes = kibibytes();
     } else if (option == "--scale-picture-kib") {
       options.ScalePictureBytes = kibibytes();
+    } else if (option == "--large-picture-mib") {
+      options.LargePictureBytes = kibibytes() * 1024;
     } else if (option == "--scale") {
       options.ScaleFactor = number();
     } else if (option == "--repetitions") {

@@ -13,6 +13,8 @@ struct TBenchOptions {
   // Picture size of the convert scaling rows; smaller when 10x the full
   // size would not fit the disk or the memory.
   std::size_t ScalePictureBytes = 64 * 1024;
+  // The one picture of the peak-memory row for a single large picture.
+  std::size_t LargePictureBytes = std::size_t{1} << 30;
   int ScaleFactor = 10;
   int Repetitions = 5;
   int ScaleRepetitions = 3;
@@ -25,7 +27,8 @@ struct TBenchOptions {
 
 inline constexpr const char* BenchUsage =
     "usage: catalog_bench [--quick] [--load-movies N] [--convert-movies N]\n"
-    "                     [--picture-kib N] [--scale-picture-kib N] [--scale N]\n"
+    "                     [--picture-kib N] [--scale-picture-kib N] [--large-picture-mib N]\n"
+    "                     [--scale N]\n"
     "                     [--repetitions N] [--scale-repetitions N] [--no-scaling]\n"
     "                     [--folder PATH] [--keep]\n"
     "  --quick   tiny sizes and one repetition: a smoke run, not a measurement\n"

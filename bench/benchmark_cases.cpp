@@ -36,6 +36,12 @@ std::string WriteOtherCaseCatalog(const TGeneratedCatalog& catalog) {
   return path;
 }
 
+void CheckEveryPictureStored(const tool::TConversionTotals& totals, const TGeneratedCatalog& catalog) {
+  if (totals.Stored != static_cast<int>(catalog.PicturePaths.size()) || totals.Failed != 0) {
+    throw std::runtime_error("the conversion did not store every picture");
+  }
+}
+
 }  // namespace
 
 TCaseResult MeasureLoad(const TGeneratedCatalog& catalog, int repetitions) {
@@ -127,14 +133,41 @@ TCaseResult MeasureConvert(const TGeneratedCatalog& catalog, int repetitions) {
        [&] { CopyPicturesHeldInto(catalog.PicturePaths, held); }},
   };
   const std::vector<TStepTimes> times = MeasureSteps(repetitions, steps);
-  if (totals.Stored != static_cast<int>(catalog.PicturePaths.size()) || totals.Failed != 0) {
-    throw std::runtime_error("the conversion did not store every picture");
-  }
+  CheckEveryPictureStored(totals, catalog);
   const std::int64_t outputBytes = FileSize(converted);
   RemoveFile(converted);
   RemoveFile(copied);
   RemoveFile(held);
   return {.Times = times[0], .Baseline = times[1], .Bytes = outputBytes, .Movies = totals.Movies, .Held = times[2]};
+}
+
+TCaseResult MeasureColdConvert(const TGeneratedCatalog& catalog, int repetitions, bool dropCaches) {
+  const std::string folder = FolderOf(catalog.CatalogPath);
+  const std::string converted = folder + "/converted-cold.vrb";
+  const std::string copied = folder + "/serial-copy.bin";
+  const auto cold = [&] {
+    if (dropCaches && !DropPageCache()) throw std::runtime_error("the page cache could not be dropped");
+  };
+  tool::TConversionTotals totals;
+  const std::vector<TTimedStep> steps = {
+      {[&] {
+         RemoveFile(converted);
+         ReturnFreeMemory();
+         cold();
+       },
+       [&] { totals = tool::RunConversion(catalog.CatalogPath, converted, {}); }},
+      {[&] {
+         RemoveFile(copied);
+         cold();
+       },
+       [&] { CopyPicturesInto(catalog.PicturePaths, copied); }},
+  };
+  const std::vector<TStepTimes> times = MeasureSteps(repetitions, steps);
+  CheckEveryPictureStored(totals, catalog);
+  const std::int64_t outputBytes = FileSize(converted);
+  RemoveFile(converted);
+  RemoveFile(copied);
+  return {.Times = times[0], .Baseline = times[1], .Bytes = outputBytes, .Movies = totals.Movies};
 }
 
 TCaseResult MeasureOtherCaseConvert(const TGeneratedCatalog& catalog, int repetitions) {

@@ -21,6 +21,7 @@ struct TCaseResult {
   int Movies = 0;
   TStepTimes Held{};  // convert only: the copy that holds every picture
   double Ratio() const { return Times.Wall.Median / Baseline.Wall.Median; }
+  TSpread PairRatios() const { return bench::PairRatios(Times, Baseline); }
 };
 
 // LoadFromFile into a fresh list and destroying the list, against one read
@@ -44,6 +45,11 @@ TCaseResult MeasureCheck(const TGeneratedCatalog& catalog, const std::string& vr
 // the copy that holds every picture first; all write next to the catalog.
 // Bytes is the converted catalog's size.
 TCaseResult MeasureConvert(const TGeneratedCatalog& catalog, int repetitions);
+
+// The conversion from a cold page cache against a serial copy of its
+// pictures (each read in turn, as `cat` reads them, then fsync), both
+// started with the caches dropped when `dropCaches` (as root only).
+TCaseResult MeasureColdConvert(const TGeneratedCatalog& catalog, int repetitions, bool dropCaches);
 
 // The conversion of a copy of the catalog whose picture names all differ in
 // case from their files (found by the case-insensitive lookup) against the

@@ -60,7 +60,7 @@ std::vector<TStepTimes> MeasurePrograms(int repetitions, const std::vector<std::
     }
   }
   std::vector<TStepTimes> times;
-  for (std::size_t i = 0; i < programs.size(); ++i) times.push_back({SpreadOf(wall[i]), SpreadOf(cpu[i])});
+  for (std::size_t i = 0; i < programs.size(); ++i) times.push_back({SpreadOf(wall[i]), SpreadOf(cpu[i]), wall[i]});
   return times;
 }
 

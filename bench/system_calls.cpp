@@ -90,6 +90,14 @@ std::int64_t FreeSpace(const std::string& path) {
   return static_cast<std::int64_t>(info.f_bavail) * static_cast<std::int64_t>(info.f_frsize);
 }
 
+bool DropPageCache() {
+  sync();
+  std::ofstream control("/proc/sys/vm/drop_caches");
+  control << "3\n";
+  control.flush();
+  return static_cast<bool>(control);
+}
+
 void ReturnFreeMemory() { malloc_trim(0); }
 
 std::int64_t ProcBytes(const std::string& file, const std::string& key) {

@@ -30,6 +30,10 @@ void RemoveFile(const std::string& path);  // no failure when absent
 void MakeFolder(const std::string& path);  // no failure when present
 // The space left on the file system holding `path`, in bytes.
 std::int64_t FreeSpace(const std::string& path);
+// Writes every dirty page back and drops the page cache, dentries and
+// inodes (root only), so that the next reads come from the disk; false
+// when the system refuses.
+bool DropPageCache();
 // Gives memory this program has freed back to the system (malloc_trim).
 void ReturnFreeMemory();
 // MemAvailable of /proc/meminfo, in bytes; 0 when it cannot be read.

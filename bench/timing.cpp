@@ -26,6 +26,14 @@ TSpread SpreadOf(std::vector<double> samples) {
   return {median, samples.front(), samples.back()};
 }
 
+TSpread PairRatios(const TStepTimes& step, const TStepTimes& baseline) {
+  std::vector<double> ratios;
+  for (std::size_t round = 0; round < step.Walls.size() && round < baseline.Walls.size(); ++round) {
+    ratios.push_back(step.Walls[round] / baseline.Walls[round]);
+  }
+  return SpreadOf(ratios);
+}
+
 std::vector<TStepTimes> MeasureSteps(int repetitions, const std::vector<TTimedStep>& steps) {
   std::vector<std::vector<double>> wall(steps.size());
   std::vector<std::vector<double>> cpu(steps.size());
@@ -41,7 +49,7 @@ std::vector<TStepTimes> MeasureSteps(int repetitions, const std::vector<TTimedSt
     }
   }
   std::vector<TStepTimes> times;
-  for (std::size_t i = 0; i < steps.size(); ++i) times.push_back({SpreadOf(wall[i]), SpreadOf(cpu[i])});
+  for (std::size_t i = 0; i < steps.size(); ++i) times.push_back({SpreadOf(wall[i]), SpreadOf(cpu[i]), wall[i]});
   return times;
 }
 

@@ -25,9 +25,14 @@ struct TSpread {
 struct TStepTimes {
   TSpread Wall;
   TSpread Cpu;
+  std::vector<double> Walls;  // each round's wall-clock seconds, in order
 };
 
 TSpread SpreadOf(std::vector<double> samples);
+
+// The ratio of `step` to `baseline` round by round: pairs timed side by
+// side, so that a drift of the machine's speed touches both alike.
+TSpread PairRatios(const TStepTimes& step, const TStepTimes& baseline);
 
 // The times of each step over `repetitions` rounds.
 std::vector<TStepTimes> MeasureSteps(int repetitions, const std::vector<TTimedStep>& steps);
