@@ -53,12 +53,17 @@ std::vector<std::string> PathsToOpen(const std::vector<std::optional<TResolvedPi
 
 void ExaminePicture(const std::string& path) { TPictureFile(path).ReadStart(); }
 
-// The failure's message, or nothing when the step succeeded.
-std::optional<std::string> TryPicture(cat::TMovie& movie, const TResolvedPicture& found, const TPictureStep& step) {
-  if (!found.Failure.empty()) return found.Failure;
+// The failure's message as the log shows it, or nothing when the step
+// succeeded. Only the paths in it are decoded from the catalog's code page:
+// the system's reason is in the locale's encoding already.
+std::optional<std::string> TryPicture(cat::TMovie& movie, const TResolvedPicture& found, const TPictureStep& step,
+                                      const TCodePage& codePage) {
+  if (!found.Failure.empty()) return ShownFileText(found.Failure, codePage);
   try {
     step(movie, found.Path);
     return std::nullopt;
+  } catch (const rt::EFOpenError& failure) {
+    return rt::EFOpenError::Text(ShownFileText(failure.Path, codePage), failure.SystemText);
   } catch (...) {
     // Whatever one picture throws, the run goes on with the next movie.
     return CurrentFailureText();
@@ -111,7 +116,7 @@ TConversionTotals VisitMovies(cat::TMovieList& list, const TWalk& walk, const TP
       if (events.Progress) events.Progress(done++, totals.LinkedPictures);
       const std::string picture = movie.Picture;
       const TResolvedPicture& found = *walk.Found[static_cast<std::size_t>(i)];
-      const std::optional<std::string> failure = TryPicture(movie, found, pictureStep);
+      const std::optional<std::string> failure = TryPicture(movie, found, pictureStep, walk.Options.CodePage);
       if (failure) {
         movie.PictureData.reset();
         movie.Picture.clear();
@@ -191,7 +196,7 @@ std::string PictureFailureLine(const cat::TMovie& movie, const std::string& pict
   // Built by joining rather than printf: catalog texts may hold zero bytes.
   return "Movie num=" + std::to_string(movie.Number) + ", label=\"" + codePage.Shown(movie.MediaLabel) +
          "\", title=\"" + codePage.Shown(movie.OriginalTitle) + "\", picture=\"" + codePage.Shown(picture) +
-         "\" : " + ShownFileText(message, codePage);
+         "\" : " + message;
 }
 
 std::string PictureFoundLine(const cat::TMovie& movie, const std::string& path, const std::string& rules,

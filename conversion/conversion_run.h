@@ -75,7 +75,8 @@ TConversionTotals CheckConversion(const std::string& sourcePath, const TConversi
 
 // The log line for a movie whose picture `picture` failed with `message`:
 // Movie num=%d, label="%s", title="%s", picture="%s" : %s
-// with the catalog's texts decoded from `codePage`.
+// with the catalog's texts decoded from `codePage`; `message` is taken as
+// shown already (its paths decoded, the system's text as it came).
 std::string PictureFailureLine(const cat::TMovie& movie, const std::string& picture, const std::string& message,
                                const TCodePage& codePage);
 

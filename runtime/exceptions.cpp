@@ -9,7 +9,11 @@ ESystemReadError::ESystemReadError(int errorNumber) : EReadError(SystemErrorText
 EWriteError::EWriteError() : EStreamError(StreamWriteErrorText) {}
 
 EFOpenError::EFOpenError(const std::string& absolutePath, const std::string& systemText)
-    : EStreamError("Cannot open file \"" + absolutePath + "\". " + systemText) {}
+    : EStreamError(Text(absolutePath, systemText)), Path(absolutePath), SystemText(systemText) {}
+
+std::string EFOpenError::Text(const std::string& absolutePath, const std::string& systemText) {
+  return "Cannot open file \"" + absolutePath + "\". " + systemText;
+}
 
 EFCreateError::EFCreateError(const std::string& absolutePath, const std::string& systemText)
     : EStreamError("Cannot create file \"" + absolutePath + "\". " + systemText) {}

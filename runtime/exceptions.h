@@ -32,9 +32,14 @@ public:
 class EWriteError : public EStreamError { public: EWriteError(); };
 
 // "Cannot open file \"%s\". %s": absolute path, cleaned system error text.
+// Both parts are kept too, so that a caller can show a path that holds
+// bytes of another encoding without touching the system's text.
 class EFOpenError : public EStreamError {
 public:
   EFOpenError(const std::string& absolutePath, const std::string& systemText);
+  static std::string Text(const std::string& absolutePath, const std::string& systemText);
+  std::string Path;
+  std::string SystemText;
 };
 
 // "Cannot create file \"%s\". %s"

@@ -9,6 +9,9 @@ packages=(
   qt6-base-dev
   xvfb xauth xdotool imagemagick
   locales
+  # The C library's messages in other languages: a test shows a Japanese
+  # system error text beside a catalog's name.
+  libc-l10n
 )
 if [[ "${1:-}" == "--fuzz" ]]; then
   packages+=(clang-14 libclang-rt-14-dev)

@@ -2,7 +2,11 @@
 // locale's conventions and read in another's are reported, --locale reads
 // them as written, and a catalog with Windows names keeps every picture.
 
+#include <locale.h>
+#include <string.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -141,6 +145,43 @@ TEST(WindowsCatalog, LogLinesAreWrittenInTheLocalesEncoding) {
                                    std::chrono::seconds(30), tooltest::TOutput::File, {"LC_ALL=" + std::string(row.Locale)});
     EXPECT_EQ(0, result.ExitCode);
     EXPECT_EQ("Movie num=1, label=\"L\", title=\"" + row.Title + tail, result.Out);
+  }
+}
+
+// Only the catalog's bytes are decoded from its code page: the system's
+// reason after a picture's path is in the locale's encoding already, and a
+// locale whose reasons are not ASCII shows it as the system wrote it.
+TEST(WindowsCatalog, TheSystemsReasonIsShownAsTheSystemWroteIt) {
+  const locale_t japanese = newlocale(LC_ALL_MASK, "ja_JP.UTF-8", nullptr);
+  if (japanese == nullptr) GTEST_SKIP() << "ja_JP.UTF-8 is not installed";
+  const std::string reason = strerror_l(ENOENT, japanese);
+  freelocale(japanese);
+  if (reason == "No such file or directory") GTEST_SKIP() << "the C library has no Japanese messages";
+
+  const struct {
+    const char* Name;
+    const char* CodePage;
+    std::string Picture;
+    std::string Shown;
+    std::string ShownPath;  // under the catalog's folder
+  } cases[] = {
+      {"ASCII name", "CP932", "missing.jpg", "missing.jpg", "missing.jpg"},
+      {"CP1252 name", "CP1252", "miss\xE9ing.jpg", "miss\u00E9ing.jpg", "miss\u00E9ing.jpg"},
+      {"CP932 name", "CP932", "\x82\xA0.jpg", "\u3042.jpg", "\u3042.jpg"},
+      {"CP932 folder and name", "CP932", "\x82\xA0\\\x82\xA2.jpg", "\u3042\\\u3044.jpg", "\u3042/\u3044.jpg"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.Name);
+    TTempFolder folder;
+    folder.Write("source.vrb", tooltest::Catalog41({{1, "L", "T", row.Picture, {}}}));
+    const auto result =
+        RunProgram(Program, {"--codepage", row.CodePage, "--check", folder / "source.vrb"}, "/",
+                   std::chrono::seconds(30), tooltest::TOutput::File, {"LC_ALL=ja_JP.UTF-8"});
+    EXPECT_EQ(3, result.ExitCode);
+    const std::string firstLine = result.Out.substr(0, result.Out.find('\n'));
+    EXPECT_EQ("Movie num=1, label=\"L\", title=\"T\", picture=\"" + row.Shown + "\" : Cannot open file \"" +
+                  folder / row.ShownPath + "\". " + reason,
+              firstLine);
   }
 }
 
