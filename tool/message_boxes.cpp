@@ -37,7 +37,7 @@ std::string FinishedTotalsText(const TConversionTotals& totals) {
 }
 
 void ShowFinishedBox(QWidget* parent, const TConversionTotals& totals) {
-  const QMessageBox::Icon icon = totals.Failed > 0 ? QMessageBox::Warning : QMessageBox::Information;
+  const QMessageBox::Icon icon = totals.LostAnything() ? QMessageBox::Warning : QMessageBox::Information;
   TScreenCentredBox box(icon, InformationCaption, ConversionFinishedText, QMessageBox::Ok, parent);
   box.setInformativeText(QString::fromStdString(FinishedTotalsText(totals)));
   box.setDefaultButton(QMessageBox::Ok);

@@ -17,7 +17,8 @@ std::string FinishedTotalsText(const TConversionTotals& totals);
 
 // "Conversion finished successfully" with the run's totals below, caption
 // "Information", one OK button that Enter and Escape both close; centred on
-// the parent's screen. The warning icon when pictures failed, else the
+// the parent's screen. The warning icon when the run lost anything (a
+// picture, values, the movies after damage in the source), else the
 // information icon.
 void ShowFinishedBox(QWidget* parent, const TConversionTotals& totals);
 

@@ -136,8 +136,7 @@ int Check(const tool::TCommandLine& commandLine, const tool::TConversionOptions&
       [&](const tool::TConversionEvents& events) { return tool::CheckConversion(commandLine.Source, events, options); });
   if (!totals) return ExitFailure;
   WriteLine(stdout, tool::CheckTotalsText(*totals));
-  return totals->Failed > 0 || totals->EmptiedValues > 0 || !totals->SourceLoad.Complete ? ExitCheckFoundFailures
-                                                                                          : 0;
+  return totals->LostAnything() ? ExitCheckFoundFailures : 0;
 }
 
 int Run(const tool::TCommandLine& commandLine) {

@@ -15,7 +15,9 @@
 #include "tool/application_identity.h"
 #include "tool/main_form.h"
 #include "tool/modal_box.h"
+#include "conversion/damaged_catalog.h"
 #include "conversion/movie_bytes.h"
+#include "conversion/totals_text.h"
 #include "conversion/temp_folder.h"
 
 namespace {
@@ -142,6 +144,46 @@ private slots:
     QVERIFY(list->Items(0)->PictureData == Cover);
     QVERIFY(list->Items(1)->Picture.empty());
     QVERIFY(!list->Items(1)->PictureData);
+  }
+
+  // Anything lost makes the box warn: a picture, the movies after damage in
+  // the source, custom values that could not be read. Its first line stays.
+  void TheBoxWarnsWhenSomethingWasLost_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<bool>("lost");
+    QTest::addColumn<QString>("details");  // "@" stands for the damage's byte and the file's size
+    QTest::newRow("everything kept") << "kept.vrb" << false << "1 picture stored, 0 failed";
+    QTest::newRow("a picture failed") << "failed.vrb" << true << "1 picture stored, 1 failed; the log lists them";
+    QTest::newRow("source damaged") << "damaged.vrb" << true << "1 picture stored, 0 failed; catalog damaged at byte @";
+    QTest::newRow("a value emptied") << "emptied.vrb" << true << "1 picture stored, 0 failed, 1 value emptied";
+  }
+  void TheBoxWarnsWhenSomethingWasLost() {
+    QFETCH(QString, source);
+    QFETCH(bool, lost);
+    QFETCH(QString, details);
+    tooltest::TTempFolder folder;
+    folder.Write("cover.jpg", Cover);
+    folder.Write("kept.vrb", tooltest::Catalog41({Movie(1, "", "", "cover.jpg")}));
+    folder.Write("failed.vrb", tooltest::Catalog41({Movie(1, "", "", "cover.jpg"), Movie(2, "", "", "gone.jpg")}));
+    const tooltest::TDamagedCatalog damaged = tooltest::DamagedCatalog(3, 2, tooltest::TDamage::LengthField);
+    folder.Write("damaged.vrb", damaged.Bytes);
+    tooltest::TMovieFixture withValue = Movie(1, "", "", "cover.jpg");
+    withValue.CustomValues = {"no number"};
+    folder.Write("emptied.vrb", tooltest::Catalog41({withValue}, {{"Price", "ftReal", ""}}));
+    tool::TMainForm form;
+    form.show();
+    form.edtSource->SetText(Q(folder.Path()) + source);
+    form.edtTarget->SetText(Q(folder / "target.vrb"));
+
+    TWhileOpen seen;
+    PressStart(form, seen);
+
+    QCOMPARE(seen.Box.Title, QString("Information"));
+    QCOMPARE(seen.Box.Text, QString("Conversion finished successfully"));
+    QCOMPARE(seen.Box.Icon, lost ? QMessageBox::Warning : QMessageBox::Information);
+    const QString damage = Q(tool::GroupedNumber(damaged.CompleteEnd) + " of " +
+                             tool::GroupedNumber(static_cast<std::int64_t>(damaged.Bytes.size())));
+    QCOMPARE(seen.Box.Details, QString(details).replace("@", damage));
   }
 
   // The bar counts linked pictures; with none to count it stays away rather
