@@ -21,6 +21,7 @@ add_library(mainwindow STATIC
   running_controls.cpp
   save_target_check.cpp
   target_suggestion.cpp
+  wrapped_label.cpp
   resources/glyphs.qrc
 )
 set_target_properties(mainwindow PROPERTIES AUTOMOC ON AUTOUIC ON AUTORCC ON)

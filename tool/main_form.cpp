@@ -28,6 +28,7 @@
 #include "tool/progress_display.h"
 #include "tool/running_controls.h"
 #include "tool/target_suggestion.h"
+#include "tool/wrapped_label.h"
 
 namespace tool {
 
@@ -188,10 +189,7 @@ void TMainForm::btnTargetClick() {
     ShowFinishedBox(this, *totals);
   });
   // In the place of the progress bar, which is gone by now.
-  if (totals) {
-    lblTotals->setText(QString::fromStdString(RunTotalsText(*totals)));
-    lblTotals->show();
-  }
+  if (totals) ShowTotals(RunTotalsText(*totals));
   if (CloseWanted) {
     close();
     return;
@@ -199,9 +197,23 @@ void TMainForm::btnTargetClick() {
   if (focused && focused->isEnabled()) focused->setFocus(Qt::OtherFocusReason);
 }
 
+void TMainForm::ShowTotals(const std::string& totals) {
+  TotalsText = QString::fromStdString(totals);
+  // From the design's height again, which an earlier, longer text may have grown.
+  Anchors.Apply(size());
+  FitTotals();
+}
+
+void TMainForm::FitTotals() {
+  // The totals carry more than the design's place beside Start holds: they
+  // wrap within it and the gap below, down to the log.
+  ShowWrapped(*lblTotals, TotalsText, edtLog->geometry().top() - lblTotals->geometry().top());
+}
+
 void TMainForm::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   Anchors.Apply(event->size());
+  if (!lblTotals->isHidden()) FitTotals();
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {

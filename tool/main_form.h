@@ -44,6 +44,9 @@ public:
   // typing replaces it.
   void ChooseSource(const QString& path);
 
+  // A run's totals, beside Start, until the next run starts.
+  void ShowTotals(const std::string& totals);
+
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -55,6 +58,8 @@ protected:
 private:
   // Scales the design to the window's font and lets every caption fit.
   void FitToFont();
+  // Lets the totals shown fit the label's place at its current width.
+  void FitTotals();
   // The field a drop at `position` (in the window) fills.
   zel::TZelButtonEdit& DropField(QPoint position) const;
 
@@ -63,6 +68,7 @@ private:
   bool RunUnderWay = false;
   bool StopWanted = false;
   bool CloseWanted = false;
+  QString TotalsText;  // whole, however much the label shows
 };
 
 }  // namespace tool

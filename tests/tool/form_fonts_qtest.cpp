@@ -48,6 +48,25 @@ void ExpectCaptionsVisible(const TMainForm& form) {
     QVERIFY2(form.rect().contains(control->geometry()), qPrintable(Describe(*control) + " leaves the window"));
 }
 
+// The totals beside Start: wholly shown, wrapped where they need it; a text
+// that the space cannot hold at all is cut with an ellipsis and shown whole
+// in the tooltip.
+void ExpectTotalsShown(const TMainForm& form, const QString& totals, bool mayBeCut) {
+  const QLabel& label = *form.lblTotals;
+  const QString what = Describe(label) + " for \"" + label.text() + "\"";
+  QVERIFY2(label.isVisible(), qPrintable(what));
+  const int needed = label.wordWrap() ? label.heightForWidth(label.width()) : label.sizeHint().height();
+  const int neededWidth = label.wordWrap() ? 0 : label.sizeHint().width();
+  QVERIFY2(needed <= label.height() && neededWidth <= label.width(), qPrintable(what));
+  if (label.text() == totals) {
+    QVERIFY2(label.toolTip().isEmpty(), qPrintable(what));
+    return;
+  }
+  QVERIFY2(mayBeCut, qPrintable(what + " is cut"));
+  QCOMPARE(label.toolTip(), totals);
+  QVERIFY2(label.text().endsWith(QChar(0x2026)) && totals.startsWith(label.text().chopped(1)), qPrintable(what));
+}
+
 void ExpectNoOverlaps(const TMainForm& form) {
   const QList<QWidget*> controls = form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
   for (const QWidget* first : controls) {
@@ -95,11 +114,26 @@ private slots:
     const QSize growth(160, 120);
     // At the design's minimum height the log has no room left, as designed;
     // the narrowest window still shows every caption.
+    // What a catalog from another system can make the totals say.
+    const QString longTotals = "5 pictures stored, 10 failed, 5 found by name rules";
+    const QString longestTotals = "15,000 pictures stored, 15,000 failed, 15,000 found by name rules, 15,000 values "
+                                  "emptied; catalog damaged at byte 2,147,483,647 of 2,147,483,648";
     for (const QSize size : {opened, QSize(form.minimumWidth(), opened.height()), opened + growth}) {
       form.resize(size);
       QCOMPARE(form.size(), size);
       ExpectNoOverlaps(form);
       ExpectCaptionsVisible(form);
+      for (const QString& totals : {longTotals, longestTotals}) {
+        form.ShowTotals(totals.toStdString());
+        ExpectNoOverlaps(form);
+        ExpectTotalsShown(form, totals, totals == longestTotals);
+      }
+      // Once shown, the totals follow the window's width.
+      form.resize(size + QSize(1, 0));
+      form.resize(size);
+      ExpectNoOverlaps(form);
+      ExpectTotalsShown(form, longestTotals, true);
+      form.lblTotals->hide();
     }
     QCOMPARE(form.edtLog->size(), log + growth);
     QCOMPARE(form.edtSource->width(), fieldWidth + growth.width());
