@@ -22,7 +22,10 @@ void TPictureReadAhead::Fill() {
     const std::size_t index = NextAhead++;
     // Opened as TPictureFile opens: never waiting on a FIFO or a device.
     const int handle = open(Paths[index].c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (handle < 0) continue;  // its turn opens it again and reports why
+    // Its turn opens it again and reports why. Out of descriptors, the
+    // pictures after it are passed over too, so that those the window
+    // holds are all it ever takes from the turns and the save.
+    if (handle < 0) continue;
     struct stat info {};
     if (fstat(handle, &info) != 0 || !S_ISREG(info.st_mode)) {
       close(handle);

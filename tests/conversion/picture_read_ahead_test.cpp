@@ -2,6 +2,9 @@
 // turn, within a bounded window, and none of it shows: a file changed after
 // it was opened ahead and before its turn is taken as it is at its turn.
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <functional>
 #include <iterator>
@@ -16,6 +19,7 @@
 #include "conversion/picture_file.h"
 #include "conversion/picture_read_ahead.h"
 #include "conversion/temp_folder.h"
+#include "runtime/forked_child.h"
 #include "runtime/page_cache.h"
 
 namespace {
@@ -148,6 +152,46 @@ TEST(PictureReadAhead, OpensAheadNoMoreThanItsWindow) {
       }
     }
   }
+}
+
+// Reading ahead never takes the descriptors that a picture's own turn and
+// the save need: under a low limit on open files, every picture converts,
+// and the one that is no file fails for that reason, not for the lack of a
+// descriptor.
+TEST(PictureReadAhead, LeavesDescriptorsForEverythingElse) {
+  constexpr int Pictures = 100;
+  constexpr int Fifo = 50;
+  TTempFolder folder;
+  std::vector<tooltest::TMovieFixture> movies;
+  for (int i = 0; i < Pictures; ++i) {
+    const std::string name = "p" + std::to_string(i) + ".jpg";
+    if (i == Fifo) {
+      ASSERT_EQ(0, mkfifo((folder / name).c_str(), 0600));
+    } else {
+      folder.Write(name, testbytes::VariedBytes(8192, static_cast<std::uint8_t>(i)));
+    }
+    movies.push_back({i + 1, "L", "T", name, {}});
+  }
+  folder.Write("source.vrb", tooltest::Catalog41(movies));
+  for (int i = 0; i < Pictures; ++i) {
+    if (i != Fifo && !rttest::EvictFromPageCache(folder / ("p" + std::to_string(i) + ".jpg"))) {
+      GTEST_SKIP() << "this file system keeps the pictures in memory";
+    }
+  }
+  const std::string report = rttest::InChild([&] {
+    // Room for the run itself, far less than the window would take.
+    const auto limit = static_cast<rlim_t>(OpenHandles() + 16);
+    const rlimit files{limit, limit};
+    if (setrlimit(RLIMIT_NOFILE, &files) != 0) return std::string("(setrlimit failed)");
+    std::string lines;
+    const tool::TConversionTotals totals = tool::RunConversion(
+        folder / "source.vrb", folder / "target.vrb", {[&](const std::string& line) { lines += line + "\n"; }, {}});
+    return std::to_string(totals.Stored) + " stored\n" + lines;
+  });
+  EXPECT_EQ(std::to_string(Pictures - 1) + " stored\nMovie num=" + std::to_string(Fifo + 1) +
+                ", label=\"L\", title=\"T\", picture=\"p" + std::to_string(Fifo) + ".jpg\" : Cannot open file \"" +
+                folder / ("p" + std::to_string(Fifo) + ".jpg") + "\". Not a regular file\n",
+            report);
 }
 
 }  // namespace
