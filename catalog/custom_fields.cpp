@@ -1,6 +1,8 @@
 #include "catalog/custom_fields.h"
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 #include <memory>
 
 #include "catalog/emptied_values_tally.h"
@@ -118,7 +120,7 @@ TValueLayout TCustomFieldsProperties::ValueLayout() {
   TValueLayout layout;
   const auto target = [&](const std::string& tag) {
     const TCustomFieldProperties* definition = AddField(tag);
-    layout.push_back({definition, definition->ValuePlace});
+    layout.Targets.push_back({definition, definition->ValuePlace});
   };
   if (HasStreamTags) {
     // Values follow the file's own definition order, which differs from the
@@ -159,12 +161,52 @@ void TCustomFieldsProperties::WriteToStream(rt::TStream& stream, int version) co
   }
 }
 
-std::string_view TCustomFields::At(int place) const {
-  if (place < 0 || static_cast<std::size_t>(place) >= Values.size()) return {};
-  return Values[static_cast<std::size_t>(place)];
+std::size_t TCustomFields::EndOf(std::size_t place) const {
+  std::uint64_t end = 0;
+  for (std::size_t b = 0; b < EndBytes; ++b) {
+    end |= std::uint64_t{static_cast<std::uint8_t>(Block[place * EndBytes + b])} << (8 * b);
+  }
+  return static_cast<std::size_t>(end);
 }
 
-void TCustomFields::Clear() { Values.clear(); }
+std::string_view TCustomFields::At(int place) const {
+  if (place < 0 || static_cast<std::uint32_t>(place) >= Places) return {};
+  const auto index = static_cast<std::size_t>(place);
+  const std::size_t begin = index == 0 ? 0 : EndOf(index - 1);
+  return {Block + std::size_t{Places} * EndBytes + begin, EndOf(index) - begin};
+}
+
+template <typename TText>
+void TCustomFields::Keep(const std::vector<TText>& byPlace) {
+  std::size_t places = byPlace.size();
+  while (places > 0 && std::string_view(byPlace[places - 1]).empty()) --places;
+  std::size_t total = 0;
+  for (std::size_t i = 0; i < places; ++i) total += std::string_view(byPlace[i]).size();
+  const std::uint8_t endBytes = total > std::numeric_limits<std::uint32_t>::max() ? 8 : 4;
+  char* block = Properties->ValueTexts.Allocate(places * endBytes + total);
+  char* text = block + places * endBytes;
+  std::size_t end = 0;
+  for (std::size_t i = 0; i < places; ++i) {
+    const std::string_view value(byPlace[i]);
+    if (!value.empty()) std::memcpy(text + end, value.data(), value.size());
+    end += value.size();
+    for (std::size_t b = 0; b < endBytes; ++b) block[i * endBytes + b] = static_cast<char>(std::uint64_t{end} >> (8 * b));
+  }
+  Block = block;
+  Places = static_cast<std::uint32_t>(places);
+  EndBytes = endBytes;
+}
+
+std::vector<std::string_view> TCustomFields::Unpacked() const {
+  std::vector<std::string_view> byPlace(Places);
+  for (std::uint32_t place = 0; place < Places; ++place) byPlace[place] = At(static_cast<int>(place));
+  return byPlace;
+}
+
+void TCustomFields::Clear() {
+  Block = nullptr;
+  Places = 0;
+}
 
 std::string TCustomFields::GetValue(const std::string& tag) const {
   const TCustomFieldProperties* definition = Properties->Find(tag);
@@ -174,23 +216,28 @@ std::string TCustomFields::GetValue(const std::string& tag) const {
 
 void TCustomFields::SetValue(const std::string& tag, const std::string& value) {
   const TCustomFieldProperties* definition = Properties->AddField(tag);
-  std::string normalized = NormalizeFieldValue(value, definition->FieldType, false, true);
+  const std::string normalized = NormalizeFieldValue(value, definition->FieldType, false, true);
   const auto place = static_cast<std::size_t>(Properties->ValuePlaceFor(tag));
-  if (normalized.empty() && place >= Values.size()) return;
-  if (place >= Values.size()) Values.resize(place + 1);
-  Values[place] = Properties->ValueTexts.Keep(normalized);
+  if (normalized.empty() && place >= Places) return;
+  // The old block stays in the arena; the values keep pointing into it until repacked.
+  std::vector<std::string_view> byPlace = Unpacked();
+  if (place >= byPlace.size()) byPlace.resize(place + 1);
+  byPlace[place] = normalized;
+  Keep(byPlace);
 }
 
 bool TCustomFields::RemoveValue(const std::string& tag) {
   const int place = Properties->ValuePlaceOf(tag);
   if (At(place).empty()) return false;
-  Values[static_cast<std::size_t>(place)] = {};
+  std::vector<std::string_view> byPlace = Unpacked();
+  byPlace[static_cast<std::size_t>(place)] = {};
+  Keep(byPlace);
   return true;
 }
 
 int TCustomFields::Count() const {
   int held = 0;
-  for (const std::string_view value : Values) held += value.empty() ? 0 : 1;
+  for (std::uint32_t place = 0; place < Places; ++place) held += At(static_cast<int>(place)).empty() ? 0 : 1;
   return held;
 }
 
@@ -208,28 +255,26 @@ std::vector<std::string> TCustomFields::Tags() const {
 
 template <typename TSource>
 void TCustomFields::ReadValues(TSource& source, const TValueLayout& layout, TEmptiedValuesTally* tally) {
-  Values.clear();
-  std::size_t held = 0;  // places up to the last value held
+  std::vector<std::string>& byPlace = layout.Gathered;
+  for (std::string& value : byPlace) value.clear();
+  byPlace.resize(static_cast<std::size_t>(Properties->ValuePlaceCount()));
   // As SetValue for each value, except that a value that holds nothing is
   // skipped: the values start empty, so it could only erase what an earlier
   // copy of its tag (differing only in case) held, and that must stay.
-  for (const TValueTarget& target : layout) {
-    const std::string text = source.ReadString();
+  for (const TValueTarget& target : layout.Targets) {
+    std::string text = source.ReadString();
     if (text.empty()) continue;
-    const auto place = static_cast<std::size_t>(target.Place);
-    if (place >= Values.size()) Values.resize(static_cast<std::size_t>(Properties->ValuePlaceCount()));
+    std::string& place = byPlace[static_cast<std::size_t>(target.Place)];
     const FieldType type = target.Definition->FieldType;
     if (NormalizationKeepsText(type)) {
-      Values[place] = Properties->ValueTexts.Keep(text);
-    } else {
-      const std::string normalized = NormalizeFieldValue(text, type, false, true);
-      if (tally != nullptr) tally->MovieValue(*target.Definition, text, normalized);
-      if (normalized.empty()) continue;
-      Values[place] = Properties->ValueTexts.Keep(normalized);
+      place = std::move(text);
+      continue;
     }
-    held = std::max(held, place + 1);
+    std::string normalized = NormalizeFieldValue(text, type, false, true);
+    if (tally != nullptr) tally->MovieValue(*target.Definition, text, normalized);
+    if (!normalized.empty()) place = std::move(normalized);
   }
-  Values.resize(held);
+  Keep(byPlace);
 }
 
 template void TCustomFields::ReadValues<rt::TStream>(rt::TStream&, const TValueLayout&, TEmptiedValuesTally*);

@@ -53,7 +53,13 @@ struct TValueTarget {
   const TCustomFieldProperties* Definition;
   int Place;
 };
-using TValueLayout = std::vector<TValueTarget>;
+
+// Where the values of a movie's values block go, found once for a load,
+// with room to gather one movie's values that is reused from movie to movie.
+struct TValueLayout {
+  std::vector<TValueTarget> Targets;
+  mutable std::vector<std::string> Gathered;  // by place
+};
 
 // The catalog's definitions, sorted by tag without regard to case.
 class TCustomFieldsProperties : public rt::TSortedObjectList<TCustomFieldProperties> {
@@ -139,8 +145,18 @@ public:
 
 private:
   std::string_view At(int place) const;
+  std::size_t EndOf(std::size_t place) const;
+  // Packs `byPlace` into one block of the definitions' ValueTexts.
+  template <typename TText>
+  void Keep(const std::vector<TText>& byPlace);
+  std::vector<std::string_view> Unpacked() const;
 
-  std::vector<std::string_view> Values;  // by value place; empty, or past the end: none held
+  // One block per movie in ValueTexts: where each place's text ends
+  // (EndBytes bytes each, little-endian), then every text one after the
+  // other. Places past the last value held are left out.
+  const char* Block = nullptr;
+  std::uint32_t Places = 0;
+  std::uint8_t EndBytes = 4;  // 8 only when the texts pass 4 GiB
 };
 
 }  // namespace cat

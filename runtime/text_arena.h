@@ -16,6 +16,8 @@ public:
 
   // A copy of `text` that lives as long as the arena.
   std::string_view Keep(std::string_view text);
+  // `size` bytes (not zeroed, not aligned) that live as long as the arena.
+  char* Allocate(std::size_t size);
 
 private:
   std::vector<std::unique_ptr<char[]>> Chunks;
