@@ -1,6 +1,6 @@
 #pragma once
-// Custom field definitions (one list per catalog) and values (one flat
-// array per movie, indexed by the definitions' value places), and their two
+// Custom field definitions (one list per catalog) and values (one packed
+// block per movie, indexed by the definitions' value places), and their two
 // blocks of the catalog file.
 
 #include <array>
