@@ -62,7 +62,8 @@ if timeout 3 xdotool search --sync --onlyvisible --name '^Information$' >/dev/nu
   echo "FAIL: the run was not stopped: a finished box appeared" >&2
   exit 1
 fi
-for _ in $(seq 50); do [[ $(ls -A "$big" | wc -l) == 2 ]] && break; sleep 0.1; done
+# A loaded machine or a sanitizer build may take some seconds to stop.
+for _ in $(seq 300); do [[ $(ls -A "$big" | wc -l) == 2 ]] && break; sleep 0.1; done
 leftovers=$(ls -A "$big" | grep -vx -e large.vrb -e target.vrb || true)
 [[ -z $leftovers ]] || { echo "FAIL: left in the folder: $leftovers" >&2; exit 1; }
 [[ $(cat "$big/target.vrb") == "old target" ]] || { echo "FAIL: the stopped run changed the target" >&2; exit 1; }
