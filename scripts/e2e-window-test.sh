@@ -3,7 +3,9 @@
 # Start, close the box, and check that a 4.1 catalog with the pictures
 # stored was written. Then, given the large_catalog test program, start
 # with a large catalog as a file manager would, press Stop during the run,
-# and check that the target was left alone.
+# and check that the target was left alone; the same for SIGTERM, SIGHUP
+# and SIGINT sent to the program during a run, which then ends; and once
+# more for SIGTERM to the idle program.
 # Usage: scripts/e2e-window-test.sh [build/import_images [large_catalog]]
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -47,25 +49,71 @@ fi
 big="$SESSION_DIR/big"
 mkdir -p "$big"
 "$large_catalog" "$big/large.vrb" 200000
-printf 'old target' >"$big/target.vrb"
+
 # Started with the source; the suggested target has the focus, selected,
 # so typing replaces it and Enter starts. Start is then Stop, with the focus.
-start_program "$program" "$big/large.vrb"
-xdotool type --delay 10 "$big/target.vrb"
-xdotool key Return
-# The run is under way once its temporary file stands beside the target
-# (a sanitizer build takes some seconds to get there).
-for _ in $(seq 1200); do [[ $(ls -A "$big" | wc -l) == 3 ]] && break; sleep 0.05; done
-[[ $(ls -A "$big" | wc -l) == 3 ]] || { echo "FAIL: Enter in the target field started no run" >&2; exit 1; }
+# The program is started by the command given.
+start_large_run() {
+  printf 'old target' >"$big/target.vrb"
+  start_program "$@" "$big/large.vrb"
+  xdotool type --delay 10 "$big/target.vrb"
+  xdotool key Return
+  # The run is under way once its temporary file stands beside the target
+  # (a sanitizer build takes some seconds to get there).
+  for _ in $(seq 1200); do [[ $(ls -A "$big" | wc -l) == 3 ]] && break; sleep 0.05; done
+  [[ $(ls -A "$big" | wc -l) == 3 ]] || { echo "FAIL: Enter in the target field started no run" >&2; exit 1; }
+}
+
+# Nothing but the source and the old target is left in the folder.
+expect_target_untouched() {
+  # A loaded machine or a sanitizer build may take some seconds to stop.
+  for _ in $(seq 300); do [[ $(ls -A "$big" | wc -l) == 2 ]] && break; sleep 0.1; done
+  leftovers=$(ls -A "$big" | grep -vx -e large.vrb -e target.vrb || true)
+  [[ -z $leftovers ]] || { echo "FAIL ($1): left in the folder: $leftovers" >&2; exit 1; }
+  [[ $(cat "$big/target.vrb") == "old target" ]] || { echo "FAIL ($1): the target was changed" >&2; exit 1; }
+}
+
+# Sends signal $1 to the program and checks that it ends, by itself, with
+# 128 + the signal's number.
+expect_ended_by() {
+  local status=0 state
+  kill -s "$1" "$APP_PID"
+  # Ended once it is a zombie, before it is waited for.
+  for _ in $(seq 300); do
+    state=$(sed 's/.*) //' "/proc/$APP_PID/stat" 2>/dev/null | cut -d' ' -f1 || true)
+    [[ $state == Z || -z $state ]] && break
+    sleep 0.1
+  done
+  [[ $state == Z || -z $state ]] || { echo "FAIL: SIG$1 did not end the program" >&2; exit 1; }
+  wait "$APP_PID" || status=$?
+  APP_PID=
+  local expected=$((128 + $(kill -l "$1")))
+  [[ $status == "$expected" ]] || { echo "FAIL: SIG$1 ended the program with status $status, not $expected" >&2; exit 1; }
+}
+
+start_large_run "$program"
 xdotool key space
 if timeout 3 xdotool search --sync --onlyvisible --name '^Information$' >/dev/null 2>&1; then
   echo "FAIL: the run was not stopped: a finished box appeared" >&2
   exit 1
 fi
-# A loaded machine or a sanitizer build may take some seconds to stop.
-for _ in $(seq 300); do [[ $(ls -A "$big" | wc -l) == 2 ]] && break; sleep 0.1; done
-leftovers=$(ls -A "$big" | grep -vx -e large.vrb -e target.vrb || true)
-[[ -z $leftovers ]] || { echo "FAIL: left in the folder: $leftovers" >&2; exit 1; }
-[[ $(cat "$big/target.vrb") == "old target" ]] || { echo "FAIL: the stopped run changed the target" >&2; exit 1; }
+expect_target_untouched Stop
 kill -0 "$APP_PID"
-echo "e2e window test: 2 passed, 0 failed"
+stop_program
+
+# A logout's SIGTERM or SIGHUP, or Ctrl+C's SIGINT, during a run stops it as
+# Stop does, and the program then ends. (A background job starts with SIGINT
+# ignored; env gives the program the default back.)
+for signal in TERM HUP INT; do
+  start_large_run env --default-signal=INT,TERM,HUP "$program"
+  expect_ended_by "$signal"
+  expect_target_untouched "SIG$signal"
+done
+# Idle, it simply ends; also while its finished box is open.
+start_program env --default-signal=INT,TERM,HUP "$program"
+expect_ended_by TERM
+start_program env --default-signal=INT,TERM,HUP "$program"
+type_paths_and_start "$work/sample.vrb" "$work/again.vrb"
+wait_for_box 'Information'
+expect_ended_by HUP
+echo "e2e window test: 7 passed, 0 failed"

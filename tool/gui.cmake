@@ -30,7 +30,7 @@ target_include_directories(mainwindow PUBLIC ${CMAKE_CURRENT_BINARY_DIR}/mainwin
 target_link_libraries(mainwindow PUBLIC conversion controls Qt6::Widgets)
 
 add_executable(import_images import_images_main.cpp)
-target_link_libraries(import_images PRIVATE mainwindow)
+target_link_libraries(import_images PRIVATE mainwindow commandline)
 
 include(GNUInstallDirs)
 install(TARGETS import_images RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

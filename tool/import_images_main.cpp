@@ -1,13 +1,20 @@
 // The desktop program: one window, closed to end. `import_images FILE`
 // opens it with FILE as the source, as a file manager starts it for a catalog.
+// SIGINT, SIGTERM and SIGHUP end it too, a run first stopped as Stop stops
+// it; the exit status is then 128 + the signal's number.
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <QSocketNotifier>
+#include <unistd.h>
+
 #include <cstdio>
+#include <optional>
 
 #include "controls/ZelCommon.h"
 #include "tool/application_identity.h"
+#include "tool/interrupt_signals.h"
 #include "tool/main_form.h"
 
 int main(int argc, char* argv[]) {
@@ -29,8 +36,23 @@ int main(int argc, char* argv[]) {
   }
 
   tool::TMainForm MainForm;
+  // SIGTERM or SIGHUP at a logout, SIGINT from the terminal: the run stops
+  // and removes its temporary file, then the program ends.
+  tool::CatchInterruptSignals();
+  std::optional<QSocketNotifier> signalNotifier;
+  if (const int handle = tool::InterruptSignalHandle(); handle >= 0) {
+    signalNotifier.emplace(handle, QSocketNotifier::Read);
+    QObject::connect(&*signalNotifier, &QSocketNotifier::activated, &MainForm, [handle, &MainForm] {
+      char drained[64];
+      while (read(handle, drained, sizeof drained) > 0) {
+      }
+      MainForm.EndBySignal();
+    });
+  }
   if (!parser.positionalArguments().isEmpty())
     MainForm.ChooseSource(QFileInfo(parser.positionalArguments().constFirst()).absoluteFilePath());
   MainForm.show();
-  return application.exec();
+  const int status = application.exec();
+  // As the shell reports a program that the signal ended.
+  return tool::CaughtInterruptSignal() != 0 ? 128 + tool::CaughtInterruptSignal() : status;
 }

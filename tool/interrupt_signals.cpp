@@ -1,20 +1,34 @@
 #include "tool/interrupt_signals.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 namespace tool {
 
 namespace {
 
 volatile sig_atomic_t Caught = 0;
+// Read end, write end; the handler may only write, which a pipe allows.
+int WakePipe[2] = {-1, -1};
 
 extern "C" void RecordSignal(int signalNumber) {
   if (Caught == 0) Caught = signalNumber;
+  if (WakePipe[1] >= 0) {
+    const int savedErrno = errno;
+    const char wake = 1;
+    // A full pipe already wakes its reader.
+    [[maybe_unused]] const ssize_t written = write(WakePipe[1], &wake, 1);
+    errno = savedErrno;
+  }
 }
 
 }  // namespace
 
 void CatchInterruptSignals() {
+  if (WakePipe[0] < 0 && pipe2(WakePipe, O_CLOEXEC | O_NONBLOCK) != 0) WakePipe[0] = WakePipe[1] = -1;
   struct sigaction action {};
   action.sa_handler = RecordSignal;
   sigemptyset(&action.sa_mask);
@@ -29,6 +43,8 @@ void CatchInterruptSignals() {
 }
 
 int CaughtInterruptSignal() { return Caught; }
+
+int InterruptSignalHandle() { return WakePipe[0]; }
 
 std::string InterruptedText(const std::string& target) { return "interrupted; " + target + " was not changed"; }
 

@@ -15,6 +15,12 @@ void CatchInterruptSignals();
 // The first of the signals caught, or 0.
 int CaughtInterruptSignal();
 
+// A handle that becomes readable each time one of the signals is caught,
+// for a program that waits in an event loop rather than polling; -1 before
+// CatchInterruptSignals() or when no pipe could be made. Reading it is the
+// caller's business; the flag above stays set.
+int InterruptSignalHandle();
+
 // "interrupted; TARGET was not changed", with the target's name.
 std::string InterruptedText(const std::string& target);
 

@@ -197,6 +197,18 @@ void TMainForm::btnTargetClick() {
   if (focused && focused->isEnabled()) focused->setFocus(Qt::OtherFocusReason);
 }
 
+void TMainForm::EndBySignal() {
+  CloseWanted = true;
+  if (RunUnderWay) {
+    StopWanted = true;
+    // Only the question of a close can be open during a run; once it is
+    // gone the run goes on to the stop, and the window closes after it.
+    if (QWidget* box = QApplication::activeModalWidget()) box->close();
+    return;
+  }
+  QApplication::closeAllWindows();
+}
+
 void TMainForm::ShowTotals(const std::string& totals) {
   TotalsText = QString::fromStdString(totals);
   // From the design's height again, which an earlier, longer text may have grown.

@@ -44,6 +44,11 @@ public:
   // typing replaces it.
   void ChooseSource(const QString& path);
 
+  // A signal that ends a program came (a logout, kill, Ctrl+C in the
+  // terminal that started it): a run stops as Stop stops it, and the window
+  // then closes without asking, with any box or dialog it has open.
+  void EndBySignal();
+
   // A run's totals, beside Start, until the next run starts.
   void ShowTotals(const std::string& totals);
 

@@ -30,7 +30,8 @@ const std::vector<std::uint8_t> OldTarget = {'o', 'l', 'd', ' ', 't', 'a', 'r', 
 constexpr int FailuresBeforeTheStop = 3;
 
 // What the user does once the log shows the first failures.
-enum class TAction { ClickStop, SpaceOnStop, SecondClickOfADoubleClick, CloseAndStop, CloseAndGoOn };
+// A signal (a logout's SIGTERM) reaches the window through EndBySignal().
+enum class TAction { ClickStop, SpaceOnStop, SecondClickOfADoubleClick, CloseAndStop, CloseAndGoOn, Signal, SignalWhileAsked };
 
 int LogLines(const QPlainTextEdit& log) {
   const QString text = log.toPlainText();
@@ -72,6 +73,8 @@ private slots:
     QTest::newRow("second click of a double click on Start") << TAction::SecondClickOfADoubleClick << false << false;
     QTest::newRow("window closed, stop: yes") << TAction::CloseAndStop << true << true;
     QTest::newRow("window closed, stop: no") << TAction::CloseAndGoOn << false << false;
+    QTest::newRow("signal") << TAction::Signal << true << true;
+    QTest::newRow("signal while the close asks") << TAction::SignalWhileAsked << true << true;
   }
   void StopMidRun() {
     QFETCH(TAction, action);
@@ -101,10 +104,15 @@ private slots:
     form->edtTarget->SetText(QString::fromStdString(folder / "target.vrb"));
 
     QStringList boxes;  // the texts of the boxes that appeared, in order
+    bool questionGoneBySignal = false;  // a signal does not wait for the user's answer
     tooltest::TModalBoxCloser closer(
         [&](QMessageBox& box) {
           boxes << box.text();
-          if (box.icon() == QMessageBox::Question)
+          if (box.icon() != QMessageBox::Question) return;
+          if (action == TAction::SignalWhileAsked) {
+            form->EndBySignal();
+            questionGoneBySignal = !box.isVisible();
+          } else
             box.button(action == TAction::CloseAndStop ? QMessageBox::Yes : QMessageBox::No)->click();
         },
         Qt::Key_Return, 2);
@@ -139,7 +147,11 @@ private slots:
         }
         case TAction::CloseAndStop:
         case TAction::CloseAndGoOn:
+        case TAction::SignalWhileAsked:
           form->close();
+          break;
+        case TAction::Signal:
+          form->EndBySignal();
           break;
       }
     });
@@ -154,11 +166,13 @@ private slots:
     QVERIFY(!mid.FieldsEnabled);
     QVERIFY(mid.LogReadOnly);
 
-    const bool asked = action == TAction::CloseAndStop || action == TAction::CloseAndGoOn;
+    const bool asked =
+        action == TAction::CloseAndStop || action == TAction::CloseAndGoOn || action == TAction::SignalWhileAsked;
     QStringList expectedBoxes;
     if (asked) expectedBoxes << "A conversion is running. Stop it? The target is then left as it was.";
     if (!stops) expectedBoxes << "Conversion finished successfully";
     QCOMPARE(boxes, expectedBoxes);
+    QCOMPARE(questionGoneBySignal, action == TAction::SignalWhileAsked);
 
     // Whatever happened, no temporary file is left.
     const std::set<std::string> filesAfter = FilesIn(folder.Path());
