@@ -88,7 +88,11 @@ expect_ended_by() {
   wait "$APP_PID" || status=$?
   APP_PID=
   local expected=$((128 + $(kill -l "$1")))
-  [[ $status == "$expected" ]] || { echo "FAIL: SIG$1 ended the program with status $status, not $expected" >&2; exit 1; }
+  if [[ $status != "$expected" ]]; then
+    echo "FAIL: SIG$1 ended the program with status $status, not $expected" >&2
+    cat "$SESSION_DIR/program.log" >&2
+    exit 1
+  fi
 }
 
 start_large_run "$program"

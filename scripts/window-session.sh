@@ -45,11 +45,14 @@ start_x_server() {
 }
 
 # Starts the program given as $1, with the arguments after it, and waits
-# for its window. Settings go to the session's own folder.
+# for its window. Settings go to the session's own folder. A sanitizer build
+# that ends by itself checks for leaks: the D-Bus library that the X
+# platform loads keeps a buffer to the end, which is not ours to free.
 start_program() {
   mkdir -p "$SESSION_DIR/runtime"; chmod 700 "$SESSION_DIR/runtime"
-  XDG_RUNTIME_DIR="$SESSION_DIR/runtime" XDG_CONFIG_HOME="$SESSION_DIR/config" QT_QPA_PLATFORM=xcb "$@" \
-    >"$SESSION_DIR/program.log" 2>&1 &
+  printf 'leak:libdbus-1.so\n' >"$SESSION_DIR/leaks.supp"
+  XDG_RUNTIME_DIR="$SESSION_DIR/runtime" XDG_CONFIG_HOME="$SESSION_DIR/config" QT_QPA_PLATFORM=xcb \
+    LSAN_OPTIONS="suppressions=$SESSION_DIR/leaks.supp" "$@" >"$SESSION_DIR/program.log" 2>&1 &
   APP_PID=$!
   APP_WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name 'Images import' | head -1 || true)
   if [[ -z "$APP_WINDOW" ]]; then
