@@ -101,15 +101,20 @@ std::string RandomSuffix() {
   return suffix;
 }
 
-// A save's temporary is named ".NAME.XXXXXXXX" beside the target: a dot, the
-// target's name (at most MaxNamePartInTemporary bytes of it), a dot and
-// eight letters or digits.
+// Between the target's name and the random letters: what no backup or copy
+// that a user names is called, so that a file the user made (under umask
+// 077 a copy has every other mark of a temporary) is never taken for one.
+constexpr char TemporaryMarker[] = ".being-saved.";
+
+// A save's temporary is named ".NAME.being-saved.XXXXXXXX" beside the
+// target: a dot, the target's name (at most MaxNamePartInTemporary bytes of
+// it), the marker and eight letters or digits.
 std::string TemporaryStem(const std::string& targetName) {
   // Built piece by piece: "." + a string trips a false -Wrestrict of g++ 12
   // in Release builds, which the package is.
   std::string stem(1, '.');
   stem.append(targetName, 0, MaxNamePartInTemporary);
-  stem += '.';
+  stem += TemporaryMarker;
   return stem;
 }
 

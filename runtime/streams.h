@@ -150,12 +150,12 @@ private:
 // owner and group where the process may set them). Without Commit() the
 // temporary is removed and the target is untouched. Other hard links to the
 // old file keep the old bytes.
-// The temporary is ".NAME.XXXXXXXX" (NAME: the target's name, cut to 200
-// bytes; X: a letter or digit), mode 0600, and holds an exclusive flock for
-// its whole life: creating one removes those of the same target left by a
-// process that could not clean up, that is lock free, regular, the user's
-// own, mode 0600 and empty or starting with `contentStart`. Any other file
-// of such a name is left alone.
+// The temporary is ".NAME.being-saved.XXXXXXXX" (NAME: the target's name,
+// cut to 200 bytes; X: a letter or digit), mode 0600, and holds an
+// exclusive flock for its whole life: creating one removes those of the
+// same target left by a process that could not clean up, that is lock
+// free, regular, the user's own, mode 0600 and empty or starting with
+// `contentStart`. Any other file is left alone.
 class TReplacingFileStream : public TStream {
 public:
   // Fails with EFCreateError naming the target's absolute path when the

@@ -137,13 +137,13 @@ TEST(ReplacingFileTest, TheTemporaryIsTheOwnersOnlyWhileItIsWritten) {
   }
 }
 
-TEST(ReplacingFileTest, TheTemporaryNameIsDotNameDotEightLettersOrDigits) {
+TEST(ReplacingFileTest, TheTemporaryNameIsDotNameBeingSavedEightLettersOrDigits) {
   const std::string longName(250, 'x');
   const std::pair<std::string, std::string> cases[] = {
-      {"catalog.vrb", R"(\.catalog\.vrb\.[A-Za-z0-9]{8})"},
-      {"my films 2024", R"(\.my films 2024\.[A-Za-z0-9]{8})"},
+      {"catalog.vrb", R"(\.catalog\.vrb\.being-saved\.[A-Za-z0-9]{8})"},
+      {"my films 2024", R"(\.my films 2024\.being-saved\.[A-Za-z0-9]{8})"},
       // Cut, so that the name stays within the system's limit.
-      {longName, "\\." + std::string(200, 'x') + R"(\.[A-Za-z0-9]{8})"},
+      {longName, "\\." + std::string(200, 'x') + R"(\.being-saved\.[A-Za-z0-9]{8})"},
   };
   for (const auto& [name, pattern] : cases) {
     SCOPED_TRACE(name);
@@ -169,28 +169,34 @@ struct TLeftoverCase {
 TEST(ReplacingFileTest, ASaveRemovesOnlyTheStaleTemporariesOfItsTarget) {
   const std::string written = std::string(FileStart) + " and more";
   const TLeftoverCase cases[] = {
-      {"stale temporary", ".catalog.vrb.Ab3dE6gH", TLeftoverCase::StaleFile, written, 0600, true},
-      {"stale empty temporary", ".catalog.vrb.00000000", TLeftoverCase::StaleFile, "", 0600, true},
-      {"stale, just the start", ".catalog.vrb.00000001", TLeftoverCase::StaleFile, std::string(FileStart), 0600, true},
-      {"temporary of a live save", ".catalog.vrb.LiveSave", TLeftoverCase::LockedFile, written, 0600, false},
-      {"another target's temporary", ".other.vrb.Ab3dE6gH", TLeftoverCase::StaleFile, written, 0600, false},
-      {"a target whose name extends this one", ".catalog.vrb.bak.Ab3dE6gH", TLeftoverCase::StaleFile, written, 0600,
+      {"stale temporary", ".catalog.vrb.being-saved.Ab3dE6gH", TLeftoverCase::StaleFile, written, 0600, true},
+      {"stale empty temporary", ".catalog.vrb.being-saved.00000000", TLeftoverCase::StaleFile, "", 0600, true},
+      {"stale, just the start", ".catalog.vrb.being-saved.00000001", TLeftoverCase::StaleFile,
+       std::string(FileStart), 0600, true},
+      {"temporary of a live save", ".catalog.vrb.being-saved.LiveSave", TLeftoverCase::LockedFile, written, 0600,
        false},
-      {"seven letters", ".catalog.vrb.Ab3dE6g", TLeftoverCase::StaleFile, written, 0600, false},
-      {"nine letters", ".catalog.vrb.Ab3dE6gHi", TLeftoverCase::StaleFile, written, 0600, false},
-      {"not a letter", ".catalog.vrb.Ab3-E6gH", TLeftoverCase::StaleFile, written, 0600, false},
-      {"no leading dot", "catalog.vrb.Ab3dE6gH", TLeftoverCase::StaleFile, written, 0600, false},
-      {"a read-only dated copy", ".catalog.vrb.20241224", TLeftoverCase::StaleFile, written, 0444, false},
-      {"a note readable by all", ".catalog.vrb.Original", TLeftoverCase::StaleFile, "precious", 0644, false},
-      {"a private note", ".catalog.vrb.Private0", TLeftoverCase::StaleFile, "precious", 0600, false},
-      {"shorter than the start", ".catalog.vrb.Private1", TLeftoverCase::StaleFile,
+      {"another target's temporary", ".other.vrb.being-saved.Ab3dE6gH", TLeftoverCase::StaleFile, written, 0600,
+       false},
+      {"a target whose name extends this one", ".catalog.vrb.bak.being-saved.Ab3dE6gH", TLeftoverCase::StaleFile,
+       written, 0600, false},
+      {"seven letters", ".catalog.vrb.being-saved.Ab3dE6g", TLeftoverCase::StaleFile, written, 0600, false},
+      {"nine letters", ".catalog.vrb.being-saved.Ab3dE6gHi", TLeftoverCase::StaleFile, written, 0600, false},
+      {"not a letter", ".catalog.vrb.being-saved.Ab3-E6gH", TLeftoverCase::StaleFile, written, 0600, false},
+      {"no leading dot", "catalog.vrb.being-saved.Ab3dE6gH", TLeftoverCase::StaleFile, written, 0600, false},
+      {"no marker", ".catalog.vrb.Ab3dE6gH", TLeftoverCase::StaleFile, written, 0600, false},
+      {"a private dated copy", ".catalog.vrb.20241224", TLeftoverCase::StaleFile, written, 0600, false},
+      {"a read-only copy", ".catalog.vrb.being-saved.20241224", TLeftoverCase::StaleFile, written, 0444, false},
+      {"a note readable by all", ".catalog.vrb.being-saved.Original", TLeftoverCase::StaleFile, "precious", 0644,
+       false},
+      {"a private note", ".catalog.vrb.being-saved.Private0", TLeftoverCase::StaleFile, "precious", 0600, false},
+      {"shorter than the start", ".catalog.vrb.being-saved.Private1", TLeftoverCase::StaleFile,
        std::string(FileStart).substr(0, 2), 0600, false},
-      {"a copy readable by all", ".catalog.vrb.Copy0000", TLeftoverCase::StaleFile, written, 0644, false},
-      {"executable", ".catalog.vrb.Script00", TLeftoverCase::StaleFile, written, 0700, false},
-      {"another user's", ".catalog.vrb.Others00", TLeftoverCase::OtherUsersFile, written, 0600, false},
-      {"a folder", ".catalog.vrb.F0lder00", TLeftoverCase::Folder, "", 0700, false},
-      {"a FIFO", ".catalog.vrb.F1f0F1f0", TLeftoverCase::Fifo, "", 0600, false},
-      {"a link to a file", ".catalog.vrb.L1nkL1nk", TLeftoverCase::LinkToAFile, "", 0600, false},
+      {"a copy readable by all", ".catalog.vrb.being-saved.Copy0000", TLeftoverCase::StaleFile, written, 0644, false},
+      {"executable", ".catalog.vrb.being-saved.Script00", TLeftoverCase::StaleFile, written, 0700, false},
+      {"another user's", ".catalog.vrb.being-saved.Others00", TLeftoverCase::OtherUsersFile, written, 0600, false},
+      {"a folder", ".catalog.vrb.being-saved.F0lder00", TLeftoverCase::Folder, "", 0700, false},
+      {"a FIFO", ".catalog.vrb.being-saved.F1f0F1f0", TLeftoverCase::Fifo, "", 0600, false},
+      {"a link to a file", ".catalog.vrb.being-saved.L1nkL1nk", TLeftoverCase::LinkToAFile, "", 0600, false},
   };
   for (const bool committed : {true, false}) {
     SCOPED_TRACE(committed ? "committed" : "abandoned");
@@ -238,7 +244,7 @@ TEST(ReplacingFileTest, ASaveRemovesOnlyTheStaleTemporariesOfItsTarget) {
     EXPECT_EQ(scratch.Entries(), kept);
     EXPECT_EQ(rttest::ReadFile(scratch / "catalog.vrb"), committed ? "new" : "old");
     EXPECT_EQ(rttest::ReadFile(scratch / "elsewhere/linked"), written);
-    EXPECT_EQ(rttest::ReadFile(scratch / ".catalog.vrb.Original"), "precious");
+    EXPECT_EQ(rttest::ReadFile(scratch / ".catalog.vrb.being-saved.Original"), "precious");
     for (const int handle : lockHolders) close(handle);
   }
 }

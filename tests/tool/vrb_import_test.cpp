@@ -86,7 +86,7 @@ TEST(VrbImport, SaveFailureKeepsTheExistingTarget) {
 }
 
 // What a killed save leaves is removed by the next save to the same target;
-// the user's own files of such a name (a dated copy, a note) are not.
+// the user's own files of a like name (a dated copy, a note) are not.
 TEST(VrbImport, ASaveRemovesWhatAKilledSaveLeftAndNothingElse) {
   TTempFolder folder;
   const std::vector<std::uint8_t> catalog = tooltest::Catalog41({{1, "", "Kept", "", {}}});
@@ -98,9 +98,11 @@ TEST(VrbImport, ASaveRemovesWhatAKilledSaveLeftAndNothingElse) {
     mode_t Mode;
     bool Removed;
   } cases[] = {
-      {".target.vrb.Ab3dE6gH", {catalog.begin(), catalog.begin() + 100}, 0600, true},
-      {".target.vrb.00000000", {}, 0600, true},
+      {".target.vrb.being-saved.Ab3dE6gH", {catalog.begin(), catalog.begin() + 100}, 0600, true},
+      {".target.vrb.being-saved.00000000", {}, 0600, true},
       {".target.vrb.20241224", catalog, 0444, false},
+      // A copy made under umask 077 has every other mark of a temporary.
+      {".target.vrb.20241225", catalog, 0600, false},
       {".target.vrb.Original", testbytes::Bytes("precious"), 0644, false},
       {".target.vrb.Notes000", testbytes::Bytes("precious"), 0600, false},
   };
