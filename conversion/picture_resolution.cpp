@@ -14,9 +14,16 @@ namespace {
 
 bool IsLinked(const cat::TMovie& movie) { return !movie.PictureData && !movie.Picture.empty(); }
 
-// Two spellings of one Windows path give the same key.
+// Two spellings of one Windows path give the same key: case, '\' or '/',
+// and "." and ".." names as Windows reads them. Only drive and share paths
+// are found by their tails.
 std::string WindowsPathKey(const std::string& picture, const TCodePage& codePage) {
-  return CaseFolded(JoinedNames(SplitNames(codePage.ToUtf8(picture).value_or(picture))));
+  const std::string decoded = codePage.ToUtf8(picture).value_or(picture);
+  const std::optional<TWindowsPath> path = ParseWindowsPath(decoded);
+  if (!path) return CaseFolded(JoinedNames(SplitNames(decoded)));
+  std::vector<std::string> names = path->Prefix;
+  names.insert(names.end(), path->Names.begin(), path->Names.end());
+  return CaseFolded(JoinedNames(names));
 }
 
 }  // namespace

@@ -80,6 +80,8 @@ std::vector<TLookupRow> LookupRows() {
        "Several pictures with different paths end in the file \"<cat>cover.jpg\"; it is stored for none of them"},
       {"one picture twice: first", "E:\\same\\shared.jpg", {"cat/shared.jpg"}, "cat/shared.jpg", "tail", ""},
       {"one picture twice, other spelling", "e:/SAME/shared.jpg", {}, "cat/shared.jpg", "tail", ""},
+      {"one picture twice, through .. and .", "E:\\same\\old\\..\\.\\shared.jpg", {}, "cat/shared.jpg", "tail",
+       ""},
   };
 }
 
