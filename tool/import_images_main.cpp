@@ -17,7 +17,36 @@
 #include "tool/interrupt_signals.h"
 #include "tool/main_form.h"
 
+namespace {
+
+void DescribeOptions(QCommandLineParser& parser) {
+  parser.setApplicationDescription(tool::ApplicationTitle);
+  parser.addHelpOption();
+  parser.addVersionOption();
+  parser.addPositionalArgument("FILE", "The source catalog (.vrb) to start with.", "[FILE]");
+}
+
+// The usage and the version need no display (over ssh, on a console): asked
+// for, they are given before a window system is looked for.
+bool AsksForUsageOrVersion(int argc, char* argv[]) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  QCommandLineParser parser;
+  DescribeOptions(parser);
+  // --help-all lists the window system's own options too, which only it knows.
+  return parser.parse(arguments) && (parser.isSet("help") || parser.isSet("version")) && !parser.isSet("help-all");
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+  if (AsksForUsageOrVersion(argc, argv)) {
+    QCoreApplication core(argc, argv);
+    tool::InitApplicationIdentity();
+    QCommandLineParser parser;
+    DescribeOptions(parser);
+    parser.process(core);  // writes the text and ends the program
+  }
   // QApplication takes the user's locale for the C library too
   // (setlocale(LC_ALL, "")), which the catalog's date and number texts follow.
   QApplication application(argc, argv);
@@ -25,10 +54,7 @@ int main(int argc, char* argv[]) {
   zel::InitThemesActive();
 
   QCommandLineParser parser;
-  parser.setApplicationDescription(tool::ApplicationTitle);
-  parser.addHelpOption();
-  parser.addVersionOption();
-  parser.addPositionalArgument("FILE", "The source catalog (.vrb) to start with.", "[FILE]");
+  DescribeOptions(parser);
   parser.process(application);
   if (parser.positionalArguments().size() > 1) {
     std::fputs("import_images: one FILE at most\nTry 'import_images --help' for more information.\n", stderr);

@@ -27,6 +27,12 @@ set_tests_properties(tool.form_fonts_qtest.scale2 PROPERTIES
   ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${gui_runtime_dir};HOME=${CMAKE_CURRENT_BINARY_DIR}/home/form_fonts_qtest;QT_SCALE_FACTOR=2"
   TIMEOUT 60)
 
+# The usage and the version where no display is.
+add_test(NAME tool.usage_without_display
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/usage_without_display_test.sh $<TARGET_FILE:import_images>)
+set_tests_properties(tool.usage_without_display PROPERTIES
+  ENVIRONMENT "XDG_RUNTIME_DIR=${gui_runtime_dir};HOME=${CMAKE_CURRENT_BINARY_DIR}/home" TIMEOUT 30)
+
 find_program(XVFB_PROGRAM Xvfb)
 find_program(XDOTOOL_PROGRAM xdotool)
 if(XVFB_PROGRAM AND XDOTOOL_PROGRAM)
