@@ -34,6 +34,7 @@
 #include "conversion/default_code_page.h"
 #include "conversion/failure_text.h"
 #include "tool/locale_output.h"
+#include "tool/option_folder.h"
 #include "tool/terminal_progress.h"
 #include "conversion/totals_text.h"
 
@@ -91,8 +92,9 @@ std::optional<tool::TConversionTotals> Report(
 
 // What the options say about a catalog from Windows, ready for the run.
 // Folders named by the user are taken against the shell's current folder.
-// Fails for a code page iconv does not know and a locale not installed; a
-// locale given replaces the process's conventions for the catalog's values.
+// Fails for a code page iconv does not know, a locale not installed and a
+// folder that is not there; a locale given replaces the process's
+// conventions for the catalog's values.
 tool::TConversionOptions ConversionOptionsOf(const tool::TCommandLine& commandLine) {
   if (!commandLine.Locale.empty()) rt::UseFormatSettings(rt::FormatSettingsOfLocale(commandLine.Locale));
   const std::string language = !commandLine.Locale.empty() ? commandLine.Locale : tool::EnvironmentLocaleName();
@@ -100,10 +102,12 @@ tool::TConversionOptions ConversionOptionsOf(const tool::TCommandLine& commandLi
   options.CodePage =
       tool::TCodePage(!commandLine.CodePage.empty() ? commandLine.CodePage : tool::DefaultCodePageOf(language));
   for (tool::TPictureMapping mapping : commandLine.Mappings) {
-    mapping.Target = rt::ExpandFileName(mapping.Target);
+    mapping.Target = tool::ExistingOptionFolder(mapping.Target, "--map");
     options.Mappings.push_back(std::move(mapping));
   }
-  for (const std::string& folder : commandLine.SearchFolders) options.SearchFolders.push_back(rt::ExpandFileName(folder));
+  for (const std::string& folder : commandLine.SearchFolders) {
+    options.SearchFolders.push_back(tool::ExistingOptionFolder(folder, "--search"));
+  }
   return options;
 }
 

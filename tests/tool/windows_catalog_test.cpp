@@ -99,7 +99,7 @@ TEST(WindowsCatalog, ValuesOfEachLocaleAreKeptOrReported) {
   }
 }
 
-TEST(WindowsCatalog, ANamedLocaleOrCodePageThatIsNotThereIsAWrongArgument) {
+TEST(WindowsCatalog, ANamedLocaleCodePageOrFolderThatIsNotThereIsAWrongArgument) {
   TTempFolder folder;
   folder.Write("source.vrb", ValuesCatalog());
   const std::string tryHelp = "Try 'vrb-import --help' for more information.\n";
@@ -112,6 +112,12 @@ TEST(WindowsCatalog, ANamedLocaleOrCodePageThatIsNotThereIsAWrongArgument) {
        "vrb-import: Locale \"xx_NO.UTF-8\" is not installed; `locale -a` lists the installed ones\n" + tryHelp},
       {"code page", {"--codepage=CP-NO-SUCH"},
        "vrb-import: Unknown code page \"CP-NO-SUCH\" (iconv --list names the known ones)\n" + tryHelp},
+      {"mapping's folder", {"--map=C:\\Users\\bob=" + folder / "hme/bob"},
+       "vrb-import: Folder \"" + folder / "hme/bob" + "\" given to --map: No such file or directory\n" + tryHelp},
+      {"search folder", {"--search=" + folder / "nowhere"},
+       "vrb-import: Folder \"" + folder / "nowhere" + "\" given to --search: No such file or directory\n" + tryHelp},
+      {"search folder that is a file", {"--search=" + folder / "source.vrb"},
+       "vrb-import: Folder \"" + folder / "source.vrb" + "\" given to --search: Not a directory\n" + tryHelp},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.Name);
@@ -243,7 +249,7 @@ TEST(WindowsCatalog, OptionsChangeNothingWherePicturesAreFoundAsWritten) {
   const std::string sample = std::string(EXAMPLES_PATH) + "/sample.vrb";
   const auto plain = RunProgram(Program, {sample, folder / "plain.vrb"}, "/");
   const auto withOptions = RunProgram(
-      Program, {"--codepage=CP1251", "--map=C:\\=/nowhere", "--search=" + folder.Path(), "--locale=C", sample,
+      Program, {"--codepage=CP1251", "--map=C:\\=" + folder.Path(), "--search=" + folder.Path(), "--locale=C", sample,
                 folder / "options.vrb"},
       "/", std::chrono::seconds(30), tooltest::TOutput::File, {"LC_ALL=C.UTF-8"});
   ASSERT_EQ(0, plain.ExitCode);
