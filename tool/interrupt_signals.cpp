@@ -32,9 +32,10 @@ void CatchInterruptSignals() {
   struct sigaction action {};
   action.sa_handler = RecordSignal;
   sigemptyset(&action.sa_mask);
-  // Reads and writes go on after the handler: the run itself decides where
-  // to stop.
-  action.sa_flags = SA_RESTART;
+  // No SA_RESTART: a write that waits for a reader who takes nothing (a
+  // pager not scrolled, a full pipe) ends, so that the run gets to its
+  // next safe point; files on disk are read and written as before.
+  action.sa_flags = 0;
   for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
     struct sigaction previous {};
     if (sigaction(signalNumber, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;

@@ -7,7 +7,8 @@
 
 namespace tool {
 
-// Catches the three signals from now on; each only records that it came.
+// Catches the three signals from now on; each only records that it came,
+// and a write to a pipe or terminal that waits then fails with EINTR.
 // A signal that was ignored when the program started (a background job's
 // SIGINT) stays ignored.
 void CatchInterruptSignals();

@@ -16,6 +16,7 @@
 // some lines were lost.
 
 #include <langinfo.h>
+#include <stdio_ext.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -71,6 +72,8 @@ std::optional<tool::TConversionTotals> Report(
   const tool::TLocaleOutput shown(nl_langinfo(CODESET));
   tool::TConversionEvents events;
   events.Log = [&](const std::string& line) {
+    // Once the run is to stop, a reader that takes nothing must not hold it up.
+    if (tool::CaughtInterruptSignal() != 0) return;
     if (sharedTerminal) progress->Clear();
     WriteLine(stdout, shown(line));
   };
@@ -172,8 +175,14 @@ int Run(const tool::TCommandLine& commandLine) {
 }
 
 // Every line that standard output lost turns the status into a failure,
-// whatever the run achieved.
+// whatever the run achieved; but a run stopped by a signal says so, and
+// the lines it did not write are what the stop asked for.
 int CheckedStandardOutput(int status) {
+  if (status > ExitBySignal && tool::CaughtInterruptSignal() != 0) {
+    // Nor may a line left in the buffer hold up the exit.
+    __fpurge(stdout);
+    return status;
+  }
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
   WriteError(CannotWriteOutputText);
   return ExitFailure;

@@ -32,6 +32,7 @@ enum class TOutput {
   File,        // caught in TProcessResult::Out
   ClosedPipe,  // a pipe whose reader has gone (as `| head -1` leaves it): writes fail with EPIPE
   FullDevice,  // /dev/full: writes fail with ENOSPC
+  StalledPipe, // a pipe whose reader never reads (a pager that waits): writes block once it is full
 };
 
 // `whileRunning`, when given, is called with the child's id right after the
@@ -48,9 +49,9 @@ inline TProcessResult RunProgram(const std::string& program, const std::vector<s
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  if (output == TOutput::ClosedPipe) {
+  if (output == TOutput::ClosedPipe || output == TOutput::StalledPipe) {
     if (pipe2(pipeEnds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-    close(pipeEnds[0]);
+    if (output == TOutput::ClosedPipe) close(pipeEnds[0]);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
   } else {
     posix_spawn_file_actions_addopen(&actions, 1, output == TOutput::FullDevice ? "/dev/full" : outPath.c_str(),
@@ -103,6 +104,7 @@ inline TProcessResult RunProgram(const std::string& program, const std::vector<s
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+  if (output == TOutput::StalledPipe) close(pipeEnds[0]);
   if (WIFEXITED(status)) result.ExitCode = WEXITSTATUS(status);
   const std::vector<std::uint8_t> out = ReadFile(outPath), err = ReadFile(errPath);
   result.Out.assign(out.begin(), out.end());

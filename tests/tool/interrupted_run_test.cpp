@@ -167,4 +167,40 @@ TEST_F(InterruptedRun, AKilledConversionsTemporaryIsRemovedByTheNextOne) {
   EXPECT_EQ(ConvertedSize, std::filesystem::file_size(Target));
 }
 
+// A reader that takes no more lines (a pager not scrolled, a supervisor's
+// full pipe) must not keep a signal from stopping the run: the program
+// stops at once, removes its temporary and reports the signal's status.
+TEST(InterruptedRunWhileWriting, ASignalStopsARunBlockedOnAFullPipe) {
+  TTempFolder folder;
+  std::vector<tooltest::TMovieFixture> movies;
+  // Far more failure lines than a pipe holds.
+  for (int i = 1; i <= 5000; ++i) movies.push_back({i, "L", "T", "nope" + std::to_string(i) + ".jpg", {}});
+  folder.Write("source.vrb", tooltest::Catalog41(movies));
+  const std::vector<std::uint8_t> old = {'o', 'l', 'd'};
+  folder.Write("target.vrb", old);
+  const std::set<std::string> entries = FolderEntries(folder);
+
+  for (const int signalNumber : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE("signal " + std::to_string(signalNumber));
+    bool blocked = false;
+    const auto result = tooltest::RunProgram(
+        Program, {"source.vrb", "target.vrb"}, folder.Path(), std::chrono::seconds(20), tooltest::TOutput::StalledPipe,
+        {}, [&](pid_t child) {
+          const std::string wchan = "/proc/" + std::to_string(child) + "/wchan";
+          for (int wait = 0; wait < 1000 && !blocked; ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            const std::vector<std::uint8_t> where = tooltest::ReadFile(wchan);
+            blocked = std::string(where.begin(), where.end()).find("pipe_write") != std::string::npos;
+          }
+          kill(child, signalNumber);
+        });
+    ASSERT_TRUE(blocked) << "the program never waited for the pipe";
+    ASSERT_FALSE(result.TimedOut) << "the signal did not stop the program";
+    EXPECT_EQ(128 + signalNumber, result.ExitCode);
+    EXPECT_EQ("vrb-import: interrupted; " + folder / "target.vrb" + " was not changed\n", result.Err);
+    EXPECT_EQ(entries, FolderEntries(folder));
+    EXPECT_EQ(old, tooltest::ReadFile(folder / "target.vrb"));
+  }
+}
+
 }  // namespace
