@@ -41,8 +41,20 @@ done
 # The window is still there and usable after the run.
 kill -0 "$APP_PID"
 stop_program
+
+# Started with a catalog whose name is no UTF-8, as a file manager passes
+# one copied from Windows: Enter converts it to the target suggested beside it.
+odd_name=$(printf 'film\xe9')
+cp "$work/sample.vrb" "$work/$odd_name.vrb"
+start_program "$program" "$work/$odd_name.vrb"
+xdotool key Return
+wait_for_box 'Information'
+close_box
+for _ in $(seq 100); do [[ -s "$work/$odd_name-stored.vrb" ]] && break; sleep 0.1; done
+[[ -s "$work/$odd_name-stored.vrb" ]] || { echo "FAIL: no catalog converted from a name that is no UTF-8" >&2; exit 1; }
+stop_program
 if [[ -z $large_catalog ]]; then
-  echo "e2e window test: 1 passed, 0 failed (Stop not tried: no large_catalog given)"
+  echo "e2e window test: 2 passed, 0 failed (Stop not tried: no large_catalog given)"
   exit 0
 fi
 
@@ -120,4 +132,4 @@ start_program env --default-signal=INT,TERM,HUP "$program"
 type_paths_and_start "$work/sample.vrb" "$work/again.vrb"
 wait_for_box 'Information'
 expect_ended_by HUP
-echo "e2e window test: 7 passed, 0 failed"
+echo "e2e window test: 8 passed, 0 failed"

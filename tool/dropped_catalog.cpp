@@ -5,13 +5,30 @@
 
 namespace tool {
 
-std::optional<QString> DroppedCatalog(const QMimeData& data) {
+namespace {
+
+bool EndsWithCatalogSuffix(const std::string& path) {
+  static const std::string suffix = ".vrb";
+  if (path.size() < suffix.size()) return false;
+  for (std::size_t i = 0; i < suffix.size(); ++i) {
+    const char c = path[path.size() - suffix.size() + i];
+    if ((c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) != suffix[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string> DroppedCatalog(const QMimeData& data) {
   if (!data.hasUrls()) return std::nullopt;
   const QList<QUrl> urls = data.urls();
   // One field takes one name: several files dropped at once say nothing about which one.
   if (urls.size() != 1 || !urls.front().isLocalFile()) return std::nullopt;
-  const QString path = urls.front().toLocalFile();
-  if (!path.endsWith(QLatin1String(".vrb"), Qt::CaseInsensitive)) return std::nullopt;
+  // From the percent-encoded bytes: decoding to text first would put
+  // U+FFFD where the name is no UTF-8.
+  const std::string path =
+      QByteArray::fromPercentEncoding(urls.front().path(QUrl::FullyEncoded).toLatin1()).toStdString();
+  if (!EndsWithCatalogSuffix(path)) return std::nullopt;
   return path;
 }
 

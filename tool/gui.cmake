@@ -8,6 +8,7 @@ add_library(mainwindow STATIC
   busy_guard.cpp
   dropped_catalog.cpp
   event_pump.cpp
+  field_file_name.cpp
   file_dialog.cpp
   folder_glyph.cpp
   form_anchors.cpp

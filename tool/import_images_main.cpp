@@ -5,7 +5,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QFileInfo>
+#include <QFile>
 #include <QSocketNotifier>
 #include <unistd.h>
 
@@ -13,6 +13,8 @@
 #include <optional>
 
 #include "controls/ZelCommon.h"
+#include "runtime/exceptions.h"
+#include "runtime/filenames.h"
 #include "tool/application_identity.h"
 #include "tool/interrupt_signals.h"
 #include "tool/main_form.h"
@@ -35,6 +37,26 @@ bool AsksForUsageOrVersion(int argc, char* argv[]) {
   DescribeOptions(parser);
   // --help-all lists the window system's own options too, which only it knows.
   return parser.parse(arguments) && (parser.isSet("help") || parser.isSet("version")) && !parser.isSet("help-all");
+}
+
+// FILE as the system's bytes, made absolute: the parser's text would put
+// U+FFFD where a name is no UTF-8. (QApplication has taken its own options
+// out of argv by now.)
+std::string SourceArgument(int argc, char* argv[], const QCommandLineParser& parser) {
+  const QString given = parser.positionalArguments().constFirst();
+  std::string source = QFile::encodeName(given).toStdString();
+  for (int i = argc - 1; i > 0; --i) {
+    if (QString::fromLocal8Bit(argv[i]) == given) {
+      source = argv[i];
+      break;
+    }
+  }
+  try {
+    return rt::ExpandFileName(source);
+  } catch (const rt::ECurrentFolderError&) {
+    // Start says why, once the user presses it.
+    return source;
+  }
 }
 
 }  // namespace
@@ -75,8 +97,7 @@ int main(int argc, char* argv[]) {
       MainForm.EndBySignal();
     });
   }
-  if (!parser.positionalArguments().isEmpty())
-    MainForm.ChooseSource(QFileInfo(parser.positionalArguments().constFirst()).absoluteFilePath());
+  if (!parser.positionalArguments().isEmpty()) MainForm.ChooseSource(SourceArgument(argc, argv, parser));
   MainForm.show();
   const int status = application.exec();
   // As the shell reports a program that the signal ended.

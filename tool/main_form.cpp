@@ -49,8 +49,6 @@ void FitToCaption(QLabel& label) {
     label.resize(label.size().expandedTo(label.sizeHint()));
 }
 
-std::string FieldPath(const zel::TZelButtonEdit& field) { return QFile::encodeName(field.Text()).toStdString(); }
-
 QString FolderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
 
 }  // namespace
@@ -122,10 +120,10 @@ void TMainForm::FitToFont() {
   Anchors.Anchor(*lblTotals, TFormAnchors::Right);
 }
 
-void TMainForm::ChooseSource(const QString& path) {
-  edtSource->SetText(path);
+void TMainForm::ChooseSource(const std::string& path) {
+  SourceName.Show(*edtSource, path);
   if (!edtTarget->Text().isEmpty()) return;
-  edtTarget->SetText(SuggestedTarget(path));
+  TargetName.Show(*edtTarget, SuggestedTarget(path));
   edtTarget->InnerEdit()->setFocus(Qt::OtherFocusReason);
   edtTarget->InnerEdit()->selectAll();
 }
@@ -134,7 +132,7 @@ void TMainForm::edtSourceButtonClick(QObject*) {
   RunHandler(this, [this] {
     if (const auto chosen = BrowseFile(edtSource->Text(), OpenDialog1, Settings.OpenFolder(), ExecuteDialog)) {
       Settings.SetOpenFolder(FolderOf(*chosen));
-      ChooseSource(*chosen);
+      ChooseSource(QFile::encodeName(*chosen).toStdString());
     }
   });
 }
@@ -163,7 +161,7 @@ void TMainForm::btnTargetClick() {
     TBusyGuard busy(*btnTarget);
     TProgressDisplay progress(*pgbPictures);
     {
-      const std::string target = FieldPath(*edtTarget);
+      const std::string target = TargetName.NameIn(*edtTarget);
       TEventPump pump(EventPumpIntervalMs);
       RunUnderWay = true;
       TRunningControls running(*btnTarget, *edtSource, *edtTarget, *edtLog);
@@ -179,7 +177,7 @@ void TMainForm::btnTargetClick() {
       try {
         TConversionOptions options;
         options.CodePage = TCodePage(DefaultCodePageOf(EnvironmentLocaleName()));
-        totals = RunConversion(FieldPath(*edtSource), target, events, options);
+        totals = RunConversion(SourceName.NameIn(*edtSource), target, events, options);
       } catch (const EConversionStopped& stopped) {
         // What the user asked for: a line in the log, no box.
         edtLog->appendPlainText(QString::fromUtf8(stopped.Message));
@@ -253,14 +251,13 @@ void TMainForm::dragMoveEvent(QDragMoveEvent* event) {
 
 void TMainForm::dropEvent(QDropEvent* event) {
   if (RunUnderWay) return;
-  const std::optional<QString> path = event->mimeData() ? DroppedCatalog(*event->mimeData()) : std::nullopt;
+  const std::optional<std::string> path = event->mimeData() ? DroppedCatalog(*event->mimeData()) : std::nullopt;
   if (!path) return;
   event->acceptProposedAction();
-  zel::TZelButtonEdit& field = DropField(event->position().toPoint());
-  if (&field == edtSource)
+  if (&DropField(event->position().toPoint()) == edtSource)
     ChooseSource(*path);
   else
-    field.SetText(*path);
+    TargetName.Show(*edtTarget, *path);
 }
 
 }  // namespace tool

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include "tool/field_file_name.h"
 #include "tool/file_dialog.h"
 #include "tool/form_anchors.h"
 #include "tool/form_settings.h"
@@ -39,10 +40,10 @@ public:
   // A run is under way; the window meanwhile takes only Stop and a close.
   bool Running() const { return RunUnderWay; }
 
-  // A source chosen by the user (dialog, drop, command line). An empty
-  // target is then suggested beside it, selected, with the focus, so that
-  // typing replaces it.
-  void ChooseSource(const QString& path);
+  // A source chosen by the user (dialog, drop, command line), as the
+  // system's bytes. An empty target is then suggested beside it, selected,
+  // with the focus, so that typing replaces it.
+  void ChooseSource(const std::string& path);
 
   // A signal that ends a program came (a logout, kill, Ctrl+C in the
   // terminal that started it): a run stops as Stop stops it, and the window
@@ -74,6 +75,8 @@ private:
   bool StopWanted = false;
   bool CloseWanted = false;
   QString TotalsText;  // whole, however much the label shows
+  TFieldFileName SourceName;
+  TFieldFileName TargetName;
 };
 
 }  // namespace tool

@@ -1,7 +1,5 @@
 #include "tool/target_suggestion.h"
 
-#include <QFile>
-
 #include "runtime/filenames.h"
 
 namespace tool {
@@ -10,11 +8,10 @@ namespace {
 constexpr const char* StoredSuffix = "-stored.vrb";
 }
 
-QString SuggestedTarget(const QString& source) {
-  const std::string path = QFile::encodeName(source).toStdString();
-  const std::string name = rt::ExtractFileName(path);
+std::string SuggestedTarget(const std::string& source) {
+  const std::string name = rt::ExtractFileName(source);
   const std::string stem = name.substr(0, name.size() - rt::ExtractFileExt(name).size());
-  return QFile::decodeName((rt::ExtractFilePath(path) + stem + StoredSuffix).c_str());
+  return rt::ExtractFilePath(source) + stem + StoredSuffix;
 }
 
 }  // namespace tool

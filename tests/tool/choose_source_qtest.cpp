@@ -12,9 +12,12 @@
 #include <QtTest>
 
 #include "controls/ZelCommon.h"
+#include "conversion/movie_bytes.h"
+#include "conversion/temp_folder.h"
 #include "tool/application_identity.h"
 #include "tool/first_start.h"
 #include "tool/main_form.h"
+#include "tool/modal_box.h"
 #include "tool/target_suggestion.h"
 
 using tool::TFileDialogSettings;
@@ -27,21 +30,23 @@ private slots:
   void init() { tooltest::ClearSettings(); }
 
   void SuggestedTarget_data() {
-    QTest::addColumn<QString>("source");
-    QTest::addColumn<QString>("target");
-    QTest::newRow("catalog") << "/films/all.vrb" << "/films/all-stored.vrb";
-    QTest::newRow("no extension") << "/films/all" << "/films/all-stored.vrb";
-    QTest::newRow("other extension") << "/films/all.bak" << "/films/all-stored.vrb";
-    QTest::newRow("two dots") << "/films/all.2024.vrb" << "/films/all.2024-stored.vrb";
-    QTest::newRow("dot in the folder only") << "/films.d/all" << "/films.d/all-stored.vrb";
-    QTest::newRow("bare name") << "all.vrb" << "all-stored.vrb";
-    QTest::newRow("Windows path") << "C:\\Films\\All.VRB" << "C:\\Films\\All-stored.vrb";
-    QTest::newRow("not ASCII") << "/filmy/wszystkie-\u017c\u00f3\u0142w.vrb" << "/filmy/wszystkie-\u017c\u00f3\u0142w-stored.vrb";
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QByteArray>("target");
+    QTest::newRow("catalog") << QByteArray("/films/all.vrb") << QByteArray("/films/all-stored.vrb");
+    QTest::newRow("no extension") << QByteArray("/films/all") << QByteArray("/films/all-stored.vrb");
+    QTest::newRow("other extension") << QByteArray("/films/all.bak") << QByteArray("/films/all-stored.vrb");
+    QTest::newRow("two dots") << QByteArray("/films/all.2024.vrb") << QByteArray("/films/all.2024-stored.vrb");
+    QTest::newRow("dot in the folder only") << QByteArray("/films.d/all") << QByteArray("/films.d/all-stored.vrb");
+    QTest::newRow("bare name") << QByteArray("all.vrb") << QByteArray("all-stored.vrb");
+    QTest::newRow("Windows path") << QByteArray("C:\\Films\\All.VRB") << QByteArray("C:\\Films\\All-stored.vrb");
+    QTest::newRow("not ASCII") << QByteArray("/filmy/wszystkie-\u017c\u00f3\u0142w.vrb")
+                               << QByteArray("/filmy/wszystkie-\u017c\u00f3\u0142w-stored.vrb");
+    QTest::newRow("no UTF-8") << QByteArray("/films/caf\xE9.vrb") << QByteArray("/films/caf\xE9-stored.vrb");
   }
   void SuggestedTarget() {
-    QFETCH(QString, source);
-    QFETCH(QString, target);
-    QCOMPARE(tool::SuggestedTarget(source), target);
+    QFETCH(QByteArray, source);
+    QFETCH(QByteArray, target);
+    QCOMPARE(QByteArray::fromStdString(tool::SuggestedTarget(source.toStdString())), target);
   }
 
   // A suggestion only fills an empty target, selected so that typing replaces it.
@@ -114,6 +119,44 @@ private slots:
     QCOMPARE(form.edtSource->Text(), source);
     QCOMPARE(form.edtTarget->Text(), target);
     QVERIFY(form.edtLog->toPlainText().isEmpty());
+  }
+
+  // A name that is no UTF-8 (copied from Windows, a Latin-1 mount) shows
+  // U+FFFD for its odd byte, but the run opens the file as the system
+  // named it, from the command line or dropped, and writes the suggested
+  // target beside it under the same bytes.
+  void NameThatIsNoUtf8_data() {
+    QTest::addColumn<bool>("dropped");  // else given as import_images FILE gives it
+    QTest::newRow("chosen") << false;
+    QTest::newRow("dropped") << true;
+  }
+  void NameThatIsNoUtf8() {
+    QFETCH(bool, dropped);
+    tooltest::TTempFolder folder;
+    const std::string source = folder / "film\xE9.vrb";
+    folder.Write("film\xE9.vrb", tooltest::Catalog41({{1, "", "", "", {}}}));
+    tool::TMainForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    if (dropped) {
+      QMimeData data;
+      data.setUrls({QUrl::fromEncoded("file://" + QByteArray::fromStdString(source).toPercentEncoding("/"))});
+      const QPoint at = form.edtSource->geometry().center();
+      QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(&form, &enter);
+      QVERIFY(enter.isAccepted());
+      QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(&form, &drop);
+    } else {
+      form.ChooseSource(source);
+    }
+    QCOMPARE(form.edtSource->Text(), QString::fromStdString(folder / "film\uFFFD.vrb"));
+
+    QString box;
+    tooltest::TModalBoxCloser closer([&](QMessageBox& shown) { box = shown.text(); });
+    QTest::mouseClick(form.btnTarget, Qt::LeftButton);
+    QCOMPARE(box, QString("Conversion finished successfully"));
+    QVERIFY(tooltest::FileExists(folder / "film\xE9-stored.vrb"));
   }
 
   // The fields' own drop handling would paste the file's URL as text.
