@@ -22,6 +22,7 @@ add_library(mainwindow STATIC
   running_controls.cpp
   save_target_check.cpp
   target_suggestion.cpp
+  window_placement.cpp
   wrapped_label.cpp
   resources/glyphs.qrc
 )

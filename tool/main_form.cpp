@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QScopeGuard>
 #include <algorithm>
 #include <optional>
@@ -28,6 +29,7 @@
 #include "tool/progress_display.h"
 #include "tool/running_controls.h"
 #include "tool/target_suggestion.h"
+#include "tool/window_placement.h"
 #include "tool/wrapped_label.h"
 
 namespace tool {
@@ -61,7 +63,10 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent), EventPumpIntervalMs(TPr
   setAutoFillBackground(true);
   FitToFont();
   const QByteArray geometry = Settings.WindowGeometry();
-  if (geometry.isEmpty() || !restoreGeometry(geometry)) move(DesignPosition);
+  if (geometry.isEmpty() || !restoreGeometry(geometry)) {
+    move(DesignPosition);
+    PlaceOnScreenWhenShown = true;
+  }
 
   const QPixmap glyph = FolderGlyph();
   for (zel::TZelButtonEdit* field : {edtSource, edtTarget}) {
@@ -218,6 +223,17 @@ void TMainForm::FitTotals() {
   // The totals carry more than the design's place beside Start holds: they
   // wrap within it and the gap below, down to the log.
   ShowWrapped(*lblTotals, TotalsText, edtLog->geometry().top() - lblTotals->geometry().top());
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+  // The frame's size is known once the window exists: the design position
+  // holds where the screen holds the window there (a small screen, a large
+  // font or scale factor may not).
+  if (PlaceOnScreenWhenShown && screen()) {
+    PlaceOnScreenWhenShown = false;
+    move(PositionWithin(pos(), frameGeometry().size(), screen()->availableGeometry()));
+  }
+  QWidget::showEvent(event);
 }
 
 void TMainForm::resizeEvent(QResizeEvent* event) {

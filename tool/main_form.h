@@ -55,6 +55,7 @@ public:
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -75,6 +76,7 @@ private:
   bool StopWanted = false;
   bool CloseWanted = false;
   QString TotalsText;  // whole, however much the label shows
+  bool PlaceOnScreenWhenShown = false;  // no place kept from an earlier run
   TFieldFileName SourceName;
   TFieldFileName TargetName;
 };

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QtTest>
 
@@ -67,6 +68,24 @@ void ExpectTotalsShown(const TMainForm& form, const QString& totals, bool mayBeC
   QVERIFY2(label.text().endsWith(QChar(0x2026)) && totals.startsWith(label.text().chopped(1)), qPrintable(what));
 }
 
+// Where a first start puts the window: wholly on the screen where it fits
+// there (along each side), else from the screen's first pixel on.
+void ExpectOnScreen(const TMainForm& form) {
+  const QRect screen = form.screen()->availableGeometry();
+  const QRect frame = form.frameGeometry();
+  const QString what = QString("window at %1,%2 %3x%4 on a screen of %5x%6")
+                           .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())
+                           .arg(screen.width()).arg(screen.height());
+  if (frame.width() <= screen.width())
+    QVERIFY2(frame.left() >= screen.left() && frame.right() <= screen.right(), qPrintable(what));
+  else
+    QVERIFY2(frame.left() == screen.left(), qPrintable(what));
+  if (frame.height() <= screen.height())
+    QVERIFY2(frame.top() >= screen.top() && frame.bottom() <= screen.bottom(), qPrintable(what));
+  else
+    QVERIFY2(frame.top() == screen.top(), qPrintable(what));
+}
+
 void ExpectNoOverlaps(const TMainForm& form) {
   const QList<QWidget*> controls = form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
   for (const QWidget* first : controls) {
@@ -107,6 +126,7 @@ private slots:
     // The environment's scale factor took effect.
     QCOMPARE(form.devicePixelRatio(), qEnvironmentVariable("QT_SCALE_FACTOR", "1").toDouble());
     QCOMPARE(form.edtLog->font().pointSize(), points);
+    ExpectOnScreen(form);
 
     const QSize opened = form.size();
     const QSize log = form.edtLog->size();

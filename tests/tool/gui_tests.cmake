@@ -3,6 +3,9 @@
 find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
 
 set(gui_runtime_dir ${CMAKE_CURRENT_BINARY_DIR}/xdg-runtime)
+# A screen of 1024 x 768, as the X server of the end-to-end test has, where
+# the window's design position holds (the plugin's own is 800 x 800).
+set(offscreen "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/offscreen-screen.json")
 file(MAKE_DIRECTORY ${gui_runtime_dir})
 file(CHMOD ${gui_runtime_dir} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 
@@ -17,14 +20,14 @@ foreach(source ${gui_test_sources})
   # under it), so that tests running side by side do not share them.
   set(home ${CMAKE_CURRENT_BINARY_DIR}/home/${name})
   file(MAKE_DIRECTORY ${home})
-  set(environment "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${gui_runtime_dir};HOME=${home}")
+  set(environment "${offscreen};XDG_RUNTIME_DIR=${gui_runtime_dir};HOME=${home}")
   add_test(NAME tool.${name} COMMAND ${name})
   set_tests_properties(tool.${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 60)
 endforeach()
 # The window's layout once more on a screen that doubles every size.
 add_test(NAME tool.form_fonts_qtest.scale2 COMMAND form_fonts_qtest)
 set_tests_properties(tool.form_fonts_qtest.scale2 PROPERTIES
-  ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${gui_runtime_dir};HOME=${CMAKE_CURRENT_BINARY_DIR}/home/form_fonts_qtest;QT_SCALE_FACTOR=2"
+  ENVIRONMENT "${offscreen};XDG_RUNTIME_DIR=${gui_runtime_dir};HOME=${CMAKE_CURRENT_BINARY_DIR}/home/form_fonts_qtest;QT_SCALE_FACTOR=2"
   TIMEOUT 60)
 
 # The usage and the version where no display is.
