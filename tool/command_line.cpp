@@ -14,8 +14,11 @@ namespace {
 enum TLongOnly : int { OptionCheck = 256, OptionCodePage, OptionMap, OptionSearch, OptionLocale };
 
 // Every short option has a long form, so an option's value names it. The
-// leading ':' tells a missing argument (':') from an unknown option ('?').
-constexpr const char* ShortOptions = ":hV";
+// leading '-' hands over each name in its place (as 1), so that options may
+// stand after names whatever POSIXLY_CORRECT says; the ':' after it tells a
+// missing argument (':') from an unknown option ('?').
+constexpr const char* ShortOptions = "-:hV";
+constexpr int NameInPlace = 1;
 const option LongOptions[] = {
     {"check", no_argument, nullptr, OptionCheck},
     {"codepage", required_argument, nullptr, OptionCodePage},
@@ -100,6 +103,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   opterr = 0;
   bool check = false;
   TCommandLine windows;
+  std::vector<std::string> fileNames;
   for (;;) {
     const int option = getopt_long(argc, argv.data(), ShortOptions, LongOptions, nullptr);
     if (option == -1) break;
@@ -107,6 +111,9 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       if (const auto error = EmptyValueError(option, optarg)) return Wrong(*error);
     }
     switch (option) {
+      case NameInPlace:
+        fileNames.emplace_back(optarg);
+        break;
       case OptionCheck:
         check = true;
         break;
@@ -135,7 +142,8 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         return Wrong(OptionError(argv[optind - 1]));
     }
   }
-  const std::vector<std::string> fileNames(argv.begin() + optind, std::prev(argv.end()));
+  // What follows "--".
+  fileNames.insert(fileNames.end(), argv.begin() + optind, std::prev(argv.end()));
 
   if (check) {
     if (fileNames.size() != 1) return Wrong("Expected one source file to check, got " + Counted(fileNames.size()));

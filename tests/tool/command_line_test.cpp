@@ -1,10 +1,38 @@
 #include "tool/command_line.h"
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+
 #include <gtest/gtest.h>
 
 namespace {
 
 using TAction = tool::TCommandLine::TAction;
+
+// An environment variable set (or, given nullptr, unset) for one scope.
+class TEnvironmentVariable {
+public:
+  TEnvironmentVariable(const char* name, const char* value) : Name(name) {
+    if (const char* previous = std::getenv(name)) Previous = previous;
+    if (value != nullptr)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  }
+  ~TEnvironmentVariable() {
+    if (Previous)
+      setenv(Name.c_str(), Previous->c_str(), 1);
+    else
+      unsetenv(Name.c_str());
+  }
+  TEnvironmentVariable(const TEnvironmentVariable&) = delete;
+  TEnvironmentVariable& operator=(const TEnvironmentVariable&) = delete;
+
+private:
+  std::string Name;
+  std::optional<std::string> Previous;
+};
 
 TEST(ParseCommandLine, Cases) {
   struct TCase {
@@ -49,13 +77,19 @@ TEST(ParseCommandLine, Cases) {
       {"check without a name", {"--check"}, TAction::Wrong, "", "", "Expected one source file to check, got 0 names"},
       {"check with a target", {"--check", "a", "b"}, TAction::Wrong, "", "", "Expected one source file to check, got 2 names"},
   };
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.Name);
-    const tool::TCommandLine result = tool::ParseCommandLine(c.Arguments);
-    EXPECT_EQ(c.Action, result.Action);
-    EXPECT_EQ(c.Source, result.Source);
-    EXPECT_EQ(c.Target, result.Target);
-    EXPECT_EQ(c.Error, result.Error);
+  // Options stand anywhere among the names, also where the environment
+  // asks the C library to stop at the first name.
+  for (const bool posixlyCorrect : {false, true}) {
+    SCOPED_TRACE(posixlyCorrect ? "POSIXLY_CORRECT set" : "POSIXLY_CORRECT unset");
+    const TEnvironmentVariable variable("POSIXLY_CORRECT", posixlyCorrect ? "1" : nullptr);
+    for (const TCase& c : cases) {
+      SCOPED_TRACE(c.Name);
+      const tool::TCommandLine result = tool::ParseCommandLine(c.Arguments);
+      EXPECT_EQ(c.Action, result.Action);
+      EXPECT_EQ(c.Source, result.Source);
+      EXPECT_EQ(c.Target, result.Target);
+      EXPECT_EQ(c.Error, result.Error);
+    }
   }
 }
 
