@@ -28,6 +28,11 @@ bool IsFileAt(const std::string& path) {
   return !path.empty() && stat(path.c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
 }
 
+bool IsFolderAt(const std::string& path) {
+  struct stat status {};
+  return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
 std::string AsFolder(const std::string& folder) {
   std::string path = rt::ExpandFileName(folder);
   if (path.empty() || path.back() != '/') path += '/';
@@ -174,7 +179,14 @@ bool TPictureLookup::FindByCase(const std::string& folder, const std::vector<std
     const bool last = i + 1 == names.size();
     const std::vector<std::string> candidates = FolderListings.Matching(
         current, CaseFolded(name), last ? TFolderListings::TKind::File : TFolderListings::TKind::Folder);
-    if (candidates.empty()) return false;
+    if (candidates.empty()) {
+      // A folder that can be entered but not read lists nothing; the name as
+      // written needs no listing.
+      if (!(last ? IsFileAt(current + name) : IsFolderAt(current + name))) return false;
+      current += name;
+      if (!last) current += '/';
+      continue;
+    }
     std::string chosen;
     for (const std::string& candidate : candidates) {
       if (candidate == name) chosen = candidate;

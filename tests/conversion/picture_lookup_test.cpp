@@ -2,6 +2,8 @@
 // form of path against the names that lie on disk, through the whole run,
 // with the file each movie stores or the exact line it fails with.
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "conversion/movie_bytes.h"
 #include "conversion/picture_lookup.h"
 #include "conversion/temp_folder.h"
+#include "runtime/unprivileged.h"
 
 namespace {
 
@@ -218,6 +221,36 @@ TEST(PictureLookup, ReadsEachFolderOncePerRun) {
     ASSERT_EQ(folder / "covers/pic" + std::to_string(i) + ".jpg", found.Path);
   }
   EXPECT_EQ(2u, lookup.Listings().FoldersRead());  // the catalog's folder and covers/
+}
+
+// A folder that can be entered but not read (0711) lists nothing; a name in
+// it as written is found all the same, after a folder matched by case.
+TEST(PictureLookup, ANameAsWrittenNeedsNoListing) {
+  TTempFolder folder;
+  folder.Write("covers/matrix.jpg", {1});
+  ASSERT_EQ(0, chmod(folder.Path().c_str(), 0755));
+  ASSERT_EQ(0, chmod((folder / "covers").c_str(), 0711));
+  rttest::AsUnprivilegedUser([&] {
+    const tool::TConversionOptions options;
+    tool::TPictureLookup lookup({folder.Path(), ""}, options);
+    const struct {
+      const char* Picture;
+      std::string Path;
+      bool ByCase;
+    } cases[] = {
+        {"covers\\matrix.jpg", folder / "covers/matrix.jpg", false},
+        {"COVERS\\matrix.jpg", folder / "covers/matrix.jpg", true},
+        // Another case of the name itself would need the listing: the path as written then fails.
+        {"COVERS\\Matrix.jpg", folder / "COVERS/Matrix.jpg", false},
+    };
+    for (const auto& row : cases) {
+      SCOPED_TRACE(row.Picture);
+      const tool::TResolvedPicture found = lookup.Find(row.Picture);
+      EXPECT_EQ(row.Path, found.Path);
+      EXPECT_EQ(row.ByCase, found.FoundBy.Case);
+      EXPECT_EQ("", found.Failure);
+    }
+  });
 }
 
 }  // namespace
