@@ -18,18 +18,18 @@ Options:
 
 Arguments:
   FILE           The source catalog (.vrb) to start with."
-for option in --help -h; do
-  status=0
-  out=$(headless "$option" 2>&1) || status=$?
-  [[ $status == 0 ]] || fail "$option ended with status $status: $out"
-  [[ $out == "$usage" ]] || fail "$option printed: $out"
-done
 version=$(QT_QPA_PLATFORM=offscreen "$program" --version 2>/dev/null)
 [[ $version == "import_images "* ]] || fail "--version with a display printed: $version"
-for option in --version -v; do
-  status=0
-  out=$(headless "$option" 2>&1) || status=$?
-  [[ $status == 0 ]] || fail "$option ended with status $status: $out"
-  [[ $out == "$version" ]] || fail "$option printed: $out"
-done
+
+# Option $1 prints exactly $2 and ends with status 0.
+expect_text() {
+  local status=0 out
+  out=$(headless "$1" 2>&1) || status=$?
+  [[ $status == 0 ]] || fail "$1 ended with status $status: $out"
+  [[ $out == "$2" ]] || fail "$1 printed: $out"
+}
+expect_text --help "$usage"
+expect_text -h "$usage"
+expect_text --version "$version"
+expect_text -v "$version"
 echo "usage without display: 4 passed, 0 failed"
