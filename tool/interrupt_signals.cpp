@@ -49,4 +49,8 @@ int InterruptSignalHandle() { return WakePipe[0]; }
 
 std::string InterruptedText(const std::string& target) { return "interrupted; " + target + " was not changed"; }
 
+std::string InterruptedAfterWritingText(const std::string& target) {
+  return "interrupted; " + target + " was already written";
+}
+
 }  // namespace tool

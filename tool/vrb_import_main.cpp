@@ -10,7 +10,8 @@
 // SIGINT, SIGTERM or SIGHUP during a conversion stops it at its next safe
 // point: the target stays as it was, standard error says so, and the exit
 // status is 128 + the signal's number. One that comes after the target was
-// replaced finds the run finished and reported as such.
+// replaced finds the run finished and reported as such; when it cut off the
+// last line, standard error says the target was written.
 // A reader that goes away early (vrb-import ... | head -1) does not stop a
 // conversion: the target is still written, and the exit status tells that
 // some lines were lost.
@@ -133,6 +134,13 @@ int Convert(const tool::TCommandLine& commandLine, const tool::TConversionOption
   }
   if (!totals) return ExitFailure;
   WriteLine(stdout, tool::ConversionFinishedText);
+  if (tool::CaughtInterruptSignal() != 0 && std::ferror(stdout)) {
+    // The signal ended a write the reader did not take; the target is
+    // written all the same, and the status says so.
+    __fpurge(stdout);
+    std::clearerr(stdout);
+    WriteError(tool::InterruptedAfterWritingText(target));
+  }
   if (isatty(STDERR_FILENO)) WriteLine(stderr, tool::RunTotalsText(*totals));
   // The target holds only the movies read before the damage.
   return totals->SourceLoad.Complete ? 0 : ExitSourceDamaged;

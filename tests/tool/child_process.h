@@ -32,7 +32,7 @@ enum class TOutput {
   File,        // caught in TProcessResult::Out
   ClosedPipe,  // a pipe whose reader has gone (as `| head -1` leaves it): writes fail with EPIPE
   FullDevice,  // /dev/full: writes fail with ENOSPC
-  StalledPipe, // a pipe whose reader never reads (a pager that waits): writes block once it is full
+  StalledPipe, // a pipe of one page whose reader never reads (a pager that waits): writes block once it is full
 };
 
 // `whileRunning`, when given, is called with the child's id right after the
@@ -52,6 +52,10 @@ inline TProcessResult RunProgram(const std::string& program, const std::vector<s
   if (output == TOutput::ClosedPipe || output == TOutput::StalledPipe) {
     if (pipe2(pipeEnds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
     if (output == TOutput::ClosedPipe) close(pipeEnds[0]);
+    // The smallest a pipe can be, so that a test knows which line fills it.
+    if (output == TOutput::StalledPipe && fcntl(pipeEnds[1], F_SETPIPE_SZ, 4096) != 4096) {
+      throw std::runtime_error("cannot shrink the pipe");
+    }
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
   } else {
     posix_spawn_file_actions_addopen(&actions, 1, output == TOutput::FullDevice ? "/dev/full" : outPath.c_str(),

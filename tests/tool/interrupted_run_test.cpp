@@ -203,4 +203,51 @@ TEST(InterruptedRunWhileWriting, ASignalStopsARunBlockedOnAFullPipe) {
   }
 }
 
+
+// A signal that comes once the target was replaced, while the last line waits
+// for a full pipe: the line is lost, but the run did its work, so the status
+// stays that of a finished run and standard error says the target was written.
+TEST(InterruptedRunWhileWriting, ASignalAfterTheRenameKeepsTheFinishedStatus) {
+  TTempFolder folder;
+  const std::vector<std::uint8_t> old = {'o', 'l', 'd'};
+  // Failure lines that fill the one-page pipe all but a few bytes, fewer
+  // than the line that tells the run finished: `padding` lengthens one name.
+  const auto logBytes = [&](std::size_t padding) {
+    std::vector<tooltest::TMovieFixture> movies;
+    for (int i = 1; i <= 30; ++i) {
+      movies.push_back({i, "L", "T", "nope" + std::to_string(i) + std::string(i == 1 ? padding : 0, 'x') + ".jpg", {}});
+    }
+    folder.Write("source.vrb", tooltest::Catalog41(movies));
+    folder.Write("target.vrb", old);
+    const auto run = tooltest::RunProgram(Program, {"source.vrb", "target.vrb"}, folder.Path());
+    EXPECT_EQ(0, run.ExitCode) << run.Err;
+    return run.Out.size() - std::string("Conversion finished successfully\n").size();
+  };
+  const std::size_t shortest = logBytes(0), perPadding = logBytes(1) - shortest;
+  constexpr std::size_t PipeBytes = 4096, Wanted = PipeBytes - 6;
+  ASSERT_LT(shortest, Wanted);
+  ASSERT_GT(perPadding, 0u);
+  ASSERT_EQ(Wanted - (Wanted - shortest) % perPadding, logBytes((Wanted - shortest) / perPadding));
+  const std::vector<std::uint8_t> converted = tooltest::ReadFile(folder / "target.vrb");
+
+  folder.Write("target.vrb", old);
+  bool blocked = false;
+  const auto result = tooltest::RunProgram(
+      Program, {"source.vrb", "target.vrb"}, folder.Path(), std::chrono::seconds(20), tooltest::TOutput::StalledPipe,
+      {}, [&](pid_t child) {
+        const std::string wchan = "/proc/" + std::to_string(child) + "/wchan";
+        for (int wait = 0; wait < 1000 && !blocked; ++wait) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
+          const std::vector<std::uint8_t> where = tooltest::ReadFile(wchan);
+          blocked = std::string(where.begin(), where.end()).find("pipe_write") != std::string::npos;
+        }
+        kill(child, SIGTERM);
+      });
+  ASSERT_TRUE(blocked) << "the program never waited for the pipe";
+  ASSERT_FALSE(result.TimedOut) << "the signal did not end the last write";
+  EXPECT_EQ(0, result.ExitCode);
+  EXPECT_EQ("vrb-import: interrupted; " + folder / "target.vrb" + " was already written\n", result.Err);
+  EXPECT_EQ(converted, tooltest::ReadFile(folder / "target.vrb"));
+}
+
 }  // namespace
