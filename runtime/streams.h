@@ -227,7 +227,7 @@ public:
   std::int64_t Size() const override { return FileSize; }
 
   // Whether the first read had to wait for the disk: the file's start was
-  // not in the page cache (or the system could not tell).
+  // not in the page cache. Not where the system cannot tell.
   bool WaitedForDisk() const { return Waited; }
 
 private:

@@ -32,8 +32,9 @@ std::size_t TWholeFileReader::Read(void* buffer, std::size_t count) {
     got = cached.value_or(0);
     TryCache = got == count;
     // A cached file can still stop short where the kernel marked it for
-    // reading ahead; only a start not in memory at all means the disk.
-    if (Pos == 0 && got == 0) Waited = true;
+    // reading ahead; only a start not in memory at all means the disk, and
+    // a system that cannot tell has not shown a wait.
+    if (cached && Pos == 0 && got == 0) Waited = true;
   }
   if (got < count) got += ReadAt(Fd, static_cast<std::uint8_t*>(buffer) + got, count - got, Pos + static_cast<std::int64_t>(got));
   Pos += static_cast<std::int64_t>(got);

@@ -18,9 +18,9 @@ namespace rttest {
 
 class TScratchFolder {
 public:
-  TScratchFolder() {
-    char pattern[] = "/tmp/vrb-runtime-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
+  explicit TScratchFolder(const std::string& base = "/tmp") {
+    std::string pattern = base + "/vrb-runtime-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     Folder = pattern;
   }
   ~TScratchFolder() {

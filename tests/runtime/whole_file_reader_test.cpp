@@ -1,5 +1,7 @@
+#include <linux/magic.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -69,6 +71,27 @@ TEST(WholeFileReaderTest, TellsWhetherAReadWaitedForTheDisk) {
   reader.ReadBuffer(bytes.data(), bytes.size());
   EXPECT_TRUE(reader.WaitedForDisk());
   EXPECT_TRUE(bytes == content);
+}
+
+// A file system that cannot tell what is in memory (tmpfs, where all of it
+// is) must not make every picture look as if it waited: the run would then
+// read ahead, at a few calls more per picture, for files already there.
+TEST(WholeFileReaderTest, AFileSystemThatCannotTellShowsNoWait) {
+  struct statfs shm {};
+  if (statfs("/dev/shm", &shm) != 0 || shm.f_type != TMPFS_MAGIC || access("/dev/shm", W_OK | X_OK) != 0) {
+    GTEST_SKIP() << "no tmpfs at /dev/shm";
+  }
+  rttest::TScratchFolder scratch("/dev/shm");
+  const std::string content(300 * 1024, 'c');
+  for (const char* picture : {"first.jpg", "second.jpg"}) {
+    SCOPED_TRACE(picture);
+    rttest::WriteFile(scratch / picture, content);
+    rt::TWholeFileReader reader(scratch / picture);
+    std::string bytes(content.size(), '\0');
+    reader.ReadBuffer(bytes.data(), bytes.size());
+    EXPECT_FALSE(reader.WaitedForDisk());
+    EXPECT_TRUE(bytes == content);
+  }
 }
 
 // Binds a Unix socket at `path`; the socket's handle is closed by the caller.
