@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <random>
 
 #include "runtime/exceptions.h"
@@ -145,10 +146,23 @@ mode_t NewFileMode() {
   return 0666 & ~static_cast<mode_t>(mask);
 }
 
+// Owns a new temporary until the stream takes it: a failure on the way
+// closes both handles and removes the file.
 struct TTemporaryFile {
   int Handle = -1;
   int LockHandle = -1;  // holds the lock after Handle is closed, until the rename
   std::string Path;
+
+  TTemporaryFile(int handle, int lockHandle, std::string path)
+      : Handle(handle), LockHandle(lockHandle), Path(std::move(path)) {}
+  ~TTemporaryFile() {
+    if (Path.empty()) return;
+    if (Handle >= 0) close(Handle);
+    close(LockHandle);
+    unlink(Path.c_str());
+  }
+  TTemporaryFile(const TTemporaryFile&) = delete;
+  TTemporaryFile& operator=(const TTemporaryFile&) = delete;
 };
 
 // Locked for the temporary's whole life, so that another save can tell it
@@ -170,7 +184,7 @@ TTemporaryFile CreateTemporaryBeside(const std::string& targetPath, const std::s
   const TSplitPath split = SplitAtLastSlash(targetPath);
   const std::string stem = InFolder(split.Folder, TemporaryStem(split.Name));
   for (;;) {
-    const std::string path = stem + RandomSuffix();
+    std::string path = stem + RandomSuffix();
     const int handle = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, TemporaryMode);
     if (handle < 0) {
       if (errno == EEXIST) continue;
@@ -187,7 +201,7 @@ TTemporaryFile CreateTemporaryBeside(const std::string& targetPath, const std::s
       unlink(path.c_str());
       throw EFCreateError(reportedPath, SystemErrorText(error));
     }
-    return {handle, lockHandle, path};
+    return TTemporaryFile(handle, lockHandle, std::move(path));
   }
 }
 
@@ -211,24 +225,25 @@ void RemoveStaleTemporaries(const std::string& targetPath, const std::string& ow
                             std::string_view contentStart) {
   const TSplitPath split = SplitAtLastSlash(targetPath);
   const std::string stem = TemporaryStem(split.Name);
-  DIR* folder = opendir(split.Folder.c_str());
+  // Owned, as the handle below: running out of memory midway closes them.
+  const std::unique_ptr<DIR, int (*)(DIR*)> folder(opendir(split.Folder.c_str()), closedir);
   if (folder == nullptr) return;
   const std::string own = SplitAtLastSlash(ownTemporary).Name;
-  while (const dirent* entry = readdir(folder)) {
+  while (const dirent* entry = readdir(folder.get())) {
     const std::string name = entry->d_name;
     if (name == own || !IsTemporaryName(name, stem)) continue;
-    const int handle = openat(dirfd(folder), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int folderHandle = dirfd(folder.get());
+    const int handle = openat(folderHandle, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (handle < 0) continue;
+    const std::unique_ptr<const int, void (*)(const int*)> closed(&handle, [](const int* opened) { close(*opened); });
     struct stat opened {}, named {};
     if (fstat(handle, &opened) == 0 && LooksLikeOurTemporary(handle, opened, contentStart) &&
         flock(handle, LOCK_EX | LOCK_NB) == 0 &&
-        fstatat(dirfd(folder), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == opened.st_dev &&
+        fstatat(folderHandle, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == opened.st_dev &&
         named.st_ino == opened.st_ino) {
-      unlinkat(dirfd(folder), name.c_str(), 0);
+      unlinkat(folderHandle, name.c_str(), 0);
     }
-    close(handle);
   }
-  closedir(folder);
 }
 
 // The target's folder, opened before the rename so that a folder that
@@ -264,11 +279,13 @@ TReplacingFileStream::TReplacingFileStream(const std::string& targetFileName, st
   TargetPath = ResolveTarget(AbsoluteName(targetFileName, GetCurrentDir()), ReportedPath);
   CheckReplaceable(TargetPath, ReportedPath);
   ModeOfNewFile = NewFileMode();
-  const TTemporaryFile file = CreateTemporaryBeside(TargetPath, ReportedPath);
-  TemporaryPath = file.Path;
-  LockHandle = file.LockHandle;
+  TTemporaryFile file(CreateTemporaryBeside(TargetPath, ReportedPath));
+  RemoveStaleTemporaries(TargetPath, file.Path, contentStart);
   Temporary = std::make_unique<TFileStream>(file.Handle);
-  RemoveStaleTemporaries(TargetPath, TemporaryPath, contentStart);
+  file.Handle = -1;
+  LockHandle = file.LockHandle;
+  TemporaryPath = std::move(file.Path);
+  file.Path.clear();
 }
 
 TReplacingFileStream::~TReplacingFileStream() {

@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
+#include <new>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "runtime/exceptions.h"
 #include "runtime/streams.h"
+#include "refused_allocations.h"
 #include "scratch_folder.h"
 #include "unprivileged.h"
 
@@ -29,6 +32,36 @@ mode_t ModeOf(const std::string& path) {
 }
 
 void WriteText(rt::TStream& stream, const std::string& text) { stream.Write(text.data(), text.size()); }
+
+std::size_t OpenDescriptors() {
+  return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                                std::filesystem::directory_iterator()));
+}
+
+// Memory that runs out at any allocation of the opening leaves neither a
+// temporary on disk nor a descriptor open: a later save would otherwise find
+// the temporary still locked and never take it for stale.
+TEST(ReplacingFileTest, AnOpeningThatRunsOutOfMemoryLeavesNothing) {
+  rttest::TScratchFolder scratch;
+  const std::string target = scratch / "catalog.vrb";
+  rttest::WriteFile(target, "old catalog");
+  const std::size_t descriptors = OpenDescriptors();
+  for (long allowed = 0;; ++allowed) {
+    SCOPED_TRACE("allocations allowed: " + std::to_string(allowed));
+    bool opened = false;
+    rttest::AllocationsLeft = allowed;
+    try {
+      rt::TReplacingFileStream stream(target, FileStart);
+      opened = true;
+    } catch (const std::bad_alloc&) {
+    }
+    rttest::AllocationsLeft = -1;
+    if (opened) break;
+    EXPECT_EQ(scratch.Entries(), Names{"catalog.vrb"});
+    EXPECT_EQ(descriptors, OpenDescriptors());
+    ASSERT_LT(allowed, 10000) << "the opening never succeeded";
+  }
+}
 
 TEST(ReplacingFileTest, CommitReplacesTheTarget) {
   rttest::TScratchFolder scratch;
