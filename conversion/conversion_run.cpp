@@ -78,12 +78,12 @@ struct TLoadedSource {
 
 // Loads the source and, when its records end before the file does, says
 // so ahead of any picture line.
-TLoadedSource LoadSource(const std::string& sourcePath, const TConversionEvents& events) {
+TLoadedSource LoadSource(const std::string& sourcePath, const TConversionEvents& events, const TCodePage& codePage) {
   TLoadedSource loaded{rt::ResolvedFileName(sourcePath), cat::TRef<cat::TMovieList>(cat::TMovieList::Create()), {}};
   loaded.List->LoadFromFile(loaded.Path);
   loaded.Folders = SourceFoldersOf(loaded.Path);
   const cat::TLoadOutcome& outcome = loaded.List->LoadOutcome;
-  if (!outcome.Complete && events.Log) events.Log(DamagedCatalogLine(loaded.Path, outcome));
+  if (!outcome.Complete && events.Log) events.Log(DamagedCatalogLine(ShownFileText(loaded.Path, codePage), outcome));
   return loaded;
 }
 
@@ -150,9 +150,11 @@ TConversionTotals RunConversion(const std::string& sourcePath, const std::string
   // Asked after every movie too, not only after pictures, so that a large
   // catalog without pictures stops as promptly.
   const auto stopWhenRequested = [&] {
-    if (events.StopRequested && events.StopRequested()) throw EConversionStopped(ConversionStoppedText(targetPath));
+    if (events.StopRequested && events.StopRequested()) {
+      throw EConversionStopped(ConversionStoppedText(ShownFileText(targetPath, options.CodePage)));
+    }
   };
-  const TLoadedSource source = LoadSource(sourcePath, events);
+  const TLoadedSource source = LoadSource(sourcePath, events, options.CodePage);
   // A stop asked for during the load creates no temporary at all, nor
   // does one while the pictures are found.
   stopWhenRequested();
@@ -182,7 +184,7 @@ TConversionTotals RunConversion(const std::string& sourcePath, const std::string
 
 TConversionTotals CheckConversion(const std::string& sourcePath, const TConversionEvents& events,
                                   const TConversionOptions& options) {
-  const TLoadedSource source = LoadSource(sourcePath, events);
+  const TLoadedSource source = LoadSource(sourcePath, events, options.CodePage);
   const TWalk walk{events, options, ResolvePictures(*source.List, source.Folders, options), true};
   return VisitMovies(*source.List, walk, [&](cat::TMovie&, const std::string& path) { ExaminePicture(path); }, {});
 }

@@ -136,6 +136,26 @@ TEST(ConversionRun, DamagedCatalogIsReportedFirstAndNotSavedOverItself) {
   EXPECT_EQ(catalog.Bytes, tooltest::ReadFile(folder / "source.vrb"));
 }
 
+// A catalog or target whose name is no UTF-8 (as Windows names arrive)
+// shows in the damaged-catalog line and the stop message decoded, as in the
+// picture lines: the log is UTF-8.
+TEST(ConversionRun, NamesThatAreNoUtf8AreDecodedInTheCatalogAndStopLines) {
+  TTempFolder folder;
+  const tooltest::TDamagedCatalog catalog = tooltest::DamagedCatalog(3, 3, tooltest::TDamage::TornTail, "gone.jpg");
+  folder.Write("Am\xE9lie.vrb", catalog.Bytes);
+  tool::TConversionEvents events;
+  std::vector<std::string> lines;
+  events.Log = [&](const std::string& line) { lines.push_back(line); };
+  events.StopRequested = [] { return true; };
+  try {
+    tool::RunConversion(folder / "Am\xE9lie.vrb", folder / "Caf\xE9.vrb", events);
+    ADD_FAILURE() << "the run did not stop";
+  } catch (const tool::EConversionStopped& stopped) {
+    EXPECT_EQ("Conversion stopped; " + folder / "Caf\u00E9.vrb" + " was not changed", stopped.Message);
+  }
+  EXPECT_EQ(std::vector<std::string>{tooltest::DamagedLine(folder / "Am\u00E9lie.vrb", catalog)}, lines);
+}
+
 TEST(ConversionRun, EmptyCatalogIsWrittenAs41WithHeaderAndDefinitions) {
   TTempFolder folder;
   testbytes::TBytes source;
