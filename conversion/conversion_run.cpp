@@ -24,8 +24,6 @@ namespace {
 // Any version above 40 writes the newest format, 4.1.
 constexpr cat::CatalogVersion TargetVersion = 99;
 
-bool IsLinked(const cat::TMovie& movie) { return !movie.PictureData && !movie.Picture.empty(); }
-
 // What the walk does with a linked picture found at `path`; throws when it
 // cannot be used, and then has changed nothing outside the movie.
 using TPictureStep = std::function<void(cat::TMovie& movie, const std::string& path)>;

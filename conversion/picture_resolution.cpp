@@ -12,8 +12,6 @@ namespace tool {
 
 namespace {
 
-bool IsLinked(const cat::TMovie& movie) { return !movie.PictureData && !movie.Picture.empty(); }
-
 // Two spellings of one Windows path give the same key: case, '\' or '/',
 // and "." and ".." names as Windows reads them. Only drive and share paths
 // are found by their tails.
@@ -27,6 +25,8 @@ std::string WindowsPathKey(const std::string& picture, const TCodePage& codePage
 }
 
 }  // namespace
+
+bool IsLinked(const cat::TMovie& movie) { return !movie.PictureData && !movie.Picture.empty(); }
 
 std::string SharedTailText(const std::string& path) {
   return "Several pictures with different paths end in the file \"" + path + "\"; it is stored for none of them";

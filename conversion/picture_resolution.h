@@ -11,10 +11,15 @@
 #include "conversion/picture_lookup.h"
 
 namespace cat {
+class TMovie;
 class TMovieList;
 }
 
 namespace tool {
+
+// A picture named but not stored: the movies that the walk looks up, and
+// the only ones whose entry below is set.
+bool IsLinked(const cat::TMovie& movie);
 
 // "Several pictures with different paths end in the file \"%s\"; it is
 // stored for none of them"
