@@ -3,18 +3,15 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include "runtime/sorted_list.h"
+
 namespace tool {
 
 namespace {
 
 bool EndsWithCatalogSuffix(const std::string& path) {
   static const std::string suffix = ".vrb";
-  if (path.size() < suffix.size()) return false;
-  for (std::size_t i = 0; i < suffix.size(); ++i) {
-    const char c = path[path.size() - suffix.size() + i];
-    if ((c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) != suffix[i]) return false;
-  }
-  return true;
+  return path.size() >= suffix.size() && rt::SameTextCaseless(path.substr(path.size() - suffix.size()), suffix);
 }
 
 }  // namespace
