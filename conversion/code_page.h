@@ -27,7 +27,6 @@ public:
   TCharsetConversion(const TCharsetConversion& other);
   TCharsetConversion& operator=(const TCharsetConversion& other);
 
-  const std::string& To() const { return ToName; }
   const std::string& From() const { return FromName; }
 
   // Nothing when a byte sequence is not defined in the source set, or a
