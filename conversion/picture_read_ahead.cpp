@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 #include <utility>
 
@@ -22,10 +23,14 @@ void TPictureReadAhead::Fill() {
     const std::size_t index = NextAhead++;
     // Opened as TPictureFile opens: never waiting on a FIFO or a device.
     const int handle = open(Paths[index].c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    // Its turn opens it again and reports why. Out of descriptors, the
-    // pictures after it are passed over too, so that those the window
-    // holds are all it ever takes from the turns and the save.
-    if (handle < 0) continue;
+    // Its turn opens it again and reports why. Out of descriptors, reading
+    // ahead ends for the run, so that those the window holds are all it
+    // ever takes from the turns and the save.
+    if (handle < 0) {
+      if (errno != EMFILE && errno != ENFILE) continue;
+      NextAhead = Paths.size();
+      break;
+    }
     struct stat info {};
     if (fstat(handle, &info) != 0 || !S_ISREG(info.st_mode)) {
       close(handle);
