@@ -35,11 +35,9 @@ TSplitPath SplitAtLastSlash(const std::string& absolutePath) {
 }
 
 std::string RealFolder(const std::string& folder, const std::string& reportedPath) {
-  char* resolved = realpath(folder.c_str(), nullptr);
+  const std::unique_ptr<char, void (*)(void*)> resolved(realpath(folder.c_str(), nullptr), std::free);
   if (resolved == nullptr) throw EFCreateError(reportedPath, SystemErrorText(errno));
-  std::string result = resolved;
-  std::free(resolved);
-  return result;
+  return resolved.get();
 }
 
 std::string ReadLink(const std::string& path, const std::string& reportedPath) {
