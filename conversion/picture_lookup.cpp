@@ -88,10 +88,11 @@ TPictureLookup::TPictureLookup(const TSourceFolders& folders, const TConversionO
 }
 
 TResolvedPicture TPictureLookup::Find(const std::string& picture) {
-  TResolvedPicture found{ResolvePicturePath(picture, PictureFolder(picture, Folders)), {}, {}};
+  const TPictureFolder chosen = PictureFolder(picture, Folders);
+  TResolvedPicture found{ResolvePicturePath(picture, chosen.Folder), {}, {}};
   // The system would see a shorter name: only opening it tells what is wrong.
   if (picture.find('\0') != std::string::npos) return found;
-  if (!IsMissing(found.Path)) return found;
+  if (!(chosen.Missing ? *chosen.Missing : IsMissing(found.Path))) return found;
 
   const std::optional<std::string> decoded = Options.CodePage.ToUtf8(picture);
   const bool decodedDiffers = decoded && *decoded != picture;

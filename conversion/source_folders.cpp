@@ -30,13 +30,13 @@ bool Missing(const std::string& picture, const std::string& folder) {
 
 }  // namespace
 
-std::string PictureFolder(const std::string& picture, const TSourceFolders& folders) {
+TPictureFolder PictureFolder(const std::string& picture, const TSourceFolders& folders) {
+  if (folders.LinkTarget.empty()) return {folders.Given, std::nullopt};
   // A picture that exists but cannot be read keeps the failure it gives,
   // and one found in neither folder is reported under the folder given.
-  if (folders.LinkTarget.empty() || !Missing(picture, folders.Given) || Missing(picture, folders.LinkTarget)) {
-    return folders.Given;
-  }
-  return folders.LinkTarget;
+  if (!Missing(picture, folders.Given)) return {folders.Given, false};
+  if (Missing(picture, folders.LinkTarget)) return {folders.Given, true};
+  return {folders.LinkTarget, false};
 }
 
 }  // namespace tool

@@ -4,6 +4,7 @@
 // symbolic link, the folder of the file the link points to, for pictures
 // kept beside the real file.
 
+#include <optional>
 #include <string>
 
 namespace tool {
@@ -16,9 +17,15 @@ struct TSourceFolders {
 // `source` is absolute, as the load opened it.
 TSourceFolders SourceFoldersOf(const std::string& source);
 
+struct TPictureFolder {
+  std::string Folder;
+  // Whether the picture is missing in Folder, when choosing it had to look.
+  std::optional<bool> Missing;
+};
+
 // The folder `picture` is read from: Given, unless the picture does not
 // exist there, the source is a link and the picture exists beside the file
 // linked to.
-std::string PictureFolder(const std::string& picture, const TSourceFolders& folders);
+TPictureFolder PictureFolder(const std::string& picture, const TSourceFolders& folders);
 
 }  // namespace tool
