@@ -163,12 +163,14 @@ TEST(SaveFault, AProcessKilledWhileSavingLeavesTheOldOrTheNewFile) {
     return names;
   };
   int keptOld = 0, replaced = 0, killedMidSave = 0;
-  for (int round = 0; round < 50; ++round) {
-    SCOPED_TRACE("round " + std::to_string(round));
+  // The latest kill that came before the save's temporary and the earliest
+  // that came after its rename: where the save itself must lie.
+  long long before = 0, after = longest;
+  const auto killAt = [&](long long wait) {
     WriteFile(target, old);
-    const std::vector<std::string> before = temporaries();
+    const std::vector<std::string> earlier = temporaries();
     const pid_t child = cattest::StartChild(save, folder / "out");
-    std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+    std::this_thread::sleep_for(std::chrono::microseconds(wait));
     kill(child, SIGKILL);
     cattest::WaitForChild(child, folder / "out");
 
@@ -177,15 +179,31 @@ TEST(SaveFault, AProcessKilledWhileSavingLeavesTheOldOrTheNewFile) {
     (now == old ? keptOld : replaced)++;
     // A temporary of its own left behind: killed between its creation and
     // the rename. Those of earlier rounds stay until a save gets that far.
+    bool midSave = false;
     for (const std::string& name : temporaries()) {
-      if (std::find(before.begin(), before.end(), name) == before.end()) {
-        ++killedMidSave;
-        break;
-      }
+      if (std::find(earlier.begin(), earlier.end(), name) == earlier.end()) midSave = true;
     }
+    if (midSave) {
+      ++killedMidSave;
+    } else if (now == old) {
+      before = std::max(before, wait);
+    } else {
+      after = std::min(after, wait);
+    }
+  };
+  for (int round = 0; round < 50; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    killAt(moment(random));
   }
-  std::printf("[ killed  ] 50 saves: %d kept the old file, %d had replaced it, %d killed mid-save\n", keptOld,
-              replaced, killedMidSave);
+  // The save is short beside the start of a process (much shorter under
+  // sanitizers), so random moments may all miss it: then aim between the
+  // two bounds until one lands in it.
+  for (int aimed = 0; killedMidSave == 0 && aimed < 50; ++aimed) {
+    SCOPED_TRACE("aimed kill " + std::to_string(aimed));
+    killAt(before < after ? (before + after) / 2 : moment(random));
+  }
+  std::printf("[ killed  ] %d saves: %d kept the old file, %d had replaced it, %d killed mid-save\n", keptOld + replaced,
+              keptOld, replaced, killedMidSave);
   EXPECT_GT(killedMidSave, 0) << "no kill landed while a save was writing";
 
   // The next save that runs to its end leaves only the target.
