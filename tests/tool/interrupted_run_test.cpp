@@ -167,6 +167,23 @@ TEST_F(InterruptedRun, AKilledConversionsTemporaryIsRemovedByTheNextOne) {
   EXPECT_EQ(ConvertedSize, std::filesystem::file_size(Target));
 }
 
+// A conversion of source.vrb to target.vrb in `folder` whose standard output
+// is a pipe that nobody reads, sent `signalNumber` once it waits in a write
+// to that pipe; `blocked` tells whether it ever did.
+tooltest::TProcessResult ConvertSignalledWhileBlocked(const TTempFolder& folder, int signalNumber, bool& blocked) {
+  return tooltest::RunProgram(
+      Program, {"source.vrb", "target.vrb"}, folder.Path(), std::chrono::seconds(20), tooltest::TOutput::StalledPipe,
+      {}, [&](pid_t child) {
+        const std::string wchan = "/proc/" + std::to_string(child) + "/wchan";
+        for (int wait = 0; wait < 1000 && !blocked; ++wait) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
+          const std::vector<std::uint8_t> where = tooltest::ReadFile(wchan);
+          blocked = std::string(where.begin(), where.end()).find("pipe_write") != std::string::npos;
+        }
+        kill(child, signalNumber);
+      });
+}
+
 // A reader that takes no more lines (a pager not scrolled, a supervisor's
 // full pipe) must not keep a signal from stopping the run: the program
 // stops at once, removes its temporary and reports the signal's status.
@@ -183,17 +200,7 @@ TEST(InterruptedRunWhileWriting, ASignalStopsARunBlockedOnAFullPipe) {
   for (const int signalNumber : {SIGTERM, SIGINT}) {
     SCOPED_TRACE("signal " + std::to_string(signalNumber));
     bool blocked = false;
-    const auto result = tooltest::RunProgram(
-        Program, {"source.vrb", "target.vrb"}, folder.Path(), std::chrono::seconds(20), tooltest::TOutput::StalledPipe,
-        {}, [&](pid_t child) {
-          const std::string wchan = "/proc/" + std::to_string(child) + "/wchan";
-          for (int wait = 0; wait < 1000 && !blocked; ++wait) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            const std::vector<std::uint8_t> where = tooltest::ReadFile(wchan);
-            blocked = std::string(where.begin(), where.end()).find("pipe_write") != std::string::npos;
-          }
-          kill(child, signalNumber);
-        });
+    const auto result = ConvertSignalledWhileBlocked(folder, signalNumber, blocked);
     ASSERT_TRUE(blocked) << "the program never waited for the pipe";
     ASSERT_FALSE(result.TimedOut) << "the signal did not stop the program";
     EXPECT_EQ(128 + signalNumber, result.ExitCode);
@@ -232,17 +239,7 @@ TEST(InterruptedRunWhileWriting, ASignalAfterTheRenameKeepsTheFinishedStatus) {
 
   folder.Write("target.vrb", old);
   bool blocked = false;
-  const auto result = tooltest::RunProgram(
-      Program, {"source.vrb", "target.vrb"}, folder.Path(), std::chrono::seconds(20), tooltest::TOutput::StalledPipe,
-      {}, [&](pid_t child) {
-        const std::string wchan = "/proc/" + std::to_string(child) + "/wchan";
-        for (int wait = 0; wait < 1000 && !blocked; ++wait) {
-          std::this_thread::sleep_for(std::chrono::milliseconds(10));
-          const std::vector<std::uint8_t> where = tooltest::ReadFile(wchan);
-          blocked = std::string(where.begin(), where.end()).find("pipe_write") != std::string::npos;
-        }
-        kill(child, SIGTERM);
-      });
+  const auto result = ConvertSignalledWhileBlocked(folder, SIGTERM, blocked);
   ASSERT_TRUE(blocked) << "the program never waited for the pipe";
   ASSERT_FALSE(result.TimedOut) << "the signal did not end the last write";
   EXPECT_EQ(0, result.ExitCode);
