@@ -71,19 +71,6 @@ void TCustomFieldProperties::WriteToStream(rt::TStream& stream, int version) con
   }
 }
 
-namespace {
-
-// The list's collation folds only 'A'-'Z'.
-std::string FoldedTag(const std::string& tag) {
-  std::string folded = tag;
-  for (char& c : folded) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return folded;
-}
-
-}  // namespace
-
 TCustomFieldProperties* TCustomFieldsProperties::Find(const std::string& tag) const {
   const int index = IndexOf(tag);
   return index < 0 ? nullptr : Objects(index);
@@ -108,12 +95,12 @@ void TCustomFieldsProperties::Clear() {
 }
 
 int TCustomFieldsProperties::ValuePlaceOf(const std::string& tag) const {
-  const auto found = Places.find(FoldedTag(tag));
+  const auto found = Places.find(rt::FoldedText(tag));
   return found == Places.end() ? -1 : found->second;
 }
 
 int TCustomFieldsProperties::ValuePlaceFor(const std::string& tag) {
-  return Places.emplace(FoldedTag(tag), static_cast<int>(Places.size())).first->second;
+  return Places.emplace(rt::FoldedText(tag), static_cast<int>(Places.size())).first->second;
 }
 
 TValueLayout TCustomFieldsProperties::ValueLayout() {

@@ -24,6 +24,12 @@ int CompareTextCaseless(const std::string& a, const std::string& b) {
   return a.size() < b.size() ? -1 : 1;
 }
 
+std::string FoldedText(const std::string& text) {
+  std::string folded = text;
+  for (char& c : folded) c = static_cast<char>(FoldAscii(c));
+  return folded;
+}
+
 bool SameTextCaseless(const std::string& a, const std::string& b) {
   return a.size() == b.size() && CompareTextCaseless(a, b) == 0;
 }

@@ -15,6 +15,9 @@ namespace rt {
 // <0, 0, >0 like strcmp, under the collation above.
 int CompareTextCaseless(const std::string& a, const std::string& b);
 bool SameTextCaseless(const std::string& a, const std::string& b);
+// `text` folded as the collation folds it: two texts are the same under it
+// exactly when their folded forms are equal.
+std::string FoldedText(const std::string& text);
 
 template <typename T>
 class TSortedListBatch;
