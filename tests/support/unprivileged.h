@@ -1,8 +1,9 @@
 #pragma once
-// Runs a piece of code in a forked child and reports the message it failed
-// with: for checks that must not touch this process (what the child
-// allocates, the limits it sets) and for checks of "Permission denied" that
-// root would pass, run as the unprivileged user 65534.
+// Runs a piece of code in a forked child (support/forked_child.h) and
+// reports the message it failed with: for checks that must not touch this
+// process (what the child allocates, the limits it sets) and for checks of
+// "Permission denied" that root would pass, run as the unprivileged user
+// 65534.
 
 #include <grp.h>
 #include <sys/wait.h>
@@ -15,11 +16,11 @@
 #include <gtest/gtest.h>
 
 #include "runtime/exceptions.h"
+#include "support/forked_child.h"
 
 namespace support {
 
 inline constexpr const char* NoFailureText = "(no failure)";
-inline constexpr const char* ChildFailedText = "(the child did not report)";
 
 // The message of the rt::Exception that `action` raised, NoFailureText when
 // it raised none.
@@ -41,31 +42,14 @@ inline bool NothingToPrepare() { return true; }
 template <typename TAction, typename TPrepare = bool (*)()>
 std::optional<std::string> FailureInChild(TAction action, TPrepare prepare = NothingToPrepare) {
   constexpr int NotPreparedExit = 77;
-  int channel[2];
-  if (pipe(channel) != 0) return std::nullopt;
-  const pid_t child = fork();
-  if (child < 0) {
-    close(channel[0]);
-    close(channel[1]);
-    return std::nullopt;
-  }
-  if (child == 0) {
-    close(channel[0]);
+  const std::optional<TChildReport> report = ReportOfChild([&]() -> std::string {
     if (!prepare()) _exit(NotPreparedExit);
-    const std::string message = FailureOf(action);
-    const bool sent = write(channel[1], message.data(), message.size()) == static_cast<ssize_t>(message.size());
-    _exit(sent ? 0 : 1);
-  }
-  close(channel[1]);
-  std::string message;
-  char chunk[256];
-  for (ssize_t got; (got = read(channel[0], chunk, sizeof chunk)) > 0;) message.append(chunk, static_cast<std::size_t>(got));
-  close(channel[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  if (WIFEXITED(status) && WEXITSTATUS(status) == NotPreparedExit) return std::nullopt;
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return ChildFailedText;
-  return message;
+    return FailureOf(action);
+  });
+  if (!report) return std::nullopt;
+  if (WIFEXITED(report->Status) && WEXITSTATUS(report->Status) == NotPreparedExit) return std::nullopt;
+  if (!ReportedInFull(*report)) return ChildFailedText;
+  return report->Text;
 }
 
 // FailureOf(action) as the user 65534: as root in a child that drops its
