@@ -9,7 +9,7 @@ namespace cat {
 
 namespace {
 
-constexpr const char* UnknownFileTypeText = "Cannot identify file type from header";
+constexpr const char* UnknownFileTypeText = N_("Cannot identify file type from header");
 
 }  // namespace
 
@@ -33,7 +33,7 @@ void TMovieList::LoadFromStream(rt::TStream& stream) {
   EmptiedValues.clear();
   LoadedVersion = IdentifyVersion(stream);
   Clear();
-  if (LoadedVersion == 0) throw rt::Exception(UnknownFileTypeText);
+  if (LoadedVersion == 0) throw rt::Exception(rt::Translated(UnknownFileTypeText));
 
   TEmptiedValuesTally tally;
   stream.SetPosition(SignatureSize);

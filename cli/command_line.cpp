@@ -6,6 +6,8 @@
 #include <optional>
 #include <utility>
 
+#include "runtime/translation.h"
+
 namespace cli {
 
 namespace {
@@ -49,8 +51,8 @@ std::vector<std::string> LongOptionsBeginningWith(const std::string& argument) {
   return names;
 }
 
-// The C library's own diagnostics, word for word, but in English whatever
-// the locale and returned rather than printed; called when getopt_long has
+// The C library's own diagnostics, word for word in English, but in the
+// language of our texts and returned rather than printed; called when getopt_long has
 // returned '?'. Its optopt is 0 for an unknown or ambiguous long option
 // (then the word at fault is the one just passed), the value of an option
 // given an argument it does not take, or an unknown letter.
@@ -58,14 +60,14 @@ std::string OptionError(const char* passedWord) {
   if (optopt == 0) {
     const std::string word = passedWord;
     const std::vector<std::string> candidates = LongOptionsBeginningWith(word);
-    if (candidates.size() < 2) return "unrecognized option '" + word + "'";
-    std::string error = "option '" + word + "' is ambiguous; possibilities:";
-    for (const std::string& name : candidates) error += " '" + name + "'";
-    return error;
+    if (candidates.size() < 2) return rt::FormatText(rt::Translated("unrecognized option '%s'"), {word});
+    std::string names;
+    for (const std::string& name : candidates) names += " '" + name + "'";
+    return rt::FormatText(rt::Translated("option '%s' is ambiguous; possibilities:%s"), {word, names});
   }
   const std::string known = LongOptionNamed(optopt);
-  if (!known.empty()) return "option '" + known + "' doesn't allow an argument";
-  return "invalid option -- '" + std::string(1, static_cast<char>(optopt)) + "'";
+  if (!known.empty()) return rt::FormatText(rt::Translated("option '%s' doesn't allow an argument"), {known});
+  return rt::FormatText(rt::Translated("invalid option -- '%s'"), {std::string(1, static_cast<char>(optopt))});
 }
 
 TCommandLine Wrong(std::string error) {
@@ -77,16 +79,20 @@ TCommandLine Wrong(std::string error) {
 // A value that names nothing cannot be meant.
 std::optional<std::string> EmptyValueError(int option, const char* value) {
   if (*value != '\0') return std::nullopt;
-  return "option '" + LongOptionNamed(option) + "' needs a value that is not empty";
+  return rt::FormatText(rt::Translated("option '%s' needs a value that is not empty"), {LongOptionNamed(option)});
 }
 
-std::string Counted(std::size_t number) { return std::to_string(number) + (number == 1 ? " name" : " names"); }
+std::string Counted(std::size_t number) {
+  return rt::FormatText(rt::TranslatedPlural("%s name", "%s names", static_cast<std::int64_t>(number)),
+                        {std::to_string(number)});
+}
 
 }  // namespace
 
 std::string MappingErrorText(const std::string& value) {
-  return "option '--map' expects PREFIX=FOLDER, with PREFIX a drive (C:\\...) or a share (\\\\server\\share...), not \"" +
-         value + "\"";
+  return rt::FormatText(rt::Translated("option '--map' expects PREFIX=FOLDER, with PREFIX a drive (C:\\...) or a share "
+                                       "(\\\\server\\share...), not \"%s\""),
+                        {value});
 }
 
 TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
@@ -133,7 +139,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         break;
       }
       case ':':
-        return Wrong("option '" + LongOptionNamed(optopt) + "' requires an argument");
+        return Wrong(rt::FormatText(rt::Translated("option '%s' requires an argument"), {LongOptionNamed(optopt)}));
       case 'h':
         return {TCommandLine::TAction::Help, "", "", ""};
       case 'V':
@@ -146,12 +152,12 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   fileNames.insert(fileNames.end(), argv.begin() + optind, std::prev(argv.end()));
 
   if (check) {
-    if (fileNames.size() != 1) return Wrong("Expected one source file to check, got " + Counted(fileNames.size()));
+    if (fileNames.size() != 1) return Wrong(rt::FormatText(rt::Translated("Expected one source file to check, got %s"), {Counted(fileNames.size())}));
     windows.Action = TCommandLine::TAction::Check;
     windows.Source = fileNames[0];
     return windows;
   }
-  if (fileNames.size() != 2) return Wrong("Expected a source and a target file, got " + Counted(fileNames.size()));
+  if (fileNames.size() != 2) return Wrong(rt::FormatText(rt::Translated("Expected a source and a target file, got %s"), {Counted(fileNames.size())}));
   windows.Action = TCommandLine::TAction::Convert;
   windows.Source = fileNames[0];
   windows.Target = fileNames[1];

@@ -5,19 +5,20 @@
 #include <vector>
 
 #include "conversion/picture_mapping.h"
+#include "runtime/translation.h"
 
 namespace cli {
 
 inline constexpr const char* ProgramName = "vrb-import";
 // What follows a usage error's one line.
-inline constexpr const char* TryHelpText = "Try 'vrb-import --help' for more information.";
-inline constexpr const char* VersionText =
+inline constexpr const char* TryHelpText = N_("Try 'vrb-import --help' for more information.");
+inline constexpr const char* VersionText = N_(
     "vrb-import 1.0.0.2\n"
     "Copyright (C) 2026 The Images import developers.\n"
     "License MIT: <https://opensource.org/licenses/MIT>.\n"
     "This is free software: you are free to change and redistribute it.\n"
-    "There is NO WARRANTY, to the extent permitted by law.\n";
-inline constexpr const char* UsageText =
+    "There is NO WARRANTY, to the extent permitted by law.\n");
+inline constexpr const char* UsageText = N_(
     "Usage: vrb-import [--] SOURCE TARGET\n"
     "  or:  vrb-import --check [--] SOURCE\n"
     "Stores every linked picture of the catalog SOURCE in its movie and writes\n"
@@ -63,7 +64,7 @@ inline constexpr const char* UsageText =
     "     emptied, or a damaged SOURCE\n"
     "  4  SOURCE is damaged: TARGET holds the movies read before the damage\n"
     "  128 + N  stopped by signal N (SIGINT, SIGTERM, SIGHUP) during a\n"
-    "     conversion; TARGET was not changed\n";
+    "     conversion; TARGET was not changed\n");
 
 struct TCommandLine {
   enum class TAction { Convert, Check, Help, Version, Wrong };

@@ -10,7 +10,7 @@
 namespace cli {
 
 std::string OptionFolderText(const std::string& folder, const std::string& option, const std::string& reason) {
-  return "Folder \"" + folder + "\" given to " + option + ": " + reason;
+  return rt::FormatText(rt::Translated("Folder \"%s\" given to %s: %s"), {folder, option, reason});
 }
 
 std::string ExistingOptionFolder(const std::string& typed, const std::string& option) {

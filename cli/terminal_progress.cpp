@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "conversion/totals_text.h"
+#include "runtime/translation.h"
 
 namespace cli {
 
@@ -30,14 +31,14 @@ std::string Duration(long long seconds) {
 
 std::string ProgressText(int done, int total, std::chrono::milliseconds elapsed) {
   const int filled = total > 0 ? static_cast<int>(static_cast<long long>(done) * BarCells / total) : 0;
-  std::string text = "Picture " + conversion::GroupedNumber(done + 1) + " of " + conversion::GroupedNumber(total) + " [" +
-                     std::string(static_cast<std::size_t>(filled), '#') +
+  std::string text = rt::FormatText(rt::Translated("Picture %s of %s"),
+                                    {conversion::GroupedNumber(done + 1), conversion::GroupedNumber(total)}) +
+                     " [" + std::string(static_cast<std::size_t>(filled), '#') +
                      std::string(static_cast<std::size_t>(BarCells - filled), '-') + "]";
   if (done > 0) {
     // Rounded up: "0:00 left" would read as finished.
     const long long leftMs = elapsed.count() * (total - done) / done;
-    // Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) on " " + string.
-    text.append(" ").append(Duration((leftMs + 999) / 1000)).append(" left");
+    text.append(rt::FormatText(rt::Translated(" %s left"), {Duration((leftMs + 999) / 1000)}));
   }
   return text;
 }

@@ -30,6 +30,7 @@
 
 #include "runtime/filenames.h"
 #include "runtime/locale_settings.h"
+#include "runtime/translation.h"
 #include "cli/command_line.h"
 #include "conversion/interrupt_signals.h"
 #include "conversion/conversion_run.h"
@@ -49,7 +50,7 @@ constexpr int ExitSourceDamaged = 4;
 // Plus the signal's number, as the shell reports a process that a signal ended.
 constexpr int ExitBySignal = 128;
 
-constexpr const char* CannotWriteOutputText = "cannot write to standard output";
+constexpr const char* CannotWriteOutputText = N_("cannot write to standard output");
 
 void WriteLine(std::FILE* file, const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), file);
@@ -133,7 +134,7 @@ int Convert(const cli::TCommandLine& commandLine, const conversion::TConversionO
     return ExitBySignal + conversion::CaughtInterruptSignal();
   }
   if (!totals) return ExitFailure;
-  WriteLine(stdout, conversion::ConversionFinishedText);
+  WriteLine(stdout, rt::Translated(conversion::ConversionFinishedText));
   if (conversion::CaughtInterruptSignal() != 0 && std::ferror(stdout)) {
     // The signal ended a write the reader did not take; the target is
     // written all the same, and the status says so.
@@ -157,14 +158,14 @@ int Check(const cli::TCommandLine& commandLine, const conversion::TConversionOpt
 int Run(const cli::TCommandLine& commandLine) {
   switch (commandLine.Action) {
     case cli::TCommandLine::TAction::Help:
-      std::fputs(cli::UsageText, stdout);
+      std::fputs(rt::Translated(cli::UsageText), stdout);
       return 0;
     case cli::TCommandLine::TAction::Version:
-      std::fputs(cli::VersionText, stdout);
+      std::fputs(rt::Translated(cli::VersionText), stdout);
       return 0;
     case cli::TCommandLine::TAction::Wrong:
       WriteError(commandLine.Error);
-      WriteLine(stderr, cli::TryHelpText);
+      WriteLine(stderr, rt::Translated(cli::TryHelpText));
       return ExitWrongArguments;
     case cli::TCommandLine::TAction::Check:
     case cli::TCommandLine::TAction::Convert:
@@ -175,7 +176,7 @@ int Run(const cli::TCommandLine& commandLine) {
     options = ConversionOptionsOf(commandLine);
   } catch (...) {
     WriteError(conversion::CurrentFailureText());
-    WriteLine(stderr, cli::TryHelpText);
+    WriteLine(stderr, rt::Translated(cli::TryHelpText));
     return ExitWrongArguments;
   }
   if (commandLine.Action == cli::TCommandLine::TAction::Check) return Check(commandLine, options);
@@ -192,7 +193,7 @@ int CheckedStandardOutput(int status) {
     return status;
   }
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
-  WriteError(CannotWriteOutputText);
+  WriteError(rt::Translated(CannotWriteOutputText));
   return ExitFailure;
 }
 
@@ -200,6 +201,7 @@ int CheckedStandardOutput(int status) {
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
+  rt::BindTranslations();
   // A closed pipe then fails the writes instead of ending the process.
   std::signal(SIGPIPE, SIG_IGN);
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);

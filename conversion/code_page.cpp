@@ -1,4 +1,5 @@
 #include "conversion/code_page.h"
+#include "runtime/translation.h"
 
 #include <iconv.h>
 
@@ -82,7 +83,7 @@ std::optional<std::string> Run(void* handle, std::string_view text, const std::s
 }  // namespace
 
 EUnknownCodePage::EUnknownCodePage(const std::string& name)
-    : Exception("Unknown code page \"" + name + "\" (iconv --list names the known ones)") {}
+    : Exception(rt::FormatText(rt::Translated("Unknown code page \"%s\" (iconv --list names the known ones)"), {name})) {}
 
 TCharsetConversion::TCharsetConversion(const std::string& to, const std::string& from)
     : ToName(to), FromName(from), Handle(OpenConversion(to, from)) {}

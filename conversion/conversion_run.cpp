@@ -16,6 +16,7 @@
 #include "conversion/shown_text.h"
 #include "conversion/source_folders.h"
 #include "conversion/streamed_save.h"
+#include "runtime/translation.h"
 
 namespace conversion {
 
@@ -188,21 +189,21 @@ TConversionTotals CheckConversion(const std::string& sourcePath, const TConversi
 }
 
 std::string ConversionStoppedText(const std::string& target) {
-  return "Conversion stopped; " + target + " was not changed";
+  return rt::FormatText(rt::Translated("Conversion stopped; %s was not changed"), {target});
 }
 
 std::string PictureFailureLine(const cat::TMovie& movie, const std::string& picture, const std::string& message,
                                const TCodePage& codePage) {
-  // Built by joining rather than printf: catalog texts may hold zero bytes.
-  return "Movie num=" + std::to_string(movie.Number) + ", label=\"" + codePage.Shown(movie.MediaLabel) +
-         "\", title=\"" + codePage.Shown(movie.OriginalTitle) + "\", picture=\"" + codePage.Shown(picture) +
-         "\" : " + message;
+  // FormatText rather than printf: catalog texts may hold zero bytes.
+  return rt::FormatText(rt::Translated("Movie num=%s, label=\"%s\", title=\"%s\", picture=\"%s\" : %s"),
+                        {std::to_string(movie.Number), codePage.Shown(movie.MediaLabel),
+                         codePage.Shown(movie.OriginalTitle), codePage.Shown(picture), message});
 }
 
 std::string PictureFoundLine(const cat::TMovie& movie, const std::string& path, const std::string& rules,
                              const TCodePage& codePage) {
-  return "Movie num=" + std::to_string(movie.Number) + ": found \"" + ShownFileText(path, codePage) + "\" (" +
-         rules + ")";
+  return rt::FormatText(rt::Translated("Movie num=%s: found \"%s\" (%s)"),
+                        {std::to_string(movie.Number), ShownFileText(path, codePage), rules});
 }
 
 }  // namespace conversion

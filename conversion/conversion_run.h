@@ -10,6 +10,7 @@
 #include "catalog/load_outcome.h"
 #include "conversion/conversion_options.h"
 #include "runtime/exceptions.h"
+#include "runtime/translation.h"
 
 namespace cat {
 class TMovie;
@@ -17,7 +18,7 @@ class TMovie;
 
 namespace conversion {
 
-inline constexpr const char* ConversionFinishedText = "Conversion finished successfully";
+inline constexpr const char* ConversionFinishedText = N_("Conversion finished successfully");
 
 struct TConversionTotals {
   int Movies = 0;

@@ -5,6 +5,7 @@
 #include "catalog/file_failures.h"
 #include "runtime/exceptions.h"
 #include "runtime/filenames.h"
+#include "runtime/translation.h"
 
 namespace conversion {
 
@@ -18,15 +19,16 @@ bool SameFile(const std::string& first, const std::string& second) {
 }  // namespace
 
 std::string DamagedCatalogLine(const std::string& source, const cat::TLoadOutcome& outcome) {
-  return "Catalog \"" + source + "\" is damaged at byte " + std::to_string(outcome.CompleteEnd) + " of " +
-         std::to_string(outcome.FileSize) + "; movies read before it: " + std::to_string(outcome.MoviesRead);
+  return rt::FormatText(rt::Translated("Catalog \"%s\" is damaged at byte %s of %s; movies read before it: %s"),
+                       {source, std::to_string(outcome.CompleteEnd), std::to_string(outcome.FileSize),
+                        std::to_string(outcome.MoviesRead)});
 }
 
 void RefuseSavingOverDamagedSource(const std::string& source, const std::string& target,
                                    const cat::TLoadOutcome& outcome) {
   if (outcome.Complete || !SameFile(source, target)) return;
-  throw rt::Exception(std::string(cat::SaveFailureText) + " \"" + rt::ExpandFileName(target) + "\": " +
-                      SourceDamagedText + std::to_string(outcome.CompleteEnd));
+  throw cat::FileFailure(cat::SaveFailureText, rt::ExpandFileName(target),
+                         rt::FormatText(rt::Translated(SourceDamagedText), {std::to_string(outcome.CompleteEnd)}));
 }
 
 }  // namespace conversion

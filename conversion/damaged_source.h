@@ -6,17 +6,19 @@
 #include <string>
 
 #include "catalog/load_outcome.h"
+#include "runtime/translation.h"
 
 namespace conversion {
 
+// The byte at which the damage starts.
 inline constexpr const char* SourceDamagedText =
-    "The source catalog is damaged; saving over it would lose the movies after byte ";
+    N_("The source catalog is damaged; saving over it would lose the movies after byte %s");
 
 // Catalog "%s" is damaged at byte %d of %d; movies read before it: %d
 std::string DamagedCatalogLine(const std::string& source, const cat::TLoadOutcome& outcome);
 
 // After an incomplete load, fails with "Unable to save file \"%s\": " +
-// SourceDamagedText + the byte, when `target` is the file `source` is
+// SourceDamagedText, when `target` is the file `source` is
 // (the same device and inode, however either is spelled, links followed).
 void RefuseSavingOverDamagedSource(const std::string& source, const std::string& target,
                                    const cat::TLoadOutcome& outcome);

@@ -1,6 +1,7 @@
 #include "conversion/emptied_values_text.h"
 
 #include "conversion/totals_text.h"
+#include "runtime/translation.h"
 
 namespace conversion {
 
@@ -9,9 +10,9 @@ namespace {
 // Only the types whose texts are parsed can lose a value.
 std::string TypeWord(cat::FieldType type) {
   switch (type) {
-    case cat::ftInteger: return "integer";
-    case cat::ftReal: return "real";
-    case cat::ftDate: return "date";
+    case cat::ftInteger: return rt::TranslatedInContext("field type", "integer");
+    case cat::ftReal: return rt::TranslatedInContext("field type", "real");
+    case cat::ftDate: return rt::TranslatedInContext("field type", "date");
     default: return cat::FieldTypeToName(type);
   }
 }
@@ -19,14 +20,22 @@ std::string TypeWord(cat::FieldType type) {
 }  // namespace
 
 std::string EmptiedValuesLine(const cat::TEmptiedValues& emptied, const TCodePage& codePage) {
-  std::string line = "Custom field \"" + codePage.Shown(emptied.FieldTag) + "\" (" + TypeWord(emptied.Type) + "): ";
-  const std::string defaultText = "default value \"" + codePage.Shown(emptied.DefaultValue) + "\"";
-  if (emptied.Count == 0) return line + "its " + defaultText + " could not be read in this locale and was emptied";
-  line += GroupedNumber(emptied.Count) + (emptied.Count == 1 ? " value" : " values") +
-          " could not be read in this locale and " + (emptied.Count == 1 ? "was" : "were") +
-          " emptied (first in movie num=" + std::to_string(emptied.FirstMovieNumber) + ": \"" +
-          codePage.Shown(emptied.FirstValue) + "\")";
-  if (emptied.DefaultEmptied) line += "; so was its " + defaultText;
+  const std::string tag = codePage.Shown(emptied.FieldTag), type = TypeWord(emptied.Type);
+  const std::string defaultValue = codePage.Shown(emptied.DefaultValue);
+  if (emptied.Count == 0) {
+    return rt::FormatText(rt::Translated("Custom field \"%s\" (%s): its default value \"%s\" could not be read in "
+                                         "this locale and was emptied"),
+                          {tag, type, defaultValue});
+  }
+  std::string line = rt::FormatText(
+      rt::TranslatedPlural("Custom field \"%s\" (%s): %s value could not be read in this locale and was emptied "
+                           "(first in movie num=%s: \"%s\")",
+                           "Custom field \"%s\" (%s): %s values could not be read in this locale and were emptied "
+                           "(first in movie num=%s: \"%s\")",
+                           emptied.Count),
+      {tag, type, GroupedNumber(emptied.Count), std::to_string(emptied.FirstMovieNumber),
+       codePage.Shown(emptied.FirstValue)});
+  if (emptied.DefaultEmptied) line += rt::FormatText(rt::Translated("; so was its default value \"%s\""), {defaultValue});
   return line;
 }
 

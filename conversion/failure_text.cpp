@@ -13,11 +13,11 @@ std::string CurrentFailureText() {
   } catch (const rt::Exception& failure) {
     return failure.Message;
   } catch (const std::bad_alloc&) {
-    return OutOfMemoryText;
+    return rt::Translated(OutOfMemoryText);
   } catch (const std::exception& failure) {
     return failure.what();
   } catch (...) {
-    return UnknownFailureText;
+    return rt::Translated(UnknownFailureText);
   }
 }
 

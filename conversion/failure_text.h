@@ -5,12 +5,13 @@
 #include <string>
 
 #include "runtime/exceptions.h"
+#include "runtime/translation.h"
 
 namespace conversion {
 
 using rt::OutOfMemoryText;
 // For a thrown object that carries no message of its own.
-inline constexpr const char* UnknownFailureText = "Unknown failure";
+inline constexpr const char* UnknownFailureText = N_("Unknown failure");
 
 // The message of the exception being handled; call it only inside a catch
 // block. rt::Exception gives its Message (which may hold zero bytes that

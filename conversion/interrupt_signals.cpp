@@ -1,4 +1,5 @@
 #include "conversion/interrupt_signals.h"
+#include "runtime/translation.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -47,10 +48,12 @@ int CaughtInterruptSignal() { return Caught; }
 
 int InterruptSignalHandle() { return WakePipe[0]; }
 
-std::string InterruptedText(const std::string& target) { return "interrupted; " + target + " was not changed"; }
+std::string InterruptedText(const std::string& target) {
+  return rt::FormatText(rt::Translated("interrupted; %s was not changed"), {target});
+}
 
 std::string InterruptedAfterWritingText(const std::string& target) {
-  return "interrupted; " + target + " was already written";
+  return rt::FormatText(rt::Translated("interrupted; %s was already written"), {target});
 }
 
 }  // namespace conversion

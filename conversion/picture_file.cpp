@@ -18,8 +18,8 @@ TPictureFile::TPictureFile(int handle, std::int64_t size) : Reader(handle, size)
 void TPictureFile::CheckSize() const {
   // An empty file would be stored with size 0 and read back as a link to
   // its bare extension, so it counts as a failure.
-  if (Reader.Size() == 0) throw EPictureFileError(PictureFileEmptyText);
-  if (Reader.Size() > MaxPictureSize) throw EPictureFileError(PictureFileTooLargeText);
+  if (Reader.Size() == 0) throw EPictureFileError(rt::Translated(PictureFileEmptyText));
+  if (Reader.Size() > MaxPictureSize) throw EPictureFileError(rt::Translated(PictureFileTooLargeText));
 }
 
 void TPictureFile::ReadStart() {

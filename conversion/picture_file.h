@@ -8,11 +8,12 @@
 
 #include "runtime/exceptions.h"
 #include "runtime/streams.h"
+#include "runtime/translation.h"
 
 namespace conversion {
 
-inline constexpr const char* PictureFileEmptyText = "Picture file is empty";
-inline constexpr const char* PictureFileTooLargeText = "Picture file is too large";
+inline constexpr const char* PictureFileEmptyText = N_("Picture file is empty");
+inline constexpr const char* PictureFileTooLargeText = N_("Picture file is too large");
 
 // A movie record stores the picture size as a signed 32-bit number.
 inline constexpr std::int64_t MaxPictureSize = 0x7FFFFFFF;

@@ -10,6 +10,7 @@
 #include "conversion/picture_file.h"
 #include "conversion/windows_path.h"
 #include "runtime/filenames.h"
+#include "runtime/translation.h"
 
 namespace conversion {
 
@@ -62,23 +63,26 @@ std::string NameRulesText(const TNameRules& rules) {
   std::string text;
   const auto add = [&](bool applied, const char* name) {
     if (!applied) return;
-    if (!text.empty()) text += ", ";
+    if (!text.empty()) text += rt::TranslatedInContext("between name rules", ", ");
     text += name;
   };
-  add(rules.Mapping, "mapping");
-  add(rules.Tail, "tail");
-  add(rules.CodePage, "code page");
-  add(rules.Case, "case");
+  add(rules.Mapping, rt::TranslatedInContext("name rule", "mapping"));
+  add(rules.Tail, rt::TranslatedInContext("name rule", "tail"));
+  add(rules.CodePage, rt::TranslatedInContext("name rule", "code page"));
+  add(rules.Case, rt::TranslatedInContext("name rule", "case"));
   return text;
 }
 
 std::string DifferOnlyInCaseText(const std::vector<std::string>& paths) {
-  std::string text = "Found ";
+  std::string names;
   for (std::size_t i = 0; i < paths.size(); ++i) {
-    if (i > 0) text += i + 1 == paths.size() ? " and " : ", ";
-    text += "\"" + paths[i] + "\"";
+    if (i > 0) {
+      names += i + 1 == paths.size() ? rt::TranslatedInContext("between the last two names", " and ")
+                                     : rt::TranslatedInContext("between names", ", ");
+    }
+    names += "\"" + paths[i] + "\"";
   }
-  return text + ", which differ only in case";
+  return rt::FormatText(rt::Translated("Found %s, which differ only in case"), {names});
 }
 
 TPictureLookup::TPictureLookup(const TSourceFolders& folders, const TConversionOptions& options)

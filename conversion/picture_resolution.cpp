@@ -7,6 +7,7 @@
 #include "catalog/movie_list.h"
 #include "conversion/case_folding.h"
 #include "conversion/windows_path.h"
+#include "runtime/translation.h"
 
 namespace conversion {
 
@@ -29,7 +30,8 @@ std::string WindowsPathKey(const std::string& picture, const TCodePage& codePage
 bool IsLinked(const cat::TMovie& movie) { return !movie.PictureData && !movie.Picture.empty(); }
 
 std::string SharedTailText(const std::string& path) {
-  return "Several pictures with different paths end in the file \"" + path + "\"; it is stored for none of them";
+  return rt::FormatText(
+      rt::Translated("Several pictures with different paths end in the file \"%s\"; it is stored for none of them"), {path});
 }
 
 std::vector<std::optional<TResolvedPicture>> ResolvePictures(const cat::TMovieList& list,

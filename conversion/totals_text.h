@@ -1,7 +1,8 @@
 #pragma once
-// The totals of a run or a check in one line of text. Numbers are grouped
-// in thousands with "," whatever the locale: the lines are English, like
-// every other text of the programs, and scripts may read them.
+// The totals of a run or a check in one line of text, in the language of
+// the programs' texts. Numbers are grouped in thousands as that language
+// writes them: "," in English (whatever the locale, so that scripts read
+// the English lines as ever), "." in German.
 
 #include <cstdint>
 #include <string>
@@ -10,7 +11,7 @@
 
 namespace conversion {
 
-// 1234567 -> "1,234,567".
+// 1234567 -> "1,234,567" (English).
 std::string GroupedNumber(std::int64_t number);
 
 // After a conversion: "1,097 pictures stored, 3 failed", and, where there

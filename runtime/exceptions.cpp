@@ -1,30 +1,32 @@
 #include "runtime/exceptions.h"
 
+#include <locale.h>
+
 #include <cstring>
 
 namespace rt {
 
-EReadError::EReadError() : EStreamError(StreamReadErrorText) {}
+EReadError::EReadError() : EStreamError(Translated(StreamReadErrorText)) {}
 ESystemReadError::ESystemReadError(int errorNumber) : EReadError(SystemErrorText(errorNumber)) {}
-EWriteError::EWriteError() : EStreamError(StreamWriteErrorText) {}
+EWriteError::EWriteError() : EStreamError(Translated(StreamWriteErrorText)) {}
 
 EFOpenError::EFOpenError(const std::string& absolutePath, const std::string& systemText)
     : EStreamError(Text(absolutePath, systemText)), Path(absolutePath), SystemText(systemText) {}
 
 std::string EFOpenError::Text(const std::string& absolutePath, const std::string& systemText) {
-  return "Cannot open file \"" + absolutePath + "\". " + systemText;
+  return FormatText(Translated("Cannot open file \"%s\". %s"), {absolutePath, systemText});
 }
 
 EFCreateError::EFCreateError(const std::string& absolutePath, const std::string& systemText)
-    : EStreamError("Cannot create file \"" + absolutePath + "\". " + systemText) {}
+    : EStreamError(FormatText(Translated("Cannot create file \"%s\". %s"), {absolutePath, systemText})) {}
 
 ECurrentFolderError::ECurrentFolderError(const std::string& relativeName, const std::string& reason)
-    : Exception("Cannot resolve \"" + relativeName + "\": " + reason) {}
+    : Exception(FormatText(Translated("Cannot resolve \"%s\": %s"), {relativeName, reason})) {}
 
 EListError::EListError(long long index)
-    : Exception("List index out of bounds (" + std::to_string(index) + ")") {}
+    : Exception(FormatText(Translated("List index out of bounds (%s)"), {std::to_string(index)})) {}
 
-EInvalidPointer::EInvalidPointer() : Exception(InvalidPointerText) {}
+EInvalidPointer::EInvalidPointer() : Exception(Translated(InvalidPointerText)) {}
 
 namespace {
 
@@ -32,7 +34,7 @@ namespace {
 // buffer and returns a status); overloads take whichever the C library has.
 [[maybe_unused]] const char* ErrorTextOf(const char* gnuResult, const char*) { return gnuResult; }
 [[maybe_unused]] const char* ErrorTextOf(int posixResult, const char* buffer) {
-  return posixResult == 0 ? buffer : "Unknown error";
+  return posixResult == 0 ? buffer : Translated("Unknown error");
 }
 
 bool IsTrailingNoise(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '.'; }
@@ -40,8 +42,11 @@ bool IsTrailingNoise(char c) { return c == ' ' || c == '\t' || c == '\r' || c ==
 }  // namespace
 
 std::string SystemErrorText(int errorNumber) {
+  static const locale_t english = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
   char buffer[256] = {};
-  std::string text = ErrorTextOf(strerror_r(errorNumber, buffer, sizeof buffer), buffer);
+  std::string text = TranslationLanguage().empty() && english != static_cast<locale_t>(nullptr)
+                         ? strerror_l(errorNumber, english)
+                         : ErrorTextOf(strerror_r(errorNumber, buffer, sizeof buffer), buffer);
   while (!text.empty() && IsTrailingNoise(text.back())) text.pop_back();
   return text;
 }

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "runtime/translation.h"
+
 namespace rt {
 
 // Base of every failure the catalog model and the tool raise: a message text.
@@ -67,19 +69,21 @@ public:
   EInvalidPointer();
 };
 
-inline constexpr const char* StreamReadErrorText = "Stream read error";
-inline constexpr const char* StreamWriteErrorText = "Stream write error";
-inline constexpr const char* InvalidPointerText = "Invalid pointer operation";
+inline constexpr const char* StreamReadErrorText = N_("Stream read error");
+inline constexpr const char* StreamWriteErrorText = N_("Stream write error");
+inline constexpr const char* InvalidPointerText = N_("Invalid pointer operation");
 // What a failure says when memory ran out (std::bad_alloc carries no text of ours).
-inline constexpr const char* OutOfMemoryText = "Out of memory";
+inline constexpr const char* OutOfMemoryText = N_("Out of memory");
 // Why a relative name cannot be resolved once the current folder is gone.
-inline constexpr const char* CurrentFolderRemovedText = "The current folder has been removed";
+inline constexpr const char* CurrentFolderRemovedText = N_("The current folder has been removed");
 // The system text of EFOpenError for a FIFO, device or socket where a
 // regular file is required.
-inline constexpr const char* NotRegularFileText = "Not a regular file";
+inline constexpr const char* NotRegularFileText = N_("Not a regular file");
 
 // The system's description of errno value `errorNumber` (strerror), with
-// trailing blanks, line breaks and full stops removed.
+// trailing blanks, line breaks and full stops removed. In the language of
+// our texts: English (the C locale's) while they are untranslated, so that
+// no line mixes two languages.
 std::string SystemErrorText(int errorNumber);
 
 }  // namespace rt

@@ -25,7 +25,7 @@ namespace {
 std::string OpenFailureText(const std::string& fileName, int errorNumber, bool regularOnly) {
   struct stat info {};
   if (regularOnly && stat(fileName.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
-    return NotRegularFileText;
+    return Translated(NotRegularFileText);
   }
   return SystemErrorText(errorNumber);
 }
@@ -46,7 +46,7 @@ TOpenedFile OpenForReading(const std::string& fileName, bool regularOnly) {
   struct stat info {};
   if (fstat(handle, &info) != 0) FailOpen(fileName, SystemErrorText(errno), handle);
   if (S_ISDIR(info.st_mode)) FailOpen(fileName, SystemErrorText(EISDIR), handle);
-  if (regularOnly && !S_ISREG(info.st_mode)) FailOpen(fileName, NotRegularFileText, handle);
+  if (regularOnly && !S_ISREG(info.st_mode)) FailOpen(fileName, Translated(NotRegularFileText), handle);
 
   // Reads of a regular file do not heed O_NONBLOCK, so its handle keeps it
   // and saves two calls; ReadAt clears it should a file system differ.

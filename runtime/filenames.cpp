@@ -142,7 +142,7 @@ std::string CurrentFolderFor(const std::string& fileName) {
   int error = 0;
   std::string folder = ReadCurrentFolder(error);
   if (!folder.empty()) return folder;
-  throw ECurrentFolderError(fileName, error == ENOENT ? CurrentFolderRemovedText : SystemErrorText(error));
+  throw ECurrentFolderError(fileName, error == ENOENT ? Translated(CurrentFolderRemovedText) : SystemErrorText(error));
 }
 
 }  // namespace rt

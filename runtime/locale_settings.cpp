@@ -141,7 +141,7 @@ const TFormatSettings& FormatSettings() { return ProcessSettings(); }
 void UseFormatSettings(const TFormatSettings& settings) { ProcessSettings() = settings; }
 
 ELocaleNotInstalled::ELocaleNotInstalled(const std::string& name)
-    : Exception("Locale \"" + name + "\" is not installed; `locale -a` lists the installed ones") {}
+    : Exception(FormatText(Translated("Locale \"%s\" is not installed; `locale -a` lists the installed ones"), {name})) {}
 
 TFormatSettings FormatSettingsOfLocale(const std::string& name) {
   // An empty name would mean the environment's locale, which is not what was asked for.

@@ -83,7 +83,7 @@ void CheckReplaceable(const std::string& targetPath, const std::string& reported
   struct stat info {};
   if (stat(targetPath.c_str(), &info) != 0) return;  // a new file
   if (S_ISDIR(info.st_mode)) throw EFCreateError(reportedPath, SystemErrorText(EISDIR));
-  if (!S_ISREG(info.st_mode)) throw EFCreateError(reportedPath, NotRegularFileText);
+  if (!S_ISREG(info.st_mode)) throw EFCreateError(reportedPath, Translated(NotRegularFileText));
   if (access(targetPath.c_str(), W_OK) != 0) throw EFCreateError(reportedPath, SystemErrorText(errno));
 }
 

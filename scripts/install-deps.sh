@@ -12,6 +12,9 @@ packages=(
   # The C library's messages in other languages: a test shows a Japanese
   # system error text beside a catalog's name.
   libc-l10n
+  # The translations: msgfmt and xgettext for the engine's texts, lrelease
+  # and lupdate for the window's, and Qt's own for its dialogs' buttons.
+  gettext qt6-l10n-tools qt6-translations-l10n
 )
 if [[ "${1:-}" == "--fuzz" ]]; then
   packages+=(clang-14 libclang-rt-14-dev)
@@ -37,12 +40,13 @@ fi
 
 # Tests of locale-dependent number and date texts use these locales:
 # German and English conventions, and Japanese, whose date format has
-# separators longer than one character.
+# separators longer than one character; the translations' tests German
+# and French.
 need_locales=()
-for l in de_DE.utf8 en_US.utf8 ja_JP.utf8; do
+for l in de_DE.utf8 en_US.utf8 fr_FR.utf8 ja_JP.utf8; do
   locale -a 2>/dev/null | grep -qx "$l" || need_locales+=("$l")
 done
 if ((${#need_locales[@]})); then
-  "${sudo_cmd[@]}" sed -i -E 's/^# *(de_DE.UTF-8 UTF-8|en_US.UTF-8 UTF-8|ja_JP.UTF-8 UTF-8)/\1/' /etc/locale.gen
+  "${sudo_cmd[@]}" sed -i -E 's/^# *(de_DE.UTF-8 UTF-8|en_US.UTF-8 UTF-8|fr_FR.UTF-8 UTF-8|ja_JP.UTF-8 UTF-8)/\1/' /etc/locale.gen
   "${sudo_cmd[@]}" locale-gen
 fi

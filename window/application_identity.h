@@ -1,6 +1,8 @@
 #pragma once
 // What the desktop program calls itself.
 
+#include <QtGlobal>
+
 class QIcon;
 
 namespace window {
@@ -9,7 +11,8 @@ namespace window {
 // hicolor theme; the SVG beside them is the scalable one.
 inline constexpr int ApplicationIconSizes[] = {16, 32, 48, 64, 128, 256};
 
-inline constexpr const char* ApplicationTitle = "Images import for Vornique Reelbook";
+// In the window's language: Tr(ApplicationTitle).
+inline constexpr const char* ApplicationTitle = QT_TRANSLATE_NOOP("window", "Images import for Vornique Reelbook");
 inline constexpr const char* ApplicationName = "import_images";
 inline constexpr const char* ApplicationVersion = "1.0.0.2";
 // The folder of the settings file under the user's configuration folder.

@@ -18,14 +18,17 @@
 #include "window/application_identity.h"
 #include "conversion/interrupt_signals.h"
 #include "window/main_form.h"
+#include "window/window_language.h"
 
 namespace {
 
 void DescribeOptions(QCommandLineParser& parser) {
-  parser.setApplicationDescription(window::ApplicationTitle);
+  parser.setApplicationDescription(window::Tr(window::ApplicationTitle));
   parser.addHelpOption();
   parser.addVersionOption();
-  parser.addPositionalArgument("FILE", "The source catalog (.vrb) to start with.", "[FILE]");
+  parser.addPositionalArgument(window::Tr(QT_TRANSLATE_NOOP("window", "FILE")),
+                              window::Tr(QT_TRANSLATE_NOOP("window", "The source catalog (.vrb) to start with.")),
+                              window::Tr(QT_TRANSLATE_NOOP("window", "[FILE]")));
 }
 
 // The usage and the version need no display (over ssh, on a console): asked
@@ -65,6 +68,7 @@ int main(int argc, char* argv[]) {
   if (AsksForUsageOrVersion(argc, argv)) {
     QCoreApplication core(argc, argv);
     window::InitApplicationIdentity();
+    window::LoadTranslations(core);
     QCommandLineParser parser;
     DescribeOptions(parser);
     parser.process(core);  // writes the text and ends the program
@@ -73,13 +77,16 @@ int main(int argc, char* argv[]) {
   // (setlocale(LC_ALL, "")), which the catalog's date and number texts follow.
   QApplication application(argc, argv);
   window::InitApplicationIdentity();
+  window::LoadTranslations(application);
   zel::InitThemesActive();
 
   QCommandLineParser parser;
   DescribeOptions(parser);
   parser.process(application);
   if (parser.positionalArguments().size() > 1) {
-    std::fputs("import_images: one FILE at most\nTry 'import_images --help' for more information.\n", stderr);
+    const QString text = window::Tr(QT_TRANSLATE_NOOP("window", "one FILE at most")) + "\n" +
+                         window::Tr(QT_TRANSLATE_NOOP("window", "Try 'import_images --help' for more information.")) + "\n";
+    std::fputs(("import_images: " + text).toUtf8().constData(), stderr);
     return 2;
   }
 

@@ -26,6 +26,7 @@
 #include "window/form_scale.h"
 #include "window/handler_boundary.h"
 #include "window/message_boxes.h"
+#include "window/window_language.h"
 #include "window/progress_display.h"
 #include "window/running_controls.h"
 #include "window/target_suggestion.h"
@@ -36,8 +37,8 @@ namespace window {
 
 namespace {
 
-constexpr const char* CatalogFilter = "Reelbook catalogs (*.vrb)";
-constexpr const char* AllFilesFilter = "All files (*)";
+constexpr const char* CatalogFilter = QT_TRANSLATE_NOOP("window", "Reelbook catalogs (*.vrb)");
+constexpr const char* AllFilesFilter = QT_TRANSLATE_NOOP("window", "All files (*)");
 constexpr const char* CatalogSuffix = "vrb";
 // The design's margin between a control and the window's edge.
 constexpr int DesignMargin = 8;
@@ -57,7 +58,7 @@ QString FolderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
 
 TMainForm::TMainForm(QWidget* parent) : QWidget(parent), EventPumpIntervalMs(TProgressDisplay::RepaintIntervalMs) {
   setupUi(this);
-  setWindowTitle(ApplicationTitle);
+  setWindowTitle(Tr(ApplicationTitle));
   setWindowIcon(ApplicationIcon());
   setBackgroundRole(QPalette::Button);
   setAutoFillBackground(true);
@@ -83,9 +84,9 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent), EventPumpIntervalMs(TPr
   setAcceptDrops(true);
 
   OpenDialog1.Kind = TFileDialogSettings::TKind::Open;
-  OpenDialog1.Filters = QStringList{CatalogFilter, AllFilesFilter};
+  OpenDialog1.Filters = QStringList{Tr(CatalogFilter), Tr(AllFilesFilter)};
   SaveDialog1.Kind = TFileDialogSettings::TKind::Save;
-  SaveDialog1.Filters = QStringList{CatalogFilter};
+  SaveDialog1.Filters = QStringList{Tr(CatalogFilter)};
   SaveDialog1.DefaultSuffix = CatalogSuffix;
   ExecuteDialog = [this](const TFileDialogSettings& settings) { return ExecuteFileDialog(settings, this); };
 

@@ -6,13 +6,15 @@
 #include "conversion/failure_text.h"
 #include "conversion/totals_text.h"
 #include "window/application_identity.h"
+#include "window/window_language.h"
 
 namespace window {
 
 namespace {
 
-constexpr const char* InformationCaption = "Information";
-constexpr const char* StopQuestionText = "A conversion is running. Stop it? The target is then left as it was.";
+constexpr const char* InformationCaption = QT_TRANSLATE_NOOP("window", "Information");
+constexpr const char* StopQuestionText =
+    QT_TRANSLATE_NOOP("window", "A conversion is running. Stop it? The target is then left as it was.");
 
 // Centred on the screen that shows its parent, where a dialog would
 // otherwise be centred on the parent itself.
@@ -34,12 +36,13 @@ protected:
 }  // namespace
 
 std::string FinishedTotalsText(const conversion::TConversionTotals& totals) {
-  return conversion::RunTotalsText(totals) + (totals.Failed > 0 ? FailuresListedText : "");
+  return conversion::RunTotalsText(totals) + (totals.Failed > 0 ? Tr(FailuresListedText).toStdString() : "");
 }
 
 void ShowFinishedBox(QWidget* parent, const conversion::TConversionTotals& totals) {
   const QMessageBox::Icon icon = totals.LostAnything() ? QMessageBox::Warning : QMessageBox::Information;
-  TScreenCentredBox box(icon, InformationCaption, conversion::ConversionFinishedText, QMessageBox::Ok, parent);
+  TScreenCentredBox box(icon, Tr(InformationCaption), rt::Translated(conversion::ConversionFinishedText), QMessageBox::Ok,
+                        parent);
   box.setInformativeText(QString::fromStdString(FinishedTotalsText(totals)));
   box.setDefaultButton(QMessageBox::Ok);
   box.setEscapeButton(QMessageBox::Ok);
@@ -47,7 +50,7 @@ void ShowFinishedBox(QWidget* parent, const conversion::TConversionTotals& total
 }
 
 void ShowErrorBox(QWidget* parent, const std::string& message) {
-  QMessageBox box(QMessageBox::Critical, ApplicationTitle,
+  QMessageBox box(QMessageBox::Critical, Tr(ApplicationTitle),
                   QString::fromLocal8Bit(conversion::ErrorBoxText(message)), QMessageBox::Ok, parent);
   box.setDefaultButton(QMessageBox::Ok);
   box.setEscapeButton(QMessageBox::Ok);
@@ -55,7 +58,7 @@ void ShowErrorBox(QWidget* parent, const std::string& message) {
 }
 
 bool AskStopRun(QWidget* parent) {
-  QMessageBox box(QMessageBox::Question, ApplicationTitle, StopQuestionText, QMessageBox::Yes | QMessageBox::No,
+  QMessageBox box(QMessageBox::Question, Tr(ApplicationTitle), Tr(StopQuestionText), QMessageBox::Yes | QMessageBox::No,
                   parent);
   box.setDefaultButton(QMessageBox::No);
   box.setEscapeButton(QMessageBox::No);

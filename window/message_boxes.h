@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include <QtGlobal>
+
 #include "conversion/conversion_run.h"
 
 class QWidget;
@@ -10,7 +12,7 @@ class QWidget;
 namespace window {
 
 // Added to the totals when pictures failed.
-inline constexpr const char* FailuresListedText = "; the log lists them";
+inline constexpr const char* FailuresListedText = QT_TRANSLATE_NOOP("window", "; the log lists them");
 
 // The finished box's second line: "2 pictures stored, 1 failed; the log lists them".
 std::string FinishedTotalsText(const conversion::TConversionTotals& totals);

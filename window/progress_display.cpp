@@ -3,10 +3,12 @@
 #include <QLocale>
 #include <QProgressBar>
 
+#include "window/window_language.h"
+
 namespace window {
 
 QString ProgressText(int done, int total, const QLocale& locale) {
-  return QString("%1 of %2 pictures").arg(locale.toString(done), locale.toString(total));
+  return Tr(QT_TRANSLATE_NOOP("window", "%1 of %2 pictures")).arg(locale.toString(done), locale.toString(total));
 }
 
 TProgressDisplay::TProgressDisplay(QProgressBar& bar) : Bar(bar) { Clock.start(); }

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "controls/ZelButtonEdit.h"
+#include "window/window_language.h"
 
 namespace window {
 
@@ -13,7 +14,7 @@ TRunningControls::TRunningControls(QPushButton& startButton, zel::TZelButtonEdit
   Source.SetEnabled(false);
   Target.SetEnabled(false);
   Log.setReadOnly(true);
-  StartButton.setText(StopCaption);
+  StartButton.setText(Tr(StopCaption));
   StartButton.setEnabled(true);
   // Disabling moved the focus on; it belongs to the one control that works now.
   StartButton.setFocus(Qt::OtherFocusReason);
@@ -21,7 +22,7 @@ TRunningControls::TRunningControls(QPushButton& startButton, zel::TZelButtonEdit
 
 TRunningControls::~TRunningControls() {
   StartButton.setEnabled(false);
-  StartButton.setText(StartCaption);
+  StartButton.setText(Tr(StartCaption));
   Log.setReadOnly(LogWasReadOnly);
   Target.SetEnabled(true);
   Source.SetEnabled(true);

@@ -5,6 +5,8 @@
 // undone when destroyed, except that Start stays disabled (TBusyGuard
 // enables it once the run is over).
 
+#include <QtGlobal>
+
 class QPlainTextEdit;
 class QPushButton;
 class QWidget;
@@ -15,8 +17,8 @@ class TZelButtonEdit;
 
 namespace window {
 
-inline constexpr const char* StartCaption = "Start";
-inline constexpr const char* StopCaption = "Stop";
+inline constexpr const char* StartCaption = QT_TRANSLATE_NOOP("window", "Start");
+inline constexpr const char* StopCaption = QT_TRANSLATE_NOOP("window", "Stop");
 
 class TRunningControls {
 public:

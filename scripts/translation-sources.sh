@@ -1,0 +1,23 @@
+# Sourced by the translation scripts: where the texts are, and how each
+# kind is extracted. The engine and vrb-import mark theirs for gettext
+# (runtime/translation.h), the window for Qt Linguist (tr() and the .ui).
+repo=${repo:?}
+gettext_languages=$(cat "$repo/po/LINGUAS")
+qt_languages=$gettext_languages
+window_catalog() { echo "$repo/window/translations/import_images_$1.ts"; }
+
+# Every marked text of the engine and vrb-import, as a template on stdout.
+extract_gettext_texts() {
+  (cd "$repo" && find runtime catalog conversion cli -name '*.cpp' -o -name '*.h' | LC_ALL=C sort |
+    xgettext --language=C++ --from-code=UTF-8 --keyword --keyword=N_ --keyword=Translated \
+      --keyword=TranslatedPlural:1,2 --keyword=TranslatedInContext:1c,2 --flag=FormatText:1:c-format \
+      --add-comments=TRANSLATORS: --sort-by-file --add-location=file --no-wrap --package-name=images-import --msgid-bugs-address=developers@imagesimport.org \
+      --files-from=- --output=-)
+}
+
+# lupdate over the window's sources and form into the Linguist file $1,
+# of language $2.
+extract_qt_texts() {
+  local lupdate=${LUPDATE:-/usr/lib/qt6/bin/lupdate}
+  "$lupdate" -silent -locations none -no-obsolete -target-language "$2" "$repo/window" -ts "$1"
+}
