@@ -14,13 +14,15 @@ build: deps
 run: build
 	./build/import_images
 
+# The tests expect English texts wherever they choose no language themselves:
+# LANGUAGE=en keeps a German or French desktop's from counting.
 test: build
-	ctest --test-dir build --output-on-failure -j $(JOBS)
+	LANGUAGE=en ctest --test-dir build --output-on-failure -j $(JOBS)
 
 test-sanitize: deps
 	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON -DWARNINGS_AS_ERRORS=ON $(CMAKE_FLAGS)
 	cmake --build build-sanitize -j $(JOBS)
-	ctest --test-dir build-sanitize --output-on-failure -j $(JOBS)
+	LANGUAGE=en ctest --test-dir build-sanitize --output-on-failure -j $(JOBS)
 
 # FUZZ_SECONDS=3600 FUZZ_JOBS=8 make fuzz runs it longer.
 fuzz:

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
 
 namespace rt {
 
@@ -74,6 +75,8 @@ std::string TranslationFolder(const std::string& besideProgram, const std::strin
 void BindTranslations() {
   bindtextdomain(TextDomain, TranslationFolder("locale", "locale").c_str());
   bind_textdomain_codeset(TextDomain, "UTF-8");
+  const std::string language = TranslationLanguage();
+  if (!language.empty()) setenv("LANGUAGE", language.c_str(), 1);
 }
 
 std::string TranslationLanguage() {

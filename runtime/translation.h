@@ -36,7 +36,11 @@ std::string FormatText(const char* pattern, std::initializer_list<std::string> a
 std::string TranslationFolder(const std::string& besideProgram, const std::string& installed);
 
 // Makes the texts found, in TranslationFolder("locale", "locale"). They
-// come as UTF-8, whatever the locale's codeset.
+// come as UTF-8, whatever the locale's codeset. When they are translated,
+// LANGUAGE is set to their language, so that the C library's messages
+// (strerror) take the same one rather than the first of LANGUAGE that the
+// C library has (LANGUAGE=ja:fr: ours French, the system's Japanese). Call
+// it at start, after setlocale() and before any thread exists.
 void BindTranslations();
 
 // The language our texts are in ("de", "fr"), as gettext chose it from

@@ -80,8 +80,9 @@ TEST(WindowsCatalog, ValuesOfEachLocaleAreKeptOrReported) {
     folder.Write("source.vrb", ValuesCatalog());
     std::vector<std::string> arguments = row.Options;
     arguments.insert(arguments.end(), {folder / "source.vrb", folder / "target.vrb"});
+    // English lines whatever the conventions: their language is the translations' tests' business.
     const auto run = RunProgram(Program, arguments, "/", std::chrono::seconds(30), support::TOutput::File,
-                                {"LC_ALL=" + row.Locale});
+                                {"LC_ALL=" + row.Locale, "LANGUAGE=en"});
     EXPECT_EQ(0, run.ExitCode);
     EXPECT_EQ(row.Lines + "Conversion finished successfully\n", run.Out);
     EXPECT_EQ("", run.Err);
@@ -91,7 +92,7 @@ TEST(WindowsCatalog, ValuesOfEachLocaleAreKeptOrReported) {
     arguments = row.Options;
     arguments.insert(arguments.end(), {"--check", folder / "source.vrb"});
     const auto check = RunProgram(Program, arguments, "/", std::chrono::seconds(30), support::TOutput::File,
-                                  {"LC_ALL=" + row.Locale});
+                                  {"LC_ALL=" + row.Locale, "LANGUAGE=en"});
     EXPECT_EQ(3, check.ExitCode);
     EXPECT_EQ(row.Lines + "3 movies, 0 linked pictures: 0 would be stored, 0 would fail, 0 already stored, " +
                   std::to_string(row.Emptied) + " values emptied\n",
@@ -155,14 +156,16 @@ TEST(WindowsCatalog, LogLinesAreWrittenInTheLocalesEncoding) {
 }
 
 // Only the catalog's bytes are decoded from its code page: the system's
-// reason after a picture's path is in the locale's encoding already, and a
-// locale whose reasons are not ASCII shows it as the system wrote it.
-TEST(WindowsCatalog, TheSystemsReasonIsShownAsTheSystemWroteIt) {
+// reason after a picture's path is left as it is. Under a locale whose
+// language the programs have no texts for, the system's reason is English
+// like the rest of the line, though the C library speaks that language.
+TEST(WindowsCatalog, TheSystemsReasonIsInTheLanguageOfTheLine) {
   const locale_t japanese = newlocale(LC_ALL_MASK, "ja_JP.UTF-8", nullptr);
   if (japanese == nullptr) GTEST_SKIP() << "ja_JP.UTF-8 is not installed";
-  const std::string reason = strerror_l(ENOENT, japanese);
+  const std::string japaneseReason = strerror_l(ENOENT, japanese);
   freelocale(japanese);
-  if (reason == "No such file or directory") GTEST_SKIP() << "the C library has no Japanese messages";
+  if (japaneseReason == "No such file or directory") GTEST_SKIP() << "the C library has no Japanese messages";
+  const std::string reason = "No such file or directory";
 
   const struct {
     const char* Name;

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The translations' check against copies of the sources: it passes on them
+# as they are, and fails once a marked text has no translation, in the
+# engine's gettext texts as in the window's.
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/.." && pwd)
+check=$repo/scripts/check-translations.sh
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+copy() {
+  rm -rf "$work/repo"
+  mkdir "$work/repo"
+  cp -r "$repo/runtime" "$repo/catalog" "$repo/conversion" "$repo/cli" "$repo/window" "$repo/po" "$work/repo/"
+}
+expect() {
+  local want=$1 what=$2 status=0
+  "$check" "$work/repo" >"$work/out" 2>&1 || status=$?
+  if [[ $want == pass && $status != 0 ]] || [[ $want == fail && $status == 0 ]]; then
+    echo "FAIL: the check should $want $what:"; cat "$work/out"; exit 1
+  fi
+}
+
+copy
+expect pass "on the sources as they are"
+
+copy
+printf '\ninline constexpr const char* NewText = N_("A text nobody translated");\n' >>"$work/repo/conversion/picture_file.h"
+expect fail "on a new engine text"
+grep -q 'A text nobody translated' "$work/out" || { echo "FAIL: the new text is not named"; cat "$work/out"; exit 1; }
+
+copy
+sed -i '0,/^msgstr "[^"]/s/^msgstr "[^"].*"$/msgstr ""/' "$work/repo/po/fr.po"
+expect fail "on a French text emptied"
+
+copy
+python3 - "$work/repo/po/de.po" <<'PY'
+import sys
+p = sys.argv[1]; s = open(p, encoding='utf-8').read()
+s = s.replace('\nmsgid "Picture file is empty"', '\n#, fuzzy\nmsgid "Picture file is empty"', 1)
+open(p, 'w', encoding='utf-8').write(s)
+PY
+expect fail "on a fuzzy German text"
+
+copy
+sed -i 's|QT_TRANSLATE_NOOP("window", "Stop")|QT_TRANSLATE_NOOP("window", "Halt")|' "$work/repo/window/running_controls.h"
+expect fail "on a new window text"
+
+echo "translations checker: passed"
