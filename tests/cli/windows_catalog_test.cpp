@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -162,7 +163,12 @@ TEST(WindowsCatalog, LogLinesAreWrittenInTheLocalesEncoding) {
 TEST(WindowsCatalog, TheSystemsReasonIsInTheLanguageOfTheLine) {
   const locale_t japanese = newlocale(LC_ALL_MASK, "ja_JP.UTF-8", nullptr);
   if (japanese == nullptr) GTEST_SKIP() << "ja_JP.UTF-8 is not installed";
+  // LANGUAGE would choose the C library's language over the locale's.
+  const char* language = std::getenv("LANGUAGE");
+  const std::string savedLanguage = language != nullptr ? language : "";
+  unsetenv("LANGUAGE");
   const std::string japaneseReason = strerror_l(ENOENT, japanese);
+  if (language != nullptr) setenv("LANGUAGE", savedLanguage.c_str(), 1);
   freelocale(japanese);
   if (japaneseReason == "No such file or directory") GTEST_SKIP() << "the C library has no Japanese messages";
   const std::string reason = "No such file or directory";
@@ -185,7 +191,7 @@ TEST(WindowsCatalog, TheSystemsReasonIsInTheLanguageOfTheLine) {
     folder.Write("source.vrb", support::Catalog41({{1, "L", "T", row.Picture, {}}}));
     const auto result =
         RunProgram(Program, {"--codepage", row.CodePage, "--check", folder / "source.vrb"}, "/",
-                   std::chrono::seconds(30), support::TOutput::File, {"LC_ALL=ja_JP.UTF-8"});
+                   std::chrono::seconds(30), support::TOutput::File, {"LC_ALL=ja_JP.UTF-8", "LANGUAGE="});
     EXPECT_EQ(3, result.ExitCode);
     const std::string firstLine = result.Out.substr(0, result.Out.find('\n'));
     EXPECT_EQ("Movie num=1, label=\"L\", title=\"T\", picture=\"" + row.Shown + "\" : Cannot open file \"" +
