@@ -179,7 +179,7 @@ bool TPictureLookup::FindByCase(const std::string& folder, const std::vector<std
     }
     const bool last = i + 1 == names.size();
     const std::vector<std::string> candidates = FolderListings.Matching(
-        current, CaseFolded(name), last ? TFolderListings::TKind::File : TFolderListings::TKind::Folder);
+        current, CaseKey(name), last ? TFolderListings::TKind::File : TFolderListings::TKind::Folder);
     if (candidates.empty()) {
       // A folder that can be entered but not read lists nothing; the name as
       // written needs no listing.

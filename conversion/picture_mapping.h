@@ -12,7 +12,7 @@
 namespace tool {
 
 struct TPictureMapping {
-  std::vector<std::string> Prefix;  // the prefix's names, case-folded, drive or share first
+  std::vector<std::string> Prefix;  // the prefix's names by their CaseKey, drive or share first
   std::string Target;               // a folder, taken as it is
 };
 

@@ -18,10 +18,10 @@ namespace {
 std::string WindowsPathKey(const std::string& picture, const TCodePage& codePage) {
   const std::string decoded = codePage.ToUtf8(picture).value_or(picture);
   const std::optional<TWindowsPath> path = ParseWindowsPath(decoded);
-  if (!path) return CaseFolded(JoinedNames(SplitNames(decoded)));
+  if (!path) return CaseKey(JoinedNames(SplitNames(decoded)));
   std::vector<std::string> names = path->Prefix;
   names.insert(names.end(), path->Names.begin(), path->Names.end());
-  return CaseFolded(JoinedNames(names));
+  return CaseKey(JoinedNames(names));
 }
 
 }  // namespace

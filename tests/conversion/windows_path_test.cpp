@@ -51,10 +51,10 @@ TEST(PictureMapping, ParsesPrefixEqualsFolder) {
     std::optional<Names> Prefix;
     std::string Target;
   } cases[] = {
-      {"drive folder", "C:\\Users\\Bob=/home/bob", Names{"c:", "users", "bob"}, "/home/bob"},
-      {"whole drive", "D:=/media/d", Names{"d:"}, "/media/d"},
-      {"share", "\\\\NAS\\Films=/mnt/films", Names{"\\\\nas", "films"}, "/mnt/films"},
-      {"target holding '='", "C:\\x=/a=b", Names{"c:", "x"}, "/a=b"},
+      {"drive folder", "C:\\Users\\Bob=/home/bob", Names{"C:", "USERS", "BOB"}, "/home/bob"},
+      {"whole drive", "D:=/media/d", Names{"D:"}, "/media/d"},
+      {"share", "\\\\NAS\\Films=/mnt/films", Names{"\\\\NAS", "FILMS"}, "/mnt/films"},
+      {"target holding '='", "C:\\x=/a=b", Names{"C:", "X"}, "/a=b"},
       {"no '='", "C:\\Users\\bob", std::nullopt, ""},
       {"empty target", "C:\\Users=", std::nullopt, ""},
       {"prefix is no Windows path", "covers=/home/bob", std::nullopt, ""},
