@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+#include "conversion/utf8_text.h"
+
 namespace tool {
 
 namespace {
@@ -125,6 +127,32 @@ std::string TCharsetConversion::ConvertReplacing(std::string_view text, std::str
   return *Run(Handle, text, &replacement, IsUtf8Name(FromName));
 }
 
-TCodePage::TCodePage(const std::string& name) : Decoder("UTF-8", name) {}
+TCodePage::TCodePage(const std::string& name) : Decoder("UTF-8", name) {
+  const auto isOneCharacter = [](const std::optional<std::string>& text) {
+    return text && !text->empty() && Utf8CharacterAt(*text, 0).Length == text->size();
+  };
+  for (unsigned byte = 0x80; byte <= 0xFF; ++byte) {
+    const char lead = static_cast<char>(byte);
+    if (Decoder.Convert(std::string(1, lead))) continue;  // a character of its own, not a lead byte
+    // A trail byte from each range the double-byte code pages use.
+    for (const char trail : {'\x40', '\x5C', '\x61', '\xA1'}) {
+      if (!isOneCharacter(Decoder.Convert(std::string{lead, trail}))) continue;
+      LeadBytes.set(byte);
+      if (trail == '\\') BackslashTrails = true;
+    }
+  }
+}
+
+std::string TCodePage::SlashSeparated(std::string_view path) const {
+  std::string result(path);
+  for (std::size_t i = 0; i < result.size(); ++i) {
+    if (BackslashTrails && LeadBytes.test(static_cast<unsigned char>(result[i]))) {
+      ++i;  // the trail byte, whatever it is
+    } else if (result[i] == '\\') {
+      result[i] = '/';
+    }
+  }
+  return result;
+}
 
 }  // namespace tool

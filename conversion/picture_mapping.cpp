@@ -1,6 +1,7 @@
 #include "conversion/picture_mapping.h"
 
 #include "conversion/case_folding.h"
+#include "runtime/filenames.h"
 
 namespace tool {
 
@@ -18,7 +19,7 @@ std::vector<std::string> CaseKeys(const TWindowsPath& path) {
 std::optional<TPictureMapping> ParsePictureMapping(const std::string& text) {
   const std::size_t equals = text.find('=');
   if (equals == std::string::npos || equals + 1 == text.size()) return std::nullopt;
-  const std::optional<TWindowsPath> prefix = ParseWindowsPath(std::string_view(text).substr(0, equals));
+  const std::optional<TWindowsPath> prefix = ParseWindowsPath(rt::ToNativeSeparators(text.substr(0, equals)));
   if (!prefix) return std::nullopt;
   return TPictureMapping{CaseKeys(*prefix), text.substr(equals + 1)};
 }

@@ -17,7 +17,8 @@ struct TPictureMapping {
 };
 
 // "PREFIX=FOLDER", split at the first '='; nothing unless PREFIX starts with
-// a drive letter or a share and FOLDER is not empty.
+// a drive letter, a share or a separator ("\Movies", on the current drive)
+// and FOLDER is not empty.
 std::optional<TPictureMapping> ParsePictureMapping(const std::string& text);
 
 // The names of `path` after the longest prefix of `mappings` it starts

@@ -11,8 +11,10 @@
 
 #include "catalog/movie_list.h"
 #include "conversion/conversion_run.h"
+#include "conversion/code_page_samples.h"
 #include "conversion/movie_bytes.h"
 #include "conversion/picture_lookup.h"
+#include "conversion/shown_text.h"
 #include "conversion/temp_folder.h"
 #include "runtime/unprivileged.h"
 
@@ -32,8 +34,8 @@ struct TLookupRow {
   std::string ShownPicture = Picture;  // the picture as the line shows it
 };
 
-// The catalog lies in cat/; mappings C:\Users\Bob=<folder>bob and C:\Users\Jürgen=<folder>juergen,
-// search folder <folder>search.
+// The catalog lies in cat/; mappings C:\Users\Bob=<folder>bob, C:\Users\Jürgen=<folder>juergen and
+// \Archive=<folder>archive, search folder <folder>search.
 std::vector<TLookupRow> LookupRows() {
   return {
       {"exact", "covers\\exact.jpg", {"cat/covers/exact.jpg"}, "cat/covers/exact.jpg", "", ""},
@@ -93,6 +95,26 @@ std::vector<TLookupRow> LookupRows() {
       {"one picture twice, other spelling", "e:/SAME/shared.jpg", {}, "cat/shared.jpg", "tail", ""},
       {"one picture twice, through .. and .", "E:\\same\\old\\..\\.\\shared.jpg", {}, "cat/shared.jpg", "tail",
        ""},
+      // "." and ".." are folded before any rule looks at the disk.
+      {"'..' after a missing folder, then case", "nothere\\..\\X.jpg", {"cat/x.jpg"}, "cat/x.jpg", "case", ""},
+      {"'..' after a missing folder, then case in a folder", "old\\..\\posters\\Y.jpg", {"cat/Posters/y.jpg"},
+       "cat/Posters/y.jpg", "case", ""},
+      {"'..' after a folder, as written", "sub\\..\\x.jpg", {}, "cat/x.jpg", "", ""},
+      {"'..' in a drive path, tail and case", "C:\\old\\..\\posters\\Y.jpg", {}, "cat/Posters/y.jpg", "tail, case", ""},
+      {"leading '..' goes up from the catalog's folder", "..\\CAT\\.\\X.jpg", {}, "cat/x.jpg", "case", ""},
+      {"'..' does not hide names that differ only in case", "gone\\..\\Twin2.jpg", {"cat/twin2.jpg", "cat/TWIN2.jpg"},
+       "", "", "Found \"<cat>TWIN2.jpg\" and \"<cat>twin2.jpg\", which differ only in case"},
+      // A path rooted on the current drive gets the mappings and tails of drive paths.
+      {"rooted path, tail", "\\Movies\\covers\\rooted.jpg", {"cat/covers/rooted.jpg"}, "cat/covers/rooted.jpg",
+       "tail", ""},
+      {"rooted path, mapping", "\\archive\\r.jpg", {"archive/r.jpg", "cat/r.jpg"}, "archive/r.jpg", "mapping", ""},
+      {"rooted path found nowhere", "\\Movies\\none.jpg", {}, "", "",
+       "Cannot open file \"/Movies/none.jpg\". No such file or directory"},
+      // The code page is named only where it changed the names that found the file.
+      {"ASCII tail of a decoded path", "C:\\Filme\\Am\xE9lie\\covers\\Case1.JPG", {"cat/covers/case1.jpg"},
+       "cat/covers/case1.jpg", "tail, case", "", "C:\\Filme\\Am\u00E9lie\\covers\\Case1.JPG"},
+      {"decoded name folded away by '..'", "Am\xE9lie\\..\\covers\\CASE2.jpg", {"cat/covers/case2.jpg"},
+       "cat/covers/case2.jpg", "case", "", "Am\u00E9lie\\..\\covers\\CASE2.jpg"},
   };
 }
 
@@ -118,6 +140,7 @@ struct TLookupFixture {
     Folder.Write("cat/source.vrb", tooltest::Catalog41(movies));
     Options.Mappings.push_back(*tool::ParsePictureMapping("C:\\users\\bob=" + Folder / "bob"));
     Options.Mappings.push_back(*tool::ParsePictureMapping("C:\\Users\\J\u00FCrgen=" + Folder / "juergen"));
+    Options.Mappings.push_back(*tool::ParsePictureMapping("\\Archive=" + Folder / "archive"));
     Options.SearchFolders.push_back(Folder / "search");
   }
 
@@ -196,15 +219,21 @@ TEST(PictureLookup, OtherCodePagesDecodeNamesAndTexts) {
   EXPECT_EQ(expected, lines);
 }
 
-// In CP932 the second byte of a character may be 0x5C, the backslash: the
-// name is decoded before it is split into folders.
-TEST(PictureLookup, DecodesBeforeSplittingAtBackslashes) {
+// In CP932 the second byte of a character may be 0x5C, the backslash: as
+// in Windows, it never separates names, neither when the name is looked
+// for nor when it is shown.
+TEST(PictureLookup, ATrailByteIsNoSeparator) {
   TTempFolder folder;
   folder.Write("\u8868\u7D19/a.jpg", {1});         // 表紙/a.jpg
   folder.Write("\u8868\u7D19/\u30BD.jpg", {2});    // 表紙/ソ.jpg, whose second byte is 0x5C too
+  folder.Write(".jpg", {3});                        // what "表.jpg" would end in if 0x5C split it
+  folder.Write("\x95\x5Craw.jpg", {4});             // a name copied as its bytes were
   const std::string cover = "\x95\x5C\x8E\x86";  // 表紙
-  folder.Write("source.vrb", tooltest::Catalog41({{1, "", "", cover + "\\a.jpg", {}},
-                                                  {2, "", "", "C:\\Bilder\\" + cover + "\\\x83\x5C.JPG", {}}}));
+  folder.Write("source.vrb",
+               tooltest::Catalog41({{1, "", "", cover + "\\a.jpg", {}},
+                                    {2, "", "", "C:\\Bilder\\" + cover + "\\\x83\x5C.JPG", {}},
+                                    {3, "", "", "C:\\Bilder\\\x95\x5C.jpg", {}},
+                                    {4, "", "", "\x95\x5Craw.jpg", {}}}));
   tool::TConversionOptions options;
   options.CodePage = tool::TCodePage("CP932");
   std::vector<std::string> lines;
@@ -212,8 +241,28 @@ TEST(PictureLookup, DecodesBeforeSplittingAtBackslashes) {
   const std::vector<std::string> expected = {
       "Movie num=1: found \"" + folder / "\u8868\u7D19/a.jpg\" (code page)",
       "Movie num=2: found \"" + folder / "\u8868\u7D19/\u30BD.jpg\" (tail, code page, case)",
+      "Movie num=3, label=\"\", title=\"\", picture=\"C:\\Bilder\\\u8868.jpg\" : Cannot open file \"" +
+          folder / "C:/Bilder/\u8868.jpg\". No such file or directory",
   };
   EXPECT_EQ(expected, lines);
+}
+
+// A picture named by one short text of its code page is found under its
+// decoded name; where nothing is there, the path it fails with shows that
+// name whole.
+TEST(PictureLookup, ShortNamesOfEveryDefaultCodePage) {
+  for (const tooltest::TCodePageSample& sample : tooltest::CodePageSamples()) {
+    SCOPED_TRACE(sample.Name);
+    TTempFolder found;
+    TTempFolder missing;
+    found.Write(sample.Utf8, {1});
+    tool::TConversionOptions options;
+    options.CodePage = tool::TCodePage(sample.CodePage);
+    tool::TPictureLookup inFound({found.Path(), ""}, options);
+    EXPECT_EQ(found / sample.Utf8, inFound.Find(sample.Text).Path);
+    tool::TPictureLookup inMissing({missing.Path(), ""}, options);
+    EXPECT_EQ(missing / sample.Utf8, tool::ShownFileText(inMissing.Find(sample.Text).Path, options.CodePage));
+  }
 }
 
 // Ten thousand pictures in one folder cost one listing of it.
