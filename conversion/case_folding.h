@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
-namespace tool {
+namespace conversion {
 
 // The key two names are compared by: `name` with every character mapped to
 // upper case (Unicode simple uppercase mapping); bytes that are no UTF-8
 // are kept as they are.
 std::string CaseKey(std::string_view name);
 
-}  // namespace tool
+}  // namespace conversion

@@ -6,7 +6,7 @@
 
 #include "conversion/utf8_text.h"
 
-namespace tool {
+namespace conversion {
 
 namespace {
 
@@ -155,4 +155,4 @@ std::string TCodePage::SlashSeparated(std::string_view path) const {
   return result;
 }
 
-}  // namespace tool
+}  // namespace conversion

@@ -10,7 +10,7 @@
 
 #include "runtime/exceptions.h"
 
-namespace tool {
+namespace conversion {
 
 // "Unknown code page \"%s\" (iconv --list names the known ones)"
 class EUnknownCodePage : public rt::Exception {
@@ -71,4 +71,4 @@ private:
   bool BackslashTrails = false;  // some lead byte makes one character with a backslash
 };
 
-}  // namespace tool
+}  // namespace conversion

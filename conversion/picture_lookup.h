@@ -26,7 +26,7 @@
 #include "conversion/source_folders.h"
 #include "conversion/windows_path.h"
 
-namespace tool {
+namespace conversion {
 
 // Which rules found a file; none for a picture found as written (or not at all).
 struct TNameRules {
@@ -81,4 +81,4 @@ private:
   TFolderListings FolderListings;
 };
 
-}  // namespace tool
+}  // namespace conversion

@@ -3,7 +3,7 @@
 #include "conversion/case_folding.h"
 #include "runtime/filenames.h"
 
-namespace tool {
+namespace conversion {
 
 namespace {
 
@@ -41,4 +41,4 @@ std::optional<TMappedNames> MappedNames(const TWindowsPath& path, const std::vec
   return mapped;
 }
 
-}  // namespace tool
+}  // namespace conversion

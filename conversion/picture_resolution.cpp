@@ -9,7 +9,7 @@
 #include "conversion/windows_path.h"
 #include "runtime/filenames.h"
 
-namespace tool {
+namespace conversion {
 
 namespace {
 
@@ -58,4 +58,4 @@ std::vector<std::optional<TResolvedPicture>> ResolvePictures(const cat::TMovieLi
   return resolved;
 }
 
-}  // namespace tool
+}  // namespace conversion

@@ -9,7 +9,7 @@
 
 #include "conversion/code_page.h"
 
-namespace tool {
+namespace conversion {
 
 struct TSourceFolders {
   std::string Given;       // the source's path up to its last '/'
@@ -30,4 +30,4 @@ struct TPictureFolder {
 // linked to.
 TPictureFolder PictureFolder(const std::string& picture, const TSourceFolders& folders, const TCodePage& codePage);
 
-}  // namespace tool
+}  // namespace conversion

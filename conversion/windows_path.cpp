@@ -1,6 +1,6 @@
 #include "conversion/windows_path.h"
 
-namespace tool {
+namespace conversion {
 
 namespace {
 
@@ -62,4 +62,4 @@ std::optional<TWindowsPath> ParseWindowsPath(std::string_view path) {
   return std::nullopt;
 }
 
-}  // namespace tool
+}  // namespace conversion

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tool {
+namespace conversion {
 
 // The names of `path` between '/', empty ones left out.
 std::vector<std::string> SplitNames(std::string_view path);
@@ -32,4 +32,4 @@ struct TWindowsPath {
 // slashes, a server and a share, or with one slash.
 std::optional<TWindowsPath> ParseWindowsPath(std::string_view path);
 
-}  // namespace tool
+}  // namespace conversion

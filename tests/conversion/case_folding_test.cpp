@@ -39,8 +39,8 @@ TEST(CaseKey, NamesAreEqualWhenTheirUpperCaseIs) {
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.Name);
-    EXPECT_EQ(row.Equal, tool::CaseKey(row.First) == tool::CaseKey(row.Second));
-    EXPECT_EQ(row.Equal, tool::CaseKey(row.Second) == tool::CaseKey(row.First));
+    EXPECT_EQ(row.Equal, conversion::CaseKey(row.First) == conversion::CaseKey(row.Second));
+    EXPECT_EQ(row.Equal, conversion::CaseKey(row.Second) == conversion::CaseKey(row.First));
   }
 }
 

@@ -9,12 +9,12 @@
 #include <gtest/gtest.h>
 
 #include "conversion/code_page.h"
-#include "conversion/code_page_samples.h"
+#include "support/code_page_samples.h"
 
 namespace {
 
-using tool::TCharsetConversion;
-using tool::TCodePage;
+using conversion::TCharsetConversion;
+using conversion::TCodePage;
 
 TEST(CodePage, DecodesOrRefusesByteSequences) {
   const struct {
@@ -46,7 +46,7 @@ TEST(CodePage, DecodesOrRefusesByteSequences) {
 }
 
 TEST(CodePage, EveryDefaultCodePageKeepsTheLastLetterOfAText) {
-  for (const tooltest::TCodePageSample& sample : tooltest::CodePageSamples()) {
+  for (const support::TCodePageSample& sample : support::CodePageSamples()) {
     SCOPED_TRACE(sample.Name);
     const TCodePage codePage(sample.CodePage);
     EXPECT_EQ(sample.Utf8, codePage.ToUtf8(sample.Text));
@@ -90,10 +90,10 @@ TEST(CodePage, LongTextsConvertWhole) {
 
 TEST(CodePage, UnknownNamesAreRefusedByName) {
   EXPECT_THAT([] { TCodePage("CP-NO-SUCH"); },
-              testing::ThrowsMessage<tool::EUnknownCodePage>(
+              testing::ThrowsMessage<conversion::EUnknownCodePage>(
                   testing::StrEq("Unknown code page \"CP-NO-SUCH\" (iconv --list names the known ones)")));
   EXPECT_THAT([] { TCharsetConversion("NO-SUCH-TARGET", "UTF-8"); },
-              testing::ThrowsMessage<tool::EUnknownCodePage>(testing::HasSubstr("\"NO-SUCH-TARGET\"")));
+              testing::ThrowsMessage<conversion::EUnknownCodePage>(testing::HasSubstr("\"NO-SUCH-TARGET\"")));
 }
 
 TEST(CodePage, CopiesConvertOnTheirOwn) {

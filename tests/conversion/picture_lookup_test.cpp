@@ -11,16 +11,16 @@
 
 #include "catalog/movie_list.h"
 #include "conversion/conversion_run.h"
-#include "conversion/code_page_samples.h"
-#include "conversion/movie_bytes.h"
+#include "support/code_page_samples.h"
+#include "support/movie_bytes.h"
 #include "conversion/picture_lookup.h"
 #include "conversion/shown_text.h"
-#include "conversion/temp_folder.h"
-#include "runtime/unprivileged.h"
+#include "support/temp_folder.h"
+#include "support/unprivileged.h"
 
 namespace {
 
-using tooltest::TTempFolder;
+using support::TTempFolder;
 
 std::vector<std::uint8_t> Content(const std::string& file) { return {file.begin(), file.end()}; }
 
@@ -121,7 +121,7 @@ std::vector<TLookupRow> LookupRows() {
 struct TLookupFixture {
   TTempFolder Folder;
   std::vector<TLookupRow> Rows = LookupRows();
-  tool::TConversionOptions Options;
+  conversion::TConversionOptions Options;
 
   std::string Shown(const std::string& text) const {
     std::string shown = text;
@@ -131,16 +131,16 @@ struct TLookupFixture {
   }
 
   TLookupFixture() {
-    std::vector<tooltest::TMovieFixture> movies;
+    std::vector<support::TMovieFixture> movies;
     for (std::size_t i = 0; i < Rows.size(); ++i) {
       for (const std::string& file : Rows[i].Files) Folder.Write(file, Content(file));
       movies.push_back({static_cast<std::int32_t>(i + 1), "L", Rows[i].Name, Rows[i].Picture, {}});
     }
     std::filesystem::create_directories(Folder / "cat/C:/x/covers");
-    Folder.Write("cat/source.vrb", tooltest::Catalog41(movies));
-    Options.Mappings.push_back(*tool::ParsePictureMapping("C:\\users\\bob=" + Folder / "bob"));
-    Options.Mappings.push_back(*tool::ParsePictureMapping("C:\\Users\\J\u00FCrgen=" + Folder / "juergen"));
-    Options.Mappings.push_back(*tool::ParsePictureMapping("\\Archive=" + Folder / "archive"));
+    Folder.Write("cat/source.vrb", support::Catalog41(movies));
+    Options.Mappings.push_back(*conversion::ParsePictureMapping("C:\\users\\bob=" + Folder / "bob"));
+    Options.Mappings.push_back(*conversion::ParsePictureMapping("C:\\Users\\J\u00FCrgen=" + Folder / "juergen"));
+    Options.Mappings.push_back(*conversion::ParsePictureMapping("\\Archive=" + Folder / "archive"));
     Options.SearchFolders.push_back(Folder / "search");
   }
 
@@ -153,8 +153,8 @@ struct TLookupFixture {
 TEST(PictureLookup, EachPathFormFindsItsFileOrFailsWithItsLine) {
   TLookupFixture fixture;
   std::vector<std::string> lines;
-  const tool::TConversionTotals totals =
-      tool::RunConversion(fixture.Folder / "cat/source.vrb", fixture.Folder / "target.vrb",
+  const conversion::TConversionTotals totals =
+      conversion::RunConversion(fixture.Folder / "cat/source.vrb", fixture.Folder / "target.vrb",
                           {[&](const std::string& line) { lines.push_back(line); }, {}}, fixture.Options);
 
   const cat::TRef<cat::TMovieList> target(cat::TMovieList::Create());
@@ -183,7 +183,7 @@ TEST(PictureLookup, EachPathFormFindsItsFileOrFailsWithItsLine) {
 TEST(PictureLookup, CheckNamesTheFileAndTheRulesOfEachPictureFoundByThem) {
   TLookupFixture fixture;
   std::vector<std::string> lines;
-  tool::CheckConversion(fixture.Folder / "cat/source.vrb", {[&](const std::string& line) { lines.push_back(line); }, {}},
+  conversion::CheckConversion(fixture.Folder / "cat/source.vrb", {[&](const std::string& line) { lines.push_back(line); }, {}},
                         fixture.Options);
   std::vector<std::string> expected;
   for (std::size_t i = 0; i < fixture.Rows.size(); ++i) {
@@ -203,12 +203,12 @@ TEST(PictureLookup, CheckNamesTheFileAndTheRulesOfEachPictureFoundByThem) {
 TEST(PictureLookup, OtherCodePagesDecodeNamesAndTexts) {
   TTempFolder folder;
   folder.Write("\u0416\u0438\u0437\u043D\u044C.jpg", {1});  // Жизнь
-  folder.Write("source.vrb", tooltest::Catalog41({{1, "\xCC", "\xC6\xE8\xE7\xED\xFC", "\xC6\xE8\xE7\xED\xFC.jpg", {}},
+  folder.Write("source.vrb", support::Catalog41({{1, "\xCC", "\xC6\xE8\xE7\xED\xFC", "\xC6\xE8\xE7\xED\xFC.jpg", {}},
                                                   {2, "\xCC", "\xCC\xE8\xF0", "\xCC\xE8\xF0.jpg", {}}}));
-  tool::TConversionOptions options;
-  options.CodePage = tool::TCodePage("CP1251");
+  conversion::TConversionOptions options;
+  options.CodePage = conversion::TCodePage("CP1251");
   std::vector<std::string> lines;
-  const tool::TConversionTotals totals = tool::RunConversion(
+  const conversion::TConversionTotals totals = conversion::RunConversion(
       folder / "source.vrb", folder / "target.vrb", {[&](const std::string& line) { lines.push_back(line); }, {}},
       options);
   EXPECT_EQ(1, totals.Stored);
@@ -230,14 +230,14 @@ TEST(PictureLookup, ATrailByteIsNoSeparator) {
   folder.Write("\x95\x5Craw.jpg", {4});             // a name copied as its bytes were
   const std::string cover = "\x95\x5C\x8E\x86";  // 表紙
   folder.Write("source.vrb",
-               tooltest::Catalog41({{1, "", "", cover + "\\a.jpg", {}},
+               support::Catalog41({{1, "", "", cover + "\\a.jpg", {}},
                                     {2, "", "", "C:\\Bilder\\" + cover + "\\\x83\x5C.JPG", {}},
                                     {3, "", "", "C:\\Bilder\\\x95\x5C.jpg", {}},
                                     {4, "", "", "\x95\x5Craw.jpg", {}}}));
-  tool::TConversionOptions options;
-  options.CodePage = tool::TCodePage("CP932");
+  conversion::TConversionOptions options;
+  options.CodePage = conversion::TCodePage("CP932");
   std::vector<std::string> lines;
-  tool::CheckConversion(folder / "source.vrb", {[&](const std::string& line) { lines.push_back(line); }, {}}, options);
+  conversion::CheckConversion(folder / "source.vrb", {[&](const std::string& line) { lines.push_back(line); }, {}}, options);
   const std::vector<std::string> expected = {
       "Movie num=1: found \"" + folder / "\u8868\u7D19/a.jpg\" (code page)",
       "Movie num=2: found \"" + folder / "\u8868\u7D19/\u30BD.jpg\" (tail, code page, case)",
@@ -251,30 +251,30 @@ TEST(PictureLookup, ATrailByteIsNoSeparator) {
 // decoded name; where nothing is there, the path it fails with shows that
 // name whole.
 TEST(PictureLookup, ShortNamesOfEveryDefaultCodePage) {
-  for (const tooltest::TCodePageSample& sample : tooltest::CodePageSamples()) {
+  for (const support::TCodePageSample& sample : support::CodePageSamples()) {
     SCOPED_TRACE(sample.Name);
     TTempFolder found;
     TTempFolder missing;
     found.Write(sample.Utf8, {1});
-    tool::TConversionOptions options;
-    options.CodePage = tool::TCodePage(sample.CodePage);
-    tool::TPictureLookup inFound({found.Path(), ""}, options);
+    conversion::TConversionOptions options;
+    options.CodePage = conversion::TCodePage(sample.CodePage);
+    conversion::TPictureLookup inFound({found.Path(), ""}, options);
     EXPECT_EQ(found / sample.Utf8, inFound.Find(sample.Text).Path);
-    tool::TPictureLookup inMissing({missing.Path(), ""}, options);
-    EXPECT_EQ(missing / sample.Utf8, tool::ShownFileText(inMissing.Find(sample.Text).Path, options.CodePage));
+    conversion::TPictureLookup inMissing({missing.Path(), ""}, options);
+    EXPECT_EQ(missing / sample.Utf8, conversion::ShownFileText(inMissing.Find(sample.Text).Path, options.CodePage));
   }
 }
 
 // Ten thousand pictures in one folder cost one listing of it.
 TEST(PictureLookup, ReadsEachFolderOncePerRun) {
   TTempFolder folder;
-  const tool::TConversionOptions options;
-  tool::TPictureLookup lookup({folder.Path(), ""}, options);
+  const conversion::TConversionOptions options;
+  conversion::TPictureLookup lookup({folder / "", ""}, options);
   for (int i = 0; i < 200; ++i) {
     folder.Write("covers/pic" + std::to_string(i) + ".jpg", {1});
   }
   for (int i = 0; i < 200; ++i) {
-    const tool::TResolvedPicture found = lookup.Find("COVERS\\PIC" + std::to_string(i) + ".JPG");
+    const conversion::TResolvedPicture found = lookup.Find("COVERS\\PIC" + std::to_string(i) + ".JPG");
     ASSERT_EQ(folder / "covers/pic" + std::to_string(i) + ".jpg", found.Path);
   }
   EXPECT_EQ(2u, lookup.Listings().FoldersRead());  // the catalog's folder and covers/
@@ -287,9 +287,9 @@ TEST(PictureLookup, ANameAsWrittenNeedsNoListing) {
   folder.Write("covers/matrix.jpg", {1});
   ASSERT_EQ(0, chmod(folder.Path().c_str(), 0755));
   ASSERT_EQ(0, chmod((folder / "covers").c_str(), 0711));
-  rttest::AsUnprivilegedUser([&] {
-    const tool::TConversionOptions options;
-    tool::TPictureLookup lookup({folder.Path(), ""}, options);
+  support::AsUnprivilegedUser([&] {
+    const conversion::TConversionOptions options;
+    conversion::TPictureLookup lookup({folder / "", ""}, options);
     const struct {
       const char* Picture;
       std::string Path;
@@ -302,7 +302,7 @@ TEST(PictureLookup, ANameAsWrittenNeedsNoListing) {
     };
     for (const auto& row : cases) {
       SCOPED_TRACE(row.Picture);
-      const tool::TResolvedPicture found = lookup.Find(row.Picture);
+      const conversion::TResolvedPicture found = lookup.Find(row.Picture);
       EXPECT_EQ(row.Path, found.Path);
       EXPECT_EQ(row.ByCase, found.FoundBy.Case);
       EXPECT_EQ("", found.Failure);
