@@ -113,13 +113,14 @@ TResolvedPicture TPictureLookup::Find(const std::string& picture) {
 // root for a path that starts with a separator. As Windows does, "." and
 // ".." are folded first, a leading ".." going up from the folder.
 bool TPictureLookup::FindBesideCatalog(const TSpellings& spellings, TResolvedPicture& found) {
+  static const std::vector<std::string> Root = {"/"};
   const bool fromRoot = !spellings.Written.empty() && spellings.Written[0] == '/';
-  for (const std::string& folder : fromRoot ? std::vector<std::string>{"/"} : CatalogFolders) {
-    std::size_t above = 0;
-    TNames names{WithoutDotNames(SplitNames(spellings.Written), &above), std::nullopt};
-    if (spellings.Decoded) names.Decoded = WithoutDotNames(SplitNames(*spellings.Decoded));
+  std::size_t above = 0;
+  TNames names{WithoutDotNames(SplitNames(spellings.Written), &above), std::nullopt};
+  if (spellings.Decoded) names.Decoded = WithoutDotNames(SplitNames(*spellings.Decoded));
+  for (const std::string& folder : fromRoot ? Root : CatalogFolders) {
     std::string base = folder;
-    for (; above > 0; --above) base = ParentFolder(base);
+    for (std::size_t up = 0; up < above; ++up) base = ParentFolder(base);
     // The path as written is known to be missing already.
     if (FindDecodedOrByCase(base, names, {}, found)) return true;
   }

@@ -219,6 +219,24 @@ TEST(PictureLookup, OtherCodePagesDecodeNamesAndTexts) {
   EXPECT_EQ(expected, lines);
 }
 
+// One-letter texts of a Vietnamese catalog: its label and title in the
+// line, and its names, found or not, keep their last letter.
+TEST(PictureLookup, OneLetterTextsOfAVietnameseCatalog) {
+  TTempFolder folder;
+  folder.Write("\u00E0", {1});  // à
+  folder.Write("source.vrb", support::Catalog41({{1, "L", "T", "\xE0", {}}, {2, "L", "T", "\xE1", {}}}));
+  conversion::TConversionOptions options;
+  options.CodePage = conversion::TCodePage("CP1258");
+  std::vector<std::string> lines;
+  const conversion::TConversionTotals totals = conversion::RunConversion(
+      folder / "source.vrb", folder / "target.vrb", {[&](const std::string& line) { lines.push_back(line); }, {}},
+      options);
+  EXPECT_EQ(1, totals.Stored);
+  const std::vector<std::string> expected = {"Movie num=2, label=\"L\", title=\"T\", picture=\"\u00E1\" : Cannot open file \"" +
+                                             folder / "\u00E1\". No such file or directory"};
+  EXPECT_EQ(expected, lines);
+}
+
 // In CP932 the second byte of a character may be 0x5C, the backslash: as
 // in Windows, it never separates names, neither when the name is looked
 // for nor when it is shown.
