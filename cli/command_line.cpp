@@ -90,8 +90,8 @@ std::string Counted(std::size_t number) {
 }  // namespace
 
 std::string MappingErrorText(const std::string& value) {
-  return rt::FormatText(rt::Translated("option '--map' expects PREFIX=FOLDER, with PREFIX a drive (C:\\...) or a share "
-                                       "(\\\\server\\share...), not \"%s\""),
+  return rt::FormatText(rt::Translated("option '--map' expects PREFIX=FOLDER, with PREFIX a drive (C:\\...), a share "
+                                       "(\\\\server\\share...) or a rooted folder (\\...), not \"%s\""),
                         {value});
 }
 
