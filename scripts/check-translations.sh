@@ -22,7 +22,11 @@ for language in $gettext_languages; do
   echo "$language.po: $report"
   if [[ $report == *fuzzy* || $report == *untranslated* ]]; then
     for kind in --untranslated --only-fuzzy; do
-      msgattrib "$kind" --no-wrap "$work/$language.po" | grep '^msgid "[^"]' | sed "s/^/$language.po: ${kind##*-} /" >&2 || true
+      # The first line of each text, for a long one.
+      msgattrib "$kind" --no-wrap "$work/$language.po" |
+        awk -v label="$language.po: ${kind##*-}" '/^msgid / { s = substr($0, 7); if (s != "\"\"") print label, s; else want = 1; next }
+                                                   want && /^"/ { print label, $0 " ..."; want = 0 } /^msgstr/ { want = 0 }' >&2
+
     done
     failed=1
   fi

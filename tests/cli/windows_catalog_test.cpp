@@ -43,6 +43,21 @@ bool HoldsString(const std::vector<std::uint8_t>& file, const std::string& text)
   return std::search(file.begin(), file.end(), needle.begin(), needle.end()) != file.end();
 }
 
+// The C library's text for `errorNumber` in the language of `localeName`,
+// or "" when that locale is not installed; LANGUAGE, which would choose
+// another language, is set aside meanwhile.
+std::string SystemTextOfLocale(int errorNumber, const char* localeName) {
+  const locale_t locale = newlocale(LC_ALL_MASK, localeName, static_cast<locale_t>(nullptr));
+  if (locale == static_cast<locale_t>(nullptr)) return "";
+  const char* language = std::getenv("LANGUAGE");
+  const std::string savedLanguage = language != nullptr ? language : "";
+  unsetenv("LANGUAGE");
+  const std::string text = strerror_l(errorNumber, locale);
+  if (language != nullptr) setenv("LANGUAGE", savedLanguage.c_str(), 1);
+  freelocale(locale);
+  return text;
+}
+
 std::string EmptiedLine(const std::string& field, const std::string& type, int count, int movie,
                         const std::string& value) {
   return "Custom field \"" + field + "\" (" + type + "): " + std::to_string(count) +
@@ -161,15 +176,8 @@ TEST(WindowsCatalog, LogLinesAreWrittenInTheLocalesEncoding) {
 // language the programs have no texts for, the system's reason is English
 // like the rest of the line, though the C library speaks that language.
 TEST(WindowsCatalog, TheSystemsReasonIsInTheLanguageOfTheLine) {
-  const locale_t japanese = newlocale(LC_ALL_MASK, "ja_JP.UTF-8", nullptr);
-  if (japanese == nullptr) GTEST_SKIP() << "ja_JP.UTF-8 is not installed";
-  // LANGUAGE would choose the C library's language over the locale's.
-  const char* language = std::getenv("LANGUAGE");
-  const std::string savedLanguage = language != nullptr ? language : "";
-  unsetenv("LANGUAGE");
-  const std::string japaneseReason = strerror_l(ENOENT, japanese);
-  if (language != nullptr) setenv("LANGUAGE", savedLanguage.c_str(), 1);
-  freelocale(japanese);
+  const std::string japaneseReason = SystemTextOfLocale(ENOENT, "ja_JP.UTF-8");
+  if (japaneseReason.empty()) GTEST_SKIP() << "ja_JP.UTF-8 is not installed";
   if (japaneseReason == "No such file or directory") GTEST_SKIP() << "the C library has no Japanese messages";
   const std::string reason = "No such file or directory";
 
@@ -217,12 +225,11 @@ std::string Latin1Of(const std::string& utf8) {
 // The system's reason comes in the locale's encoding and is converted from
 // it once: a German "ungültig" reaches an ISO-8859-1 terminal as it was,
 // not as a text taken for UTF-8 and converted again; whether the picture
-// failed to open or to be read.
+// failed to open or to be read. The programs' German texts around it reach
+// it as well.
 TEST(WindowsCatalog, TheSystemsReasonIsConvertedFromTheLocalesEncodingOnce) {
-  const locale_t german = newlocale(LC_ALL_MASK, "de_DE.UTF-8", nullptr);
-  if (german == nullptr) GTEST_SKIP() << "de_DE.UTF-8 is not installed";
-  const std::string reason = strerror_l(EINVAL, german);  // "Das Argument ist ungültig"
-  freelocale(german);
+  const std::string reason = SystemTextOfLocale(EINVAL, "de_DE.UTF-8");  // "Das Argument ist ungültig"
+  if (reason.empty()) GTEST_SKIP() << "de_DE.UTF-8 is not installed";
   if (std::all_of(reason.begin(), reason.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
     GTEST_SKIP() << "the C library has no German message with a letter beyond ASCII";
   }
@@ -236,15 +243,15 @@ TEST(WindowsCatalog, TheSystemsReasonIsConvertedFromTheLocalesEncodingOnce) {
   // other picture's reads fail with EINVAL through the preloaded library.
   folder.Write("source.vrb", support::Catalog41({{1, "L", "T", std::string("a\0b.jpg", 7), {}},
                                                   {2, "L", "T", "unreadable.jpg", {}}}));
-  const std::string opening =
-      "Movie num=1, label=\"L\", title=\"T\", picture=\"a\\x00b.jpg\" : Cannot open file \"" + folder / "a\\x00b.jpg\". ";
-  const std::string reading = "Movie num=2, label=\"L\", title=\"T\", picture=\"unreadable.jpg\" : ";
+  const std::string opening = "Film Nr=1, Kennung=\"L\", Titel=\"T\", Bild=\"a\\x00b.jpg\" : Datei \"" + folder /
+                              "a\\x00b.jpg\" kann nicht ge\u00F6ffnet werden. ";
+  const std::string reading = "Film Nr=2, Kennung=\"L\", Titel=\"T\", Bild=\"unreadable.jpg\" : ";
   const struct {
     const char* Locale;
-    std::string Reason;
+    std::string Opening, Reading, Reason;
   } cases[] = {
-      {"de_DE.UTF-8", reason},
-      {"de_DE.ISO-8859-1", Latin1Of(reason)},
+      {"de_DE.UTF-8", opening, reading, reason},
+      {"de_DE.ISO-8859-1", Latin1Of(opening), Latin1Of(reading), Latin1Of(reason)},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.Locale);
@@ -252,11 +259,11 @@ TEST(WindowsCatalog, TheSystemsReasonIsConvertedFromTheLocalesEncodingOnce) {
         "/usr/bin/env",
         {"LD_PRELOAD=" READ_FAULT_SHIM_PATH, "ASAN_OPTIONS=verify_asan_link_order=0",
          "READ_FAULT_FILE=" + folder / "unreadable.jpg", "READ_FAULT_OFFSET=0", "READ_FAULT_KIND=einval",
-         "LC_ALL=" + std::string(row.Locale), Program, "--check", folder / "source.vrb"},
+         "LC_ALL=" + std::string(row.Locale), "LANGUAGE=", Program, "--check", folder / "source.vrb"},
         "/", std::chrono::seconds(30));
     EXPECT_EQ(3, result.ExitCode);
-    EXPECT_EQ(opening + row.Reason + "\n" + reading + row.Reason + "\n",
-              result.Out.substr(0, opening.size() + reading.size() + 2 * row.Reason.size() + 2));
+    EXPECT_EQ(row.Opening + row.Reason + "\n" + row.Reading + row.Reason + "\n",
+              result.Out.substr(0, row.Opening.size() + row.Reading.size() + 2 * row.Reason.size() + 2));
   }
 }
 
