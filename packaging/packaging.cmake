@@ -22,8 +22,32 @@ foreach(page ${manual_pages})
     VERBATIM)
   list(APPEND compressed_pages ${compressed})
 endforeach()
-add_custom_target(manual_pages ALL DEPENDS ${compressed_pages})
 install(FILES ${compressed_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# The pages in German and French: po4a puts po/man/LANG.po's paragraphs into
+# the English pages' layout. A paragraph without its translation stays
+# English; the translations' check fails on it.
+find_program(PO4A_TRANSLATE_PROGRAM po4a-translate REQUIRED)
+file(STRINGS ${PROJECT_SOURCE_DIR}/po/LINGUAS manual_languages)
+foreach(language ${manual_languages})
+  set(folder ${CMAKE_BINARY_DIR}/packaging/${language})
+  set(catalog ${PROJECT_SOURCE_DIR}/po/man/${language}.po)
+  set(translated_pages)
+  foreach(page ${manual_pages})
+    set(compressed ${folder}/${page}.gz)
+    add_custom_command(OUTPUT ${compressed}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+      COMMAND ${PO4A_TRANSLATE_PROGRAM} --format man --master ${CMAKE_CURRENT_LIST_DIR}/${page} --po ${catalog}
+        --master-charset UTF-8 --localized-charset UTF-8 --keep 0 --localized ${folder}/${page}
+      COMMAND ${GZIP_PROGRAM} -9 -n -c ${folder}/${page} > ${compressed}
+      DEPENDS ${CMAKE_CURRENT_LIST_DIR}/${page} ${catalog}
+      VERBATIM)
+    list(APPEND compressed_pages ${compressed})
+    list(APPEND translated_pages ${compressed})
+  endforeach()
+  install(FILES ${translated_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/${language}/man1)
+endforeach()
+add_custom_target(manual_pages ALL DEPENDS ${compressed_pages})
 
 if(BUILD_GUI)
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/org.imagesimport.import_images.metainfo.xml

@@ -32,6 +32,21 @@ for language in $gettext_languages; do
   fi
 done
 
+for language in $gettext_languages; do
+  cp "$repo/po/man/$language.po" "$work/man-$language.po"
+  extract_manual_texts "$work/man-$language.po" || { echo "man/$language.po: po4a-updatepo failed" >&2; failed=1; continue; }
+  report=$(LC_ALL=C msgfmt --check --statistics -o /dev/null "$work/man-$language.po" 2>&1)
+  echo "man/$language.po: $report"
+  if [[ $report == *fuzzy* || $report == *untranslated* ]]; then
+    for kind in --untranslated --only-fuzzy; do
+      msgattrib "$kind" --no-wrap "$work/man-$language.po" |
+        awk -v label="man/$language.po: ${kind##*-}" '/^msgid / { s = substr($0, 7); if (s != "\"\"") print label, s; else want = 1; next }
+                                                       want && /^"/ { print label, $0 " ..."; want = 0 } /^msgstr/ { want = 0 }' >&2
+    done
+    failed=1
+  fi
+done
+
 for language in $qt_languages; do
   catalog=$work/import_images_$language.ts
   cp "$(window_catalog "$language")" "$catalog"

@@ -15,6 +15,8 @@ packages=(
   # The translations: msgfmt and xgettext for the engine's texts, lrelease
   # and lupdate for the window's, and Qt's own for its dialogs' buttons.
   gettext qt6-l10n-tools qt6-translations-l10n
+  # The manual pages in German and French, from po/man.
+  po4a
 )
 if [[ "${1:-}" == "--fuzz" ]]; then
   packages+=(clang-14 libclang-rt-14-dev)

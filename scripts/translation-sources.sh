@@ -15,6 +15,15 @@ extract_gettext_texts() {
       --files-from=- --output=-)
 }
 
+# The manual pages' paragraphs merged into the po4a catalog $1 (po/man/LANG.po).
+manual_pages="packaging/vrb-import.1 packaging/import_images.1"
+extract_manual_texts() {
+  local masters=() page
+  for page in $manual_pages; do masters+=(-m "$repo/$page"); done
+  po4a-updatepo --format man "${masters[@]}" --master-charset UTF-8 --wrap-po no --msgmerge-opt --no-wrap \
+    --po "$1" >/dev/null 2>&1
+}
+
 # lupdate over the window's sources and form into the Linguist file $1,
 # of language $2.
 extract_qt_texts() {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Brings the translation files up to date with the sources: every text
-# marked in the engine and vrb-import (po/LANG.po) and in the window
-# (window/translations/import_images_LANG.ts) is added, new ones without a
+# marked in the engine and vrb-import (po/LANG.po), in the window
+# (window/translations/import_images_LANG.ts) and every paragraph of the
+# manual pages (po/man/LANG.po) is added, new ones without a
 # translation, texts gone from the sources dropped. A language listed in
 # po/LINGUAS that has no files yet gets them. Then translate what is new
 # (in any text editor, or Qt Linguist for the .ts) and run
@@ -26,4 +27,8 @@ for language in $gettext_languages; do
 done
 for language in $qt_languages; do
   extract_qt_texts "$(window_catalog "$language")" "$language"
+done
+for language in $gettext_languages; do
+  extract_manual_texts "$repo/po/man/$language.po"
+  msgattrib --no-obsolete --no-wrap --output-file="$repo/po/man/$language.po" "$repo/po/man/$language.po"
 done

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The translations' check against copies of the sources: it passes on them
 # as they are, and fails once a marked text has no translation, in the
-# engine's gettext texts as in the window's.
+# engine's gettext texts as in the window's and the manual pages'.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 check=$repo/scripts/check-translations.sh
@@ -11,7 +11,8 @@ trap 'rm -rf "$work"' EXIT
 copy() {
   rm -rf "$work/repo"
   mkdir "$work/repo"
-  cp -r "$repo/runtime" "$repo/catalog" "$repo/conversion" "$repo/cli" "$repo/window" "$repo/po" "$work/repo/"
+  cp -r "$repo/runtime" "$repo/catalog" "$repo/conversion" "$repo/cli" "$repo/window" "$repo/po" "$repo/packaging" \
+    "$work/repo/"
 }
 expect() {
   local want=$1 what=$2 status=0
@@ -45,5 +46,9 @@ expect fail "on a fuzzy German text"
 copy
 sed -i 's|QT_TRANSLATE_NOOP("window", "Stop")|QT_TRANSLATE_NOOP("window", "Halt")|' "$work/repo/window/running_controls.h"
 expect fail "on a new window text"
+
+copy
+sed -i 's/^the file has no bytes\.$/the file holds no bytes./' "$work/repo/packaging/vrb-import.1"
+expect fail "on a changed paragraph of a manual page"
 
 echo "translations checker: passed"
