@@ -114,8 +114,33 @@ for page in vrb-import import_images; do
   MANWIDTH=80 man -l "$file" 2>/dev/null | grep -q "^NAME" || fail "man $page renders no NAME section"
 done
 
+# German and French: the catalogs of texts, the translated pages, and the
+# installed programs finding them under /usr/share.
+heading_de=BEZEICHNUNG heading_fr=NOM finished_de="Umwandlung erfolgreich abgeschlossen"
+finished_fr="Conversion terminée avec succès"
+for language in de fr; do
+  for file in /usr/share/locale/$language/LC_MESSAGES/images-import.mo \
+              /usr/share/import_images/translations/import_images_$language.qm; do
+    [[ -s $file ]] || fail "$file missing"
+  done
+  for page in vrb-import import_images; do
+    file=/usr/share/man/$language/man1/$page.1.gz
+    [[ -f $file ]] || fail "$file missing"
+    warnings=$(MANWIDTH=80 man --warnings -l "$file" 2>&1 >/dev/null)
+    [[ -z $warnings ]] || fail "man $language $page: $warnings"
+    heading=heading_$language
+    MANWIDTH=80 man -l "$file" 2>/dev/null | grep -q "^${!heading}" || fail "man $language $page renders no ${!heading} section"
+  done
+  finished=finished_$language
+  last=$(cd "$work" && LC_ALL=${language}_${language^^}.UTF-8 LANGUAGE= vrb-import sample.vrb translated.vrb 2>&1 | tail -n 1)
+  [[ $last == "${!finished}" ]] || fail "under ${language}_${language^^}.UTF-8 the conversion ended with: $last"
+done
+last=$(cd "$work" && LC_ALL=en_US.UTF-8 LANGUAGE= vrb-import sample.vrb translated.vrb 2>&1 | tail -n 1)
+[[ $last == "Conversion finished successfully" ]] || fail "under en_US.UTF-8 the conversion ended with: $last"
+
 apt_get remove "$package" >/dev/null
 installed && fail "$package still installed after removal"
 [[ -e /usr/bin/vrb-import ]] && fail "/usr/bin/vrb-import left behind"
+[[ -e /usr/share/locale/de/LC_MESSAGES/images-import.mo ]] && fail "the German texts outlived the package"
 [[ -e /usr/share/mime/application/x-vrb-catalog.xml ]] && fail "the mime type outlived the package"
 echo "package-smoke: passed"

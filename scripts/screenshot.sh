@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Pictures of the window for the README: docs/screenshot.png after a run of
-# the sample, at the desktop's default font, and docs/screenshot-14pt.png
-# during a run of a large catalog at 14 points, with Stop in Start's place.
+# the sample, at the desktop's default font, docs/screenshot-de.png the same
+# in German, and docs/screenshot-14pt.png during a run of a large catalog at
+# 14 points, with Stop in Start's place.
 # Usage: scripts/screenshot.sh [build/import_images [large_catalog]]
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -29,6 +30,15 @@ wait_for_box 'Information'
 close_box
 sleep 0.5
 shoot "$repo/docs/screenshot.png"
+stop_program
+
+rm -f "$work/stored.vrb"
+APP_TITLE=Bildimport start_program env LC_ALL=de_DE.UTF-8 LANGUAGE= "$program"
+type_paths_and_start "$work/sample.vrb" "$work/stored.vrb"
+wait_for_box 'Information'
+close_box
+sleep 0.5
+shoot "$repo/docs/screenshot-de.png"
 stop_program
 
 "$large_catalog" "$work/large.vrb" 200000

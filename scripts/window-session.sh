@@ -45,7 +45,7 @@ start_x_server() {
 }
 
 # Starts the program given as $1, with the arguments after it, and waits
-# for its window. Settings go to the session's own folder. A sanitizer build
+# for its window, whose title holds APP_TITLE ("Images import" unless set). Settings go to the session's own folder. A sanitizer build
 # that ends by itself checks for leaks: the D-Bus library that the X
 # platform loads keeps a buffer to the end, which is not ours to free.
 start_program() {
@@ -54,7 +54,7 @@ start_program() {
   XDG_RUNTIME_DIR="$SESSION_DIR/runtime" XDG_CONFIG_HOME="$SESSION_DIR/config" QT_QPA_PLATFORM=xcb \
     LSAN_OPTIONS="suppressions=$SESSION_DIR/leaks.supp" "$@" >"$SESSION_DIR/program.log" 2>&1 &
   APP_PID=$!
-  APP_WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name 'Images import' | head -1 || true)
+  APP_WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name "${APP_TITLE:-Images import}" | head -1 || true)
   if [[ -z "$APP_WINDOW" ]]; then
     echo "the window did not appear" >&2
     cat "$SESSION_DIR/program.log" >&2
