@@ -52,10 +52,11 @@ std::vector<std::string> LongOptionsBeginningWith(const std::string& argument) {
 }
 
 // The C library's own diagnostics, word for word in English, but in the
-// language of our texts and returned rather than printed; called when getopt_long has
-// returned '?'. Its optopt is 0 for an unknown or ambiguous long option
-// (then the word at fault is the one just passed), the value of an option
-// given an argument it does not take, or an unknown letter.
+// language of our texts and returned rather than printed; called when
+// getopt_long has returned '?'. Its optopt is 0 for an unknown or
+// ambiguous long option (then the word at fault is the one just passed),
+// the value of an option given an argument it does not take, or an
+// unknown letter.
 std::string OptionError(const char* passedWord) {
   if (optopt == 0) {
     const std::string word = passedWord;
@@ -152,12 +153,16 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   fileNames.insert(fileNames.end(), argv.begin() + optind, std::prev(argv.end()));
 
   if (check) {
-    if (fileNames.size() != 1) return Wrong(rt::FormatText(rt::Translated("Expected one source file to check, got %s"), {Counted(fileNames.size())}));
+    if (fileNames.size() != 1) {
+      return Wrong(rt::FormatText(rt::Translated("Expected one source file to check, got %s"), {Counted(fileNames.size())}));
+    }
     windows.Action = TCommandLine::TAction::Check;
     windows.Source = fileNames[0];
     return windows;
   }
-  if (fileNames.size() != 2) return Wrong(rt::FormatText(rt::Translated("Expected a source and a target file, got %s"), {Counted(fileNames.size())}));
+  if (fileNames.size() != 2) {
+    return Wrong(rt::FormatText(rt::Translated("Expected a source and a target file, got %s"), {Counted(fileNames.size())}));
+  }
   windows.Action = TCommandLine::TAction::Convert;
   windows.Source = fileNames[0];
   windows.Target = fileNames[1];
