@@ -15,7 +15,12 @@ namespace cat {
 // written; the message is the read failure's own. The record is taken
 // back: the file ends where it began.
 class EPictureReadError : public rt::Exception {
-  using Exception::Exception;
+public:
+  // `systemFailure`: the system refused the read (rt::ESystemReadError),
+  // rather than the file ending early.
+  EPictureReadError(std::string message, bool systemFailure)
+      : Exception(std::move(message)), SystemFailure(systemFailure) {}
+  bool SystemFailure;
 };
 
 class TMovie;
@@ -42,6 +47,8 @@ public:
   void SyncToDisk();
   // Puts the file in place of the target once every byte is on disk.
   // Without it the temporary is removed and the target stays as it was.
+  // A failure to confirm the rename on disk leaves unwrapped, as
+  // rt::EUnconfirmedWrite: the target is the new file then.
   void Commit();
 
 private:
