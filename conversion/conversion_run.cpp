@@ -10,6 +10,7 @@
 #include "conversion/damaged_source.h"
 #include "conversion/emptied_values_text.h"
 #include "conversion/failure_text.h"
+#include "conversion/lasting_failure.h"
 #include "conversion/picture_file.h"
 #include "conversion/picture_read_ahead.h"
 #include "conversion/picture_resolution.h"
@@ -51,20 +52,26 @@ std::vector<std::string> PathsToOpen(const std::vector<std::optional<TResolvedPi
 
 void ExaminePicture(const std::string& path) { TPictureFile(path).ReadStart(); }
 
-// The failure's message as the log shows it, or nothing when the step
-// succeeded. Only the paths in it are decoded from the catalog's code page:
-// the system's reason is in the locale's encoding already.
-std::optional<std::string> TryPicture(cat::TMovie& movie, const TResolvedPicture& found, const TPictureStep& step,
-                                      const TCodePage& codePage) {
-  if (!found.Failure.empty()) return ShownFileText(found.Failure, codePage);
+struct TPictureFailure {
+  std::string Message;  // as the log shows it
+  bool KeepsLink = false;  // the system failed, not the picture: it may be tried again
+};
+
+// The failure, or nothing when the step succeeded. Only the paths in the
+// message are decoded from the catalog's code page: the system's reason is
+// in the locale's encoding already.
+std::optional<TPictureFailure> TryPicture(cat::TMovie& movie, const TResolvedPicture& found, const TPictureStep& step,
+                                          const TCodePage& codePage) {
+  if (!found.Failure.empty()) return TPictureFailure{ShownFileText(found.Failure, codePage)};
   try {
     step(movie, found.Path);
     return std::nullopt;
   } catch (const rt::EFOpenError& failure) {
-    return rt::EFOpenError::Text(ShownFileText(failure.Path, codePage), failure.SystemText);
+    return TPictureFailure{rt::EFOpenError::Text(ShownFileText(failure.Path, codePage), failure.SystemText),
+                           CurrentFailureIsTheSystems()};
   } catch (...) {
     // Whatever one picture throws, the run goes on with the next movie.
-    return CurrentFailureText();
+    return TPictureFailure{CurrentFailureText(), CurrentFailureIsTheSystems()};
   }
 }
 
@@ -114,12 +121,15 @@ TConversionTotals VisitMovies(cat::TMovieList& list, const TWalk& walk, const TP
       if (events.Progress) events.Progress(done++, totals.LinkedPictures);
       const std::string picture = movie.Picture;
       const TResolvedPicture& found = *walk.Found[static_cast<std::size_t>(i)];
-      const std::optional<std::string> failure = TryPicture(movie, found, pictureStep, walk.Options.CodePage);
+      const std::optional<TPictureFailure> failure = TryPicture(movie, found, pictureStep, walk.Options.CodePage);
       if (failure) {
+        // A picture the disk or the rights failed keeps its path, so that
+        // the user can try again; one that is not there loses it.
         movie.PictureData.reset();
-        movie.Picture.clear();
+        movie.Picture = failure->KeepsLink ? picture : std::string();
         ++totals.Failed;
-        if (events.Log) events.Log(PictureFailureLine(movie, picture, *failure, walk.Options.CodePage));
+        const std::string message = failure->Message + (failure->KeepsLink ? LinkKeptText : "");
+        if (events.Log) events.Log(PictureFailureLine(movie, picture, message, walk.Options.CodePage));
       } else {
         storedNow = true;
         ++totals.Stored;

@@ -23,7 +23,7 @@ struct TConversionTotals {
   int Movies = 0;
   int LinkedPictures = 0;  // movies that had a linked picture
   int Stored = 0;          // of those, now stored
-  int Failed = 0;          // of those, removed with a log line
+  int Failed = 0;          // of those, failed with a log line: removed, or kept as a link when the system failed
   int AlreadyStored = 0;   // movies that had stored bytes already
   int FoundByNameRules = 0;  // of the stored, those found by a rule beyond the path as written
   cat::TLoadOutcome SourceLoad;  // how the source's movie records ended

@@ -24,6 +24,7 @@
 #include <csignal>
 #include <cstdio>
 #include <functional>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,7 +46,10 @@ namespace {
 constexpr int ExitFailure = 1;
 constexpr int ExitWrongArguments = 2;
 constexpr int ExitCheckFoundFailures = 3;
-constexpr int ExitSourceDamaged = 4;
+// TARGET was written but lacks something SOURCE had: the log lines say what.
+constexpr int ExitTargetLacksSomething = 4;
+// TARGET was replaced, but the system did not confirm that it is on disk.
+constexpr int ExitUnconfirmedOnDisk = 5;
 // Plus the signal's number, as the shell reports a process that a signal ended.
 constexpr int ExitBySignal = 128;
 
@@ -58,14 +62,25 @@ void WriteLine(std::FILE* file, const std::string& text) {
 }
 
 // Every error line starts with the program's name, so that it can be told
-// apart in a script's mixed output.
-void WriteError(const std::string& text) { WriteLine(stderr, std::string(tool::ProgramName) + ": " + text); }
+// apart in a script's mixed output; the names in it are escaped as in the
+// log lines, so that none can steer the terminal or forge a line.
+void WriteError(const std::string& text) {
+  std::string shown;
+  try {
+    shown = tool::TLocaleOutput(nl_langinfo(CODESET))(text);
+  } catch (const std::bad_alloc&) {
+    // Not even room to escape it: the line says what ended the run.
+    shown = tool::OutOfMemoryText;
+  }
+  WriteLine(stderr, std::string(tool::ProgramName) + ": " + shown);
+}
 
 // Runs `work` with log lines on standard output and, on a terminal,
 // progress on standard error. A failure that ends the run is written to
-// standard error and gives nothing.
+// standard error and gives nothing, and `failureStatus` the exit status it
+// asks for.
 std::optional<tool::TConversionTotals> Report(
-    const std::function<tool::TConversionTotals(const tool::TConversionEvents&)>& work) {
+    const std::function<tool::TConversionTotals(const tool::TConversionEvents&)>& work, int& failureStatus) {
   std::optional<tool::TTerminalProgress> progress;
   if (isatty(STDERR_FILENO)) progress.emplace(STDERR_FILENO, tool::TerminalColumns(STDERR_FILENO));
   const bool sharedTerminal = progress && isatty(STDOUT_FILENO);
@@ -80,11 +95,16 @@ std::optional<tool::TConversionTotals> Report(
   };
   if (progress) events.Progress = [&](int done, int total) { progress->Step(done, total, tool::TProgressClock::now()); };
   std::string failure;
+  failureStatus = ExitFailure;
   try {
     return work(events);
   } catch (const tool::EConversionStopped&) {
     // Not a failure of the run: the caller tells why it stopped.
     throw;
+  } catch (const rt::EUnconfirmedWrite& unconfirmed) {
+    // Status 1 promises that TARGET is as it was; it is not.
+    failure = unconfirmed.Message;
+    failureStatus = ExitUnconfirmedOnDisk;
   } catch (...) {
     failure = tool::CurrentFailureText();
   }
@@ -120,6 +140,7 @@ int Convert(const tool::TCommandLine& commandLine, const tool::TConversionOption
   std::string target;  // known before the run can stop
   tool::CatchInterruptSignals();
   std::optional<tool::TConversionTotals> totals;
+  int failureStatus = ExitFailure;
   try {
     totals = Report([&](const tool::TConversionEvents& events) {
       const std::string source = rt::ResolvedFileName(commandLine.Source);
@@ -127,12 +148,12 @@ int Convert(const tool::TCommandLine& commandLine, const tool::TConversionOption
       tool::TConversionEvents stoppable = events;
       stoppable.StopRequested = [] { return tool::CaughtInterruptSignal() != 0; };
       return tool::RunConversion(source, target, stoppable, options);
-    });
+    }, failureStatus);
   } catch (const tool::EConversionStopped&) {
     WriteError(tool::InterruptedText(target));
     return ExitBySignal + tool::CaughtInterruptSignal();
   }
-  if (!totals) return ExitFailure;
+  if (!totals) return failureStatus;
   WriteLine(stdout, tool::ConversionFinishedText);
   if (tool::CaughtInterruptSignal() != 0 && std::ferror(stdout)) {
     // The signal ended a write the reader did not take; the target is
@@ -142,14 +163,16 @@ int Convert(const tool::TCommandLine& commandLine, const tool::TConversionOption
     WriteError(tool::InterruptedAfterWritingText(target));
   }
   if (isatty(STDERR_FILENO)) WriteLine(stderr, tool::RunTotalsText(*totals));
-  // The target holds only the movies read before the damage.
-  return totals->SourceLoad.Complete ? 0 : ExitSourceDamaged;
+  // A picture that failed, a value emptied or the movies after damage.
+  return totals->LostAnything() ? ExitTargetLacksSomething : 0;
 }
 
 int Check(const tool::TCommandLine& commandLine, const tool::TConversionOptions& options) {
+  int failureStatus = ExitFailure;
   const auto totals = Report(
-      [&](const tool::TConversionEvents& events) { return tool::CheckConversion(commandLine.Source, events, options); });
-  if (!totals) return ExitFailure;
+      [&](const tool::TConversionEvents& events) { return tool::CheckConversion(commandLine.Source, events, options); },
+      failureStatus);
+  if (!totals) return failureStatus;
   WriteLine(stdout, tool::CheckTotalsText(*totals));
   return totals->LostAnything() ? ExitCheckFoundFailures : 0;
 }
@@ -170,16 +193,21 @@ int Run(const tool::TCommandLine& commandLine) {
     case tool::TCommandLine::TAction::Convert:
       break;
   }
-  tool::TConversionOptions options;
+  // Even the default code page needs memory: no failure comes from outside
+  // the handlers.
+  std::optional<tool::TConversionOptions> options;
   try {
-    options = ConversionOptionsOf(commandLine);
+    options.emplace(ConversionOptionsOf(commandLine));
+  } catch (const std::bad_alloc&) {
+    WriteError(tool::OutOfMemoryText);
+    return ExitFailure;
   } catch (...) {
     WriteError(tool::CurrentFailureText());
     WriteLine(stderr, tool::TryHelpText);
     return ExitWrongArguments;
   }
-  if (commandLine.Action == tool::TCommandLine::TAction::Check) return Check(commandLine, options);
-  return Convert(commandLine, options);
+  if (commandLine.Action == tool::TCommandLine::TAction::Check) return Check(commandLine, *options);
+  return Convert(commandLine, *options);
 }
 
 // Every line that standard output lost turns the status into a failure,
@@ -202,6 +230,13 @@ int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
   // A closed pipe then fails the writes instead of ending the process.
   std::signal(SIGPIPE, SIG_IGN);
-  const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  return CheckedStandardOutput(Run(tool::ParseCommandLine(arguments)));
+  int status = ExitFailure;
+  try {
+    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    status = Run(tool::ParseCommandLine(arguments));
+  } catch (...) {
+    // Memory that runs out where no run is under way yet, or no more.
+    WriteError(tool::CurrentFailureText());
+  }
+  return CheckedStandardOutput(status);
 }

@@ -82,7 +82,7 @@ TEST(WindowsCatalog, ValuesOfEachLocaleAreKeptOrReported) {
     arguments.insert(arguments.end(), {folder / "source.vrb", folder / "target.vrb"});
     const auto run = RunProgram(Program, arguments, "/", std::chrono::seconds(30), tooltest::TOutput::File,
                                 {"LC_ALL=" + row.Locale});
-    EXPECT_EQ(0, run.ExitCode);
+    EXPECT_EQ(row.Lines.empty() ? 0 : 4, run.ExitCode);
     EXPECT_EQ(row.Lines + "Conversion finished successfully\n", run.Out);
     EXPECT_EQ("", run.Err);
     const std::vector<std::uint8_t> target = tooltest::ReadFile(folder / "target.vrb");
@@ -149,7 +149,7 @@ TEST(WindowsCatalog, LogLinesAreWrittenInTheLocalesEncoding) {
     SCOPED_TRACE(row.Locale);
     const auto result = RunProgram(Program, {folder / "source.vrb", folder / "target.vrb"}, "/",
                                    std::chrono::seconds(30), tooltest::TOutput::File, {"LC_ALL=" + std::string(row.Locale)});
-    EXPECT_EQ(0, result.ExitCode);
+    EXPECT_EQ(4, result.ExitCode);  // its picture failed
     EXPECT_EQ("Movie num=1, label=\"L\", title=\"" + row.Title + tail, result.Out);
   }
 }
@@ -252,8 +252,9 @@ TEST(WindowsCatalog, OptionsChangeNothingWherePicturesAreFoundAsWritten) {
       Program, {"--codepage=CP1251", "--map=C:\\=" + folder.Path(), "--search=" + folder.Path(), "--locale=C", sample,
                 folder / "options.vrb"},
       "/", std::chrono::seconds(30), tooltest::TOutput::File, {"LC_ALL=C.UTF-8"});
-  ASSERT_EQ(0, plain.ExitCode);
-  ASSERT_EQ(0, withOptions.ExitCode);
+  // The sample's missing picture fails both.
+  ASSERT_EQ(4, plain.ExitCode);
+  ASSERT_EQ(4, withOptions.ExitCode);
   EXPECT_EQ(plain.Out, withOptions.Out);
   const std::vector<std::uint8_t> converted = tooltest::ReadFile(folder / "plain.vrb");
   EXPECT_FALSE(converted.empty());
