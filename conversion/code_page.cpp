@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <new>
 
-namespace tool {
+namespace conversion {
 
 namespace {
 
@@ -135,4 +135,4 @@ std::string TCharsetConversion::ConvertReplacing(std::string_view text, std::str
 
 TCodePage::TCodePage(const std::string& name) : Decoder("UTF-8", name) {}
 
-}  // namespace tool
+}  // namespace conversion

@@ -6,7 +6,7 @@
 #include "catalog/catalog_writer.h"
 #include "runtime/exceptions.h"
 
-namespace tool {
+namespace conversion {
 
 namespace {
 
@@ -45,4 +45,4 @@ bool CurrentFailureIsTheSystems() {
   }
 }
 
-}  // namespace tool
+}  // namespace conversion

@@ -3,7 +3,7 @@
 // disk, the rights or the process's resources failed, so that the link is
 // worth keeping for another try.
 
-namespace tool {
+namespace conversion {
 
 inline constexpr const char* LinkKeptText = "; the link is kept";
 
@@ -13,4 +13,4 @@ inline constexpr const char* LinkKeptText = "; the link is kept";
 // it only inside a catch block.
 bool CurrentFailureIsTheSystems();
 
-}  // namespace tool
+}  // namespace conversion

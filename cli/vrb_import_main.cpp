@@ -1,0 +1,245 @@
+// vrb-import SOURCE TARGET: the conversion run from the shell. Log lines go
+// to standard output as they happen; a failure that ends the run goes to
+// standard error as the window's error box would show it, after the
+// program's name as every error there.
+// vrb-import --check SOURCE: the same lines, then the totals, and nothing
+// written.
+// Only when standard error is a terminal does it also carry the progress
+// and, after a conversion, its totals: what pipes and files receive stays
+// exactly the log lines.
+// SIGINT, SIGTERM or SIGHUP during a conversion stops it at its next safe
+// point: the target stays as it was, standard error says so, and the exit
+// status is 128 + the signal's number. One that comes after the target was
+// replaced finds the run finished and reported as such; when it cut off the
+// last line, standard error says the target was written.
+// A reader that goes away early (vrb-import ... | head -1) does not stop a
+// conversion: the target is still written, and the exit status tells that
+// some lines were lost.
+
+#include <langinfo.h>
+#include <stdio_ext.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <functional>
+#include <new>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/filenames.h"
+#include "runtime/locale_settings.h"
+#include "cli/command_line.h"
+#include "conversion/interrupt_signals.h"
+#include "conversion/conversion_run.h"
+#include "conversion/default_code_page.h"
+#include "conversion/failure_text.h"
+#include "cli/locale_output.h"
+#include "cli/option_folder.h"
+#include "cli/terminal_progress.h"
+#include "conversion/totals_text.h"
+
+namespace {
+
+constexpr int ExitFailure = 1;
+constexpr int ExitWrongArguments = 2;
+constexpr int ExitCheckFoundFailures = 3;
+// TARGET was written but lacks something SOURCE had: the log lines say what.
+constexpr int ExitTargetLacksSomething = 4;
+// TARGET was replaced, but the system did not confirm that it is on disk.
+constexpr int ExitUnconfirmedOnDisk = 5;
+// Plus the signal's number, as the shell reports a process that a signal ended.
+constexpr int ExitBySignal = 128;
+
+constexpr const char* CannotWriteOutputText = "cannot write to standard output";
+
+void WriteLine(std::FILE* file, const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), file);
+  std::fputc('\n', file);
+  std::fflush(file);
+}
+
+// Every error line starts with the program's name, so that it can be told
+// apart in a script's mixed output; the names in it are escaped as in the
+// log lines, so that none can steer the terminal or forge a line.
+void WriteError(const std::string& text) {
+  std::string shown;
+  try {
+    shown = cli::TLocaleOutput(nl_langinfo(CODESET))(text);
+  } catch (const std::bad_alloc&) {
+    // Not even room to escape it: the line says what ended the run.
+    shown = conversion::OutOfMemoryText;
+  }
+  WriteLine(stderr, std::string(cli::ProgramName) + ": " + shown);
+}
+
+// Runs `work` with log lines on standard output and, on a terminal,
+// progress on standard error. A failure that ends the run is written to
+// standard error and gives nothing, and `failureStatus` the exit status it
+// asks for.
+std::optional<conversion::TConversionTotals> Report(
+    const std::function<conversion::TConversionTotals(const conversion::TConversionEvents&)>& work,
+    int& failureStatus) {
+  std::optional<cli::TTerminalProgress> progress;
+  if (isatty(STDERR_FILENO)) progress.emplace(STDERR_FILENO, cli::TerminalColumns(STDERR_FILENO));
+  const bool sharedTerminal = progress && isatty(STDOUT_FILENO);
+
+  const cli::TLocaleOutput shown(nl_langinfo(CODESET));
+  conversion::TConversionEvents events;
+  events.Log = [&](const std::string& line) {
+    // Once the run is to stop, a reader that takes nothing must not hold it up.
+    if (conversion::CaughtInterruptSignal() != 0) return;
+    if (sharedTerminal) progress->Clear();
+    WriteLine(stdout, shown(line));
+  };
+  if (progress) events.Progress = [&](int done, int total) { progress->Step(done, total, cli::TProgressClock::now()); };
+  std::string failure;
+  failureStatus = ExitFailure;
+  try {
+    return work(events);
+  } catch (const conversion::EConversionStopped&) {
+    // Not a failure of the run: the caller tells why it stopped.
+    throw;
+  } catch (const rt::EUnconfirmedWrite& unconfirmed) {
+    // Status 1 promises that TARGET is as it was; it is not.
+    failure = unconfirmed.Message;
+    failureStatus = ExitUnconfirmedOnDisk;
+  } catch (...) {
+    failure = conversion::CurrentFailureText();
+  }
+  // The progress line is cleared before the failure takes its place.
+  progress.reset();
+  WriteError(conversion::ErrorBoxText(failure));
+  return std::nullopt;
+}
+
+// What the options say about a catalog from Windows, ready for the run.
+// Folders named by the user are taken against the shell's current folder.
+// Fails for a code page iconv does not know, a locale not installed and a
+// folder that is not there; a locale given replaces the process's
+// conventions for the catalog's values.
+conversion::TConversionOptions ConversionOptionsOf(const cli::TCommandLine& commandLine) {
+  if (!commandLine.Locale.empty()) rt::UseFormatSettings(rt::FormatSettingsOfLocale(commandLine.Locale));
+  const std::string language = !commandLine.Locale.empty() ? commandLine.Locale : conversion::EnvironmentLocaleName();
+  conversion::TConversionOptions options;
+  options.CodePage =
+      conversion::TCodePage(!commandLine.CodePage.empty() ? commandLine.CodePage : conversion::DefaultCodePageOf(language));
+  for (conversion::TPictureMapping mapping : commandLine.Mappings) {
+    mapping.Target = cli::ExistingOptionFolder(mapping.Target, "--map");
+    options.Mappings.push_back(std::move(mapping));
+  }
+  for (const std::string& folder : commandLine.SearchFolders) {
+    options.SearchFolders.push_back(cli::ExistingOptionFolder(folder, "--search"));
+  }
+  return options;
+}
+
+// Unlike the window, the shell's current folder is the base of both names.
+int Convert(const cli::TCommandLine& commandLine, const conversion::TConversionOptions& options) {
+  std::string target;  // known before the run can stop
+  conversion::CatchInterruptSignals();
+  std::optional<conversion::TConversionTotals> totals;
+  int failureStatus = ExitFailure;
+  try {
+    totals = Report([&](const conversion::TConversionEvents& events) {
+      const std::string source = rt::ResolvedFileName(commandLine.Source);
+      target = rt::ResolvedFileName(commandLine.Target);
+      conversion::TConversionEvents stoppable = events;
+      stoppable.StopRequested = [] { return conversion::CaughtInterruptSignal() != 0; };
+      return conversion::RunConversion(source, target, stoppable, options);
+    }, failureStatus);
+  } catch (const conversion::EConversionStopped&) {
+    WriteError(conversion::InterruptedText(target));
+    return ExitBySignal + conversion::CaughtInterruptSignal();
+  }
+  if (!totals) return failureStatus;
+  WriteLine(stdout, conversion::ConversionFinishedText);
+  if (conversion::CaughtInterruptSignal() != 0 && std::ferror(stdout)) {
+    // The signal ended a write the reader did not take; the target is
+    // written all the same, and the status says so.
+    __fpurge(stdout);
+    std::clearerr(stdout);
+    WriteError(conversion::InterruptedAfterWritingText(target));
+  }
+  if (isatty(STDERR_FILENO)) WriteLine(stderr, conversion::RunTotalsText(*totals));
+  // A picture that failed, a value emptied or the movies after damage.
+  return totals->LostAnything() ? ExitTargetLacksSomething : 0;
+}
+
+int Check(const cli::TCommandLine& commandLine, const conversion::TConversionOptions& options) {
+  int failureStatus = ExitFailure;
+  const auto totals = Report(
+      [&](const conversion::TConversionEvents& events) {
+        return conversion::CheckConversion(commandLine.Source, events, options);
+      },
+      failureStatus);
+  if (!totals) return failureStatus;
+  WriteLine(stdout, conversion::CheckTotalsText(*totals));
+  return totals->LostAnything() ? ExitCheckFoundFailures : 0;
+}
+
+int Run(const cli::TCommandLine& commandLine) {
+  switch (commandLine.Action) {
+    case cli::TCommandLine::TAction::Help:
+      std::fputs(cli::UsageText, stdout);
+      return 0;
+    case cli::TCommandLine::TAction::Version:
+      std::fputs(cli::VersionText, stdout);
+      return 0;
+    case cli::TCommandLine::TAction::Wrong:
+      WriteError(commandLine.Error);
+      WriteLine(stderr, cli::TryHelpText);
+      return ExitWrongArguments;
+    case cli::TCommandLine::TAction::Check:
+    case cli::TCommandLine::TAction::Convert:
+      break;
+  }
+  // Even the default code page needs memory: no failure comes from outside
+  // the handlers.
+  std::optional<conversion::TConversionOptions> options;
+  try {
+    options.emplace(ConversionOptionsOf(commandLine));
+  } catch (const std::bad_alloc&) {
+    WriteError(conversion::OutOfMemoryText);
+    return ExitFailure;
+  } catch (...) {
+    WriteError(conversion::CurrentFailureText());
+    WriteLine(stderr, cli::TryHelpText);
+    return ExitWrongArguments;
+  }
+  if (commandLine.Action == cli::TCommandLine::TAction::Check) return Check(commandLine, *options);
+  return Convert(commandLine, *options);
+}
+
+// Every line that standard output lost turns the status into a failure,
+// whatever the run achieved; but a run stopped by a signal says so, and
+// the lines it did not write are what the stop asked for.
+int CheckedStandardOutput(int status) {
+  if (status > ExitBySignal && conversion::CaughtInterruptSignal() != 0) {
+    // Nor may a line left in the buffer hold up the exit.
+    __fpurge(stdout);
+    return status;
+  }
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+  WriteError(CannotWriteOutputText);
+  return ExitFailure;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setlocale(LC_ALL, "");
+  // A closed pipe then fails the writes instead of ending the process.
+  std::signal(SIGPIPE, SIG_IGN);
+  int status = ExitFailure;
+  try {
+    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    status = Run(cli::ParseCommandLine(arguments));
+  } catch (...) {
+    // Memory that runs out where no run is under way yet, or no more.
+    WriteError(conversion::CurrentFailureText());
+  }
+  return CheckedStandardOutput(status);
+}
