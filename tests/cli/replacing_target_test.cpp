@@ -1,0 +1,210 @@
+// What a conversion's save does to the file it replaces and to the files
+// around it, through vrb-import run as a child as root would run it: links
+// that other users planted, files swapped in while the save runs, owners,
+// groups, ACLs and extended attributes. A library preloaded into the child
+// pauses it at a chosen call so that the test can act at that moment.
+
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/child_process.h"
+#include "support/movie_bytes.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using support::TProcessResult;
+using support::TTempFolder;
+
+const std::string Program = VRB_IMPORT_PATH;
+using Names = std::vector<std::string>;
+
+constexpr uid_t Nobody = 65534;
+
+// A catalog without pictures: what vrb-import writes is its own bytes.
+const std::vector<std::uint8_t>& Films() {
+  static const std::vector<std::uint8_t> films = support::Catalog41({{1, "A", "Film", "", {}}});
+  return films;
+}
+
+std::string FilmsText() { return std::string(Films().begin(), Films().end()); }
+
+struct stat StatOf(const std::string& path) {
+  struct stat info {};
+  if (lstat(path.c_str(), &info) != 0) ADD_FAILURE() << "no " << path;
+  return info;
+}
+
+mode_t ModeOf(const std::string& path) { return StatOf(path).st_mode & 07777; }
+
+bool IsLink(const std::string& path) { return S_ISLNK(StatOf(path).st_mode); }
+
+// vrb-import `arguments` in `folder`, with `environment` set for it and
+// the save fault library preloaded; `whileRunning` as in RunProgram.
+TProcessResult Convert(const std::string& folder, const std::vector<std::string>& arguments,
+                       const std::vector<std::string>& environment = {},
+                       const std::function<void(pid_t)>& whileRunning = {}) {
+  std::vector<std::string> words = {"LD_PRELOAD=" SAVE_FAULT_SHIM_PATH, "ASAN_OPTIONS=verify_asan_link_order=0"};
+  words.insert(words.end(), environment.begin(), environment.end());
+  words.push_back(Program);
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  return support::RunProgram("/usr/bin/env", words, folder, std::chrono::seconds(30), support::TOutput::File, {},
+                             whileRunning);
+}
+
+// Waits for the paused child's mark, runs `act`, and lets the child go on.
+std::function<void(pid_t)> AtThePause(const std::string& mark, const std::function<void()>& act, bool& paused) {
+  return [&paused, mark, act](pid_t) {
+    for (int i = 0; i < 1000 && access(mark.c_str(), F_OK) != 0; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    paused = access(mark.c_str(), F_OK) == 0;
+    if (paused) act();
+    std::filesystem::remove(mark);
+  };
+}
+
+// fs.protected_symlinks, whatever the machine says: in a world-writable
+// sticky folder only the saver's own links and those of the folder's owner
+// are followed; elsewhere a link is followed to the file it names, which is
+// replaced while the link stays.
+TEST(ReplacingTarget, ALinkInASharedFolderIsFollowedOnlyAsTheKernelProtectsLinks) {
+  if (geteuid() != 0) GTEST_SKIP() << "planting another user's link needs root";
+  struct TCase {
+    const char* Name;
+    mode_t FolderMode;
+    uid_t FolderOwner;
+    uid_t LinkOwner;
+    bool ThroughAHop;  // the saver's own link leads to the planted one
+    bool Followed;
+  };
+  const TCase cases[] = {
+      {"another user's link in a sticky world-writable folder", 01777, 0, Nobody, false, false},
+      {"the saver's link to another user's link there", 01777, 0, Nobody, true, false},
+      {"the saver's own link there", 01777, 0, 0, false, true},
+      {"the folder owner's link there", 01777, Nobody, Nobody, false, true},
+      {"another user's link in a sticky folder that only its group writes", 01770, 0, Nobody, false, true},
+      {"another user's link in a world-writable folder without the sticky bit", 0777, 0, Nobody, false, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTempFolder folder;
+    folder.Write("films.vrb", Films());
+    support::WriteFile(folder / "secret.conf", "secret");
+    ASSERT_EQ(0, chmod((folder / "secret.conf").c_str(), 0600));
+    const std::string shared = folder / "shared";
+    std::filesystem::create_directory(shared);
+    ASSERT_EQ(0, chown(shared.c_str(), c.FolderOwner, c.FolderOwner));
+    ASSERT_EQ(0, chmod(shared.c_str(), c.FolderMode));
+    const std::string planted = shared + (c.ThroughAHop ? "/hop" : "/out.vrb");
+    ASSERT_EQ(0, symlink((folder / "secret.conf").c_str(), planted.c_str()));
+    ASSERT_EQ(0, lchown(planted.c_str(), c.LinkOwner, c.LinkOwner));
+    if (c.ThroughAHop) {
+      ASSERT_EQ(0, symlink("hop", (shared + "/out.vrb").c_str()));
+    }
+
+    const TProcessResult result = Convert(folder.Path(), {"films.vrb", "shared/out.vrb"});
+
+    ASSERT_FALSE(result.TimedOut);
+    EXPECT_TRUE(IsLink(shared + "/out.vrb"));
+    if (c.Followed) {
+      EXPECT_EQ(0, result.ExitCode) << result.Err;
+      EXPECT_EQ(FilmsText(), support::ReadText(folder / "secret.conf"));
+    } else {
+      EXPECT_EQ(1, result.ExitCode);
+      EXPECT_EQ("vrb-import: Cannot create file \"" + shared + "/out.vrb\". Permission denied.\n", result.Err);
+      EXPECT_EQ("secret", support::ReadText(folder / "secret.conf"));
+      EXPECT_EQ(0600u, ModeOf(folder / "secret.conf"));
+    }
+    Names left;
+    for (const auto& entry : std::filesystem::directory_iterator(shared)) left.push_back(entry.path().filename());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(c.ThroughAHop ? Names({"hop", "out.vrb"}) : Names({"out.vrb"}), left) << "a temporary was left";
+  }
+}
+
+// Whoever may write the target's folder can swap what lies at the target's
+// name while the save runs. The save then replaces nothing it did not
+// check, and gives nothing the bits of a file it was not meant to replace;
+// a folder renamed meanwhile still gets the file, and keeps no temporary.
+TEST(ReplacingTarget, WhatIsSwappedInDuringTheSaveIsNeverReplacedNorCopied) {
+  struct TCase {
+    const char* Name;
+    const char* PauseIn;
+    const char* Target;  // as given, in the test's folder
+    std::function<void(const TTempFolder&)> Swap;
+    std::function<void(const TTempFolder&, const TProcessResult&)> Check;
+  };
+  const TCase cases[] = {
+      {"the target becomes a link to a set-user-ID file", "fsync", "t.vrb",
+       [](const TTempFolder& f) {
+         ASSERT_EQ(0, symlink((f / "tool").c_str(), (f / "planted").c_str()));
+         ASSERT_EQ(0, rename((f / "planted").c_str(), (f / "t.vrb").c_str()));
+       },
+       [](const TTempFolder& f, const TProcessResult& r) {
+         EXPECT_EQ(1, r.ExitCode);
+         EXPECT_EQ("vrb-import: Unable to save file \"" + f / "t.vrb" + "\": Cannot create file \"" + f / "t.vrb" +
+                       "\". Not a regular file.\n",
+                   r.Err);
+         EXPECT_TRUE(IsLink(f / "t.vrb"));
+         EXPECT_EQ("#!tool", support::ReadText(f / "tool"));
+         EXPECT_EQ(04755u, ModeOf(f / "tool"));
+         EXPECT_EQ(Names({"films.vrb", "t.vrb", "tool"}), f.Entries());
+       }},
+      {"the target becomes another file once its bits were read", "fchmod", "t.vrb",
+       [](const TTempFolder& f) {
+         support::WriteFile(f / "planted", "someone else's");
+         ASSERT_EQ(0, rename((f / "planted").c_str(), (f / "t.vrb").c_str()));
+       },
+       [](const TTempFolder& f, const TProcessResult& r) {
+         EXPECT_EQ(1, r.ExitCode);
+         EXPECT_EQ("vrb-import: Unable to save file \"" + f / "t.vrb" + "\": Cannot create file \"" + f / "t.vrb" +
+                       "\". It was replaced by another file during the save.\n",
+                   r.Err);
+         EXPECT_EQ("someone else's", support::ReadText(f / "t.vrb"));
+         EXPECT_EQ(Names({"films.vrb", "t.vrb", "tool"}), f.Entries());
+       }},
+      {"the target's folder is renamed", "fsync", "dir/t.vrb",
+       [](const TTempFolder& f) { ASSERT_EQ(0, rename((f / "dir").c_str(), (f / "moved").c_str())); },
+       [](const TTempFolder& f, const TProcessResult& r) {
+         EXPECT_EQ(0, r.ExitCode) << r.Err;
+         EXPECT_EQ(FilmsText(), support::ReadText(f / "moved/t.vrb"));
+         Names left;
+         for (const auto& entry : std::filesystem::directory_iterator(f / "moved")) left.push_back(entry.path().filename());
+         EXPECT_EQ(Names{"t.vrb"}, left) << "a temporary was left in the moved folder";
+       }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTempFolder folder;
+    folder.Write("films.vrb", Films());
+    support::WriteFile(folder / "tool", "#!tool");
+    ASSERT_EQ(0, chmod((folder / "tool").c_str(), 04755));
+    folder.Write(c.Target, {'o', 'l', 'd'});
+    // Beside the folder, so that it is never among its entries.
+    const std::string mark = folder.Path() + ".paused";
+    bool paused = false;
+
+    const TProcessResult result =
+        Convert(folder.Path(), {"films.vrb", c.Target}, {std::string("SAVE_PAUSE_IN=") + c.PauseIn, "SAVE_PAUSE_MARK=" + mark},
+                AtThePause(mark, [&] { c.Swap(folder); }, paused));
+
+    ASSERT_FALSE(result.TimedOut);
+    ASSERT_TRUE(paused) << "the save never reached " << c.PauseIn;
+    c.Check(folder, result);
+  }
+}
+
+}  // namespace
