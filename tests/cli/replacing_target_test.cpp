@@ -4,6 +4,7 @@
 // groups, ACLs and extended attributes. A library preloaded into the child
 // pauses it at a chosen call so that the test can act at that moment.
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -204,6 +205,131 @@ TEST(ReplacingTarget, WhatIsSwappedInDuringTheSaveIsNeverReplacedNorCopied) {
     ASSERT_FALSE(result.TimedOut);
     ASSERT_TRUE(paused) << "the save never reached " << c.PauseIn;
     c.Check(folder, result);
+  }
+}
+
+// The ACL of `path` as getfacl shows it, its owner and group by number.
+std::string AclOf(const std::string& path) {
+  return support::RunProgram("/usr/bin/getfacl", {"--omit-header", "--numeric", "--absolute-names", path}, "/").Out;
+}
+
+std::string AttributeOf(const std::string& path, const char* name) {
+  char value[256];
+  const ssize_t size = getxattr(path.c_str(), name, value, sizeof value);
+  return size < 0 ? "(none)" : std::string(value, static_cast<std::size_t>(size));
+}
+
+std::string OwnerModeText(uid_t uid, gid_t gid, mode_t mode) {
+  char text[64];
+  std::snprintf(text, sizeof text, "mode %o uid %u gid %u\n", static_cast<unsigned>(mode), static_cast<unsigned>(uid),
+                static_cast<unsigned>(gid));
+  return text;
+}
+
+// A replaced file keeps everything but its content: owner (or, for a saver
+// who may not set it, at least the group), bits without the set-ID ones,
+// ACL and user attributes, all given to the new file before the rename
+// (the library preloaded records the file at the moment of the rename). A
+// new file in a folder with a default ACL gets what the folder gives every
+// new file.
+TEST(ReplacingTarget, TheReplacedFileKeepsItsOwnerGroupBitsAclAndAttributes) {
+  if (geteuid() != 0) GTEST_SKIP() << "other users' files need root";
+  struct TCase {
+    const char* Name;
+    std::function<bool(const TTempFolder&)> Prepare;  // false: the system cannot set this up
+    std::vector<std::string> RunAs;                   // setpriv's options, empty for root
+    const char* Target;
+    uid_t Uid;
+    gid_t Gid;
+    mode_t Mode;
+    std::function<void(const TTempFolder&)> Check = {};
+  };
+  const auto own = [](const TTempFolder& f, uid_t uid, gid_t gid, mode_t mode) {
+    support::WriteFile(f / "t.vrb", "old");
+    return chown((f / "t.vrb").c_str(), uid, gid) == 0 && chmod((f / "t.vrb").c_str(), mode) == 0;
+  };
+  std::string aclBefore;
+  const TCase cases[] = {
+      {"another user's file", [&](const TTempFolder& f) { return own(f, Nobody, Nobody, 0640); }, {}, "t.vrb", Nobody,
+       Nobody, 0640},
+      {"set-user-ID and set-group-ID bits", [&](const TTempFolder& f) { return own(f, 0, 0, 06755); }, {}, "t.vrb", 0,
+       0, 0755},
+      {"a member of the file's group saves it",
+       [&](const TTempFolder& f) { return chmod(f.Path().c_str(), 0777) == 0 && own(f, 1001, 2000, 0660); },
+       {"--reuid=1002", "--regid=100", "--groups=2000"}, "t.vrb", 1002, 2000, 0660},
+      {"an ACL that denies one user and allows another",
+       [&](const TTempFolder& f) {
+         if (!own(f, 0, 0, 0640)) return false;
+         if (support::RunProgram("/usr/bin/setfacl", {"-m", "u:65534:---,u:1234:rw-", f / "t.vrb"}, "/").ExitCode != 0) {
+           return false;
+         }
+         aclBefore = AclOf(f / "t.vrb");
+         return true;
+       },
+       {}, "t.vrb", 0, 0, 0660, [&](const TTempFolder& f) { EXPECT_EQ(aclBefore, AclOf(f / "t.vrb")); }},
+      {"user attributes",
+       [&](const TTempFolder& f) {
+         return own(f, 0, 0, 0644) &&
+                setxattr((f / "t.vrb").c_str(), "user.xdg.comment", "films of 2024", 13, 0) == 0 &&
+                setxattr((f / "t.vrb").c_str(), "user.xdg.tags", "dvd,films", 9, 0) == 0;
+       },
+       {}, "t.vrb", 0, 0, 0644,
+       [](const TTempFolder& f) {
+         EXPECT_EQ("films of 2024", AttributeOf(f / "t.vrb", "user.xdg.comment"));
+         EXPECT_EQ("dvd,films", AttributeOf(f / "t.vrb", "user.xdg.tags"));
+       }},
+      {"a new file in a folder with a default ACL",
+       [&](const TTempFolder& f) {
+         std::filesystem::create_directory(f / "shared");
+         if (support::RunProgram("/usr/bin/setfacl", {"-d", "-m", "u:1234:rwx,g::r-x,o::r--", f / "shared"}, "/")
+                 .ExitCode != 0) {
+           return false;
+         }
+         // What the system gives any program's new file there.
+         const int made = open((f / "shared/touched").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+         if (made < 0) return false;
+         close(made);
+         aclBefore = AclOf(f / "shared/touched");
+         return true;
+       },
+       {}, "shared/new.vrb", 0, 0, 0664,
+       [&](const TTempFolder& f) { EXPECT_EQ(aclBefore, AclOf(f / "shared/new.vrb")); }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTempFolder folder;
+    ASSERT_EQ(0, chmod(folder.Path().c_str(), 0755));
+    folder.Write("films.vrb", Films());
+    ASSERT_EQ(0, chmod((folder / "films.vrb").c_str(), 0644));
+    if (!c.Prepare(folder)) {
+      ADD_FAILURE() << "cannot set up the case (ACLs and user attributes need acl, attr and a file system with both)";
+      continue;
+    }
+    const std::string log = folder.Path() + ".renames";
+    std::vector<std::string> environment = {"SAVE_RENAME_LOG=" + log};
+    std::vector<std::string> arguments = {"films.vrb", c.Target};
+    TProcessResult result;
+    if (c.RunAs.empty()) {
+      result = Convert(folder.Path(), arguments, environment);
+    } else {
+      std::vector<std::string> words = c.RunAs;
+      words.insert(words.end(), {"/usr/bin/env", "LD_PRELOAD=" SAVE_FAULT_SHIM_PATH,
+                                 "ASAN_OPTIONS=verify_asan_link_order=0", environment[0], Program});
+      words.insert(words.end(), arguments.begin(), arguments.end());
+      result = support::RunProgram("/usr/bin/setpriv", words, folder.Path());
+    }
+
+    ASSERT_FALSE(result.TimedOut);
+    EXPECT_EQ(0, result.ExitCode) << result.Err;
+    EXPECT_EQ(FilmsText(), support::ReadText(folder / c.Target));
+    const struct stat after = StatOf(folder / c.Target);
+    EXPECT_EQ(OwnerModeText(c.Uid, c.Gid, c.Mode),
+              OwnerModeText(after.st_uid, after.st_gid, after.st_mode & 07777));
+    std::string logged;
+    if (support::FileExists(log)) logged = support::ReadText(log);
+    std::filesystem::remove(log);
+    EXPECT_EQ(OwnerModeText(c.Uid, c.Gid, c.Mode), logged) << "not so at the rename";
+    if (c.Check) c.Check(folder);
   }
 }
 
