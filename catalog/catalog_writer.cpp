@@ -8,8 +8,9 @@
 
 namespace cat {
 
-TCatalogWriter::TCatalogWriter(const TMovieList& list, const std::string& fileName, CatalogVersion version)
-    : FileName(fileName), Version(version), Stream(fileName, SignatureStart) {
+TCatalogWriter::TCatalogWriter(const TMovieList& list, const std::string& fileName, CatalogVersion version,
+                               const rt::TBackupPolicy& backup)
+    : FileName(fileName), Version(version), Stream(fileName, SignatureStart, backup) {
   WrappingFailures(SaveFailureText, FileName, [&] { list.SaveHeaderToStream(Stream, Version); });
 }
 

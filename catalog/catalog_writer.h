@@ -32,7 +32,9 @@ public:
   // header strings and the definitions block of `list`. A target that
   // cannot be created fails with "Cannot create file ..." unwrapped; later
   // failures, here and below, with "Unable to save file \"%s\": " + inner.
-  TCatalogWriter(const TMovieList& list, const std::string& fileName, CatalogVersion version);
+  // `backup`: whether and how Commit() keeps the file it replaces.
+  TCatalogWriter(const TMovieList& list, const std::string& fileName, CatalogVersion version,
+                 const rt::TBackupPolicy& backup = {});
   TCatalogWriter(const TCatalogWriter&) = delete;
   TCatalogWriter& operator=(const TCatalogWriter&) = delete;
 
@@ -50,6 +52,8 @@ public:
   // A failure to confirm the rename on disk leaves unwrapped, as
   // rt::EUnconfirmedWrite: the target is the new file then.
   void Commit();
+  // The backup Commit() made, empty when none.
+  const std::string& BackupPath() const { return Stream.BackupPath(); }
 
 private:
   std::string FileName;  // as given, for messages

@@ -1,6 +1,7 @@
 #pragma once
 // The arguments of vrb-import, read without touching any file.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,7 @@ inline constexpr const char* VersionText =
     "This is free software: you are free to change and redistribute it.\n"
     "There is NO WARRANTY, to the extent permitted by law.\n";
 inline constexpr const char* UsageText =
-    "Usage: vrb-import [--] SOURCE TARGET\n"
+    "Usage: vrb-import [-b|--backup[=CONTROL]] [-S SUFFIX] [--] SOURCE TARGET\n"
     "  or:  vrb-import --check [--] SOURCE\n"
     "Stores every linked picture of the catalog SOURCE in its movie and writes\n"
     "the catalog to TARGET in format 4.1. Relative picture paths are found in\n"
@@ -26,6 +27,12 @@ inline constexpr const char* UsageText =
     "movie and reported, one line per movie; one the system failed to read (a\n"
     "disk error, no right to read it) keeps its link for another try.\n"
     "\n"
+    "  -b, --backup[=CONTROL]  keep the TARGET that is replaced as a backup, as\n"
+    "                 cp does: CONTROL none (off), numbered (t), existing (nil)\n"
+    "                 or simple (never); by default $VERSION_CONTROL, else\n"
+    "                 existing. It is made only once the new file is complete\n"
+    "  -S, --suffix=SUFFIX  the suffix of simple backups (implies -b); by\n"
+    "                 default $SIMPLE_BACKUP_SUFFIX, else ~\n"
     "      --check    report what a conversion of SOURCE would report, and the\n"
     "                 totals, without writing anything; each picture found by\n"
     "                 a name rule is listed with the file and the rule\n"
@@ -81,6 +88,10 @@ struct TCommandLine {
   std::vector<conversion::TPictureMapping> Mappings = {};   // --map, in the order given; targets as typed
   std::vector<std::string> SearchFolders = {};  // --search, in the order given, as typed
   std::string Locale = {};                      // --locale; empty: the process's own
+  // Backups of a replaced TARGET, as cp makes them (see backup_control.h).
+  bool Backup = false;                             // -b, --backup or -S
+  std::optional<std::string> BackupControl = {};  // --backup=CONTROL
+  std::optional<std::string> Suffix = {};         // -S, --suffix
 };
 
 // "option '--map' expects PREFIX=FOLDER, with PREFIX a drive (C:\\...) or a

@@ -23,6 +23,7 @@
 #include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <new>
 #include <optional>
@@ -31,6 +32,7 @@
 
 #include "runtime/filenames.h"
 #include "runtime/locale_settings.h"
+#include "cli/backup_control.h"
 #include "cli/command_line.h"
 #include "conversion/interrupt_signals.h"
 #include "conversion/conversion_run.h"
@@ -115,11 +117,12 @@ std::optional<conversion::TConversionTotals> Report(
   return std::nullopt;
 }
 
-// What the options say about a catalog from Windows, ready for the run.
-// Folders named by the user are taken against the shell's current folder.
-// Fails for a code page iconv does not know, a locale not installed and a
-// folder that is not there; a locale given replaces the process's
-// conventions for the catalog's values.
+// What the options say about a catalog from Windows and about backups,
+// ready for the run. Folders named by the user are taken against the
+// shell's current folder. Fails for a code page iconv does not know, a
+// locale not installed, a folder that is not there and a backup CONTROL
+// that names no method; a locale given replaces the process's conventions
+// for the catalog's values.
 conversion::TConversionOptions ConversionOptionsOf(const cli::TCommandLine& commandLine) {
   if (!commandLine.Locale.empty()) rt::UseFormatSettings(rt::FormatSettingsOfLocale(commandLine.Locale));
   const std::string language = !commandLine.Locale.empty() ? commandLine.Locale : conversion::EnvironmentLocaleName();
@@ -130,6 +133,8 @@ conversion::TConversionOptions ConversionOptionsOf(const cli::TCommandLine& comm
     mapping.Target = cli::ExistingOptionFolder(mapping.Target, "--map");
     options.Mappings.push_back(std::move(mapping));
   }
+  options.Backup = cli::BackupPolicyOf(commandLine.Backup, commandLine.BackupControl, commandLine.Suffix,
+                                       std::getenv("VERSION_CONTROL"), std::getenv("SIMPLE_BACKUP_SUFFIX"));
   for (const std::string& folder : commandLine.SearchFolders) {
     options.SearchFolders.push_back(cli::ExistingOptionFolder(folder, "--search"));
   }

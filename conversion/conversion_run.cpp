@@ -171,12 +171,12 @@ TConversionTotals RunConversion(const std::string& sourcePath, const std::string
   const TWalk walk{events, options, ResolvePictures(*source.List, source.Folders, options)};
   // Finding every picture can take long too.
   stopWhenRequested();
-  TStreamedSave save(*source.List, target, TargetVersion);
+  TStreamedSave save(*source.List, target, TargetVersion, options.Backup);
   TPictureReadAhead readAhead(PathsToOpen(walk.Found));
   // A stored picture's record is written as its bytes are copied, so no
   // picture is ever held in memory; the other movies are written after
   // their turn, a failed picture's without it.
-  const TConversionTotals totals = VisitMovies(
+  TConversionTotals totals = VisitMovies(
       *source.List, walk, [&](cat::TMovie& movie, const std::string& path) { StorePicture(movie, path, save, readAhead); },
       [&](cat::TMovie& movie, bool storedNow) {
         if (!storedNow) save.Write(movie);
@@ -187,6 +187,7 @@ TConversionTotals RunConversion(const std::string& sourcePath, const std::string
   save.SyncToDisk();
   stopWhenRequested();
   save.Commit();
+  totals.BackupPath = save.BackupPath();
   return totals;
 }
 

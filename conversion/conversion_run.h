@@ -28,6 +28,7 @@ struct TConversionTotals {
   int FoundByNameRules = 0;  // of the stored, those found by a rule beyond the path as written
   cat::TLoadOutcome SourceLoad;  // how the source's movie records ended
   int EmptiedValues = 0;     // custom values and defaults the load emptied, see EmptiedValuesLine
+  std::string BackupPath = {};  // where the replaced target was kept, empty when it was not
 
   // A picture failed, values were emptied or movies after damage in the
   // source were left out: the target lacks something the source had.

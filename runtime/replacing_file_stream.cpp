@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -189,6 +190,15 @@ void RemoveStaleTemporaries(int targetFolder, const std::string& targetName, con
   }
 }
 
+// `name` in the folder open as `folder`, as an absolute name for messages.
+std::string InFolder(int folder, const std::string& name) {
+  char path[PATH_MAX];
+  const ssize_t length = readlink(("/proc/self/fd/" + std::to_string(folder)).c_str(), path, sizeof path - 1);
+  if (length <= 0) return name;
+  const std::string folderPath(path, static_cast<std::size_t>(length));
+  return (folderPath == "/" ? "" : folderPath) + "/" + name;
+}
+
 // The target's state as a save sees it: absent, or a regular file known
 // by device and inode.
 struct TTargetState {
@@ -230,8 +240,9 @@ TTargetState OpenTarget(int folder, const std::string& name, TOwnedHandle& handl
 
 }  // namespace
 
-TReplacingFileStream::TReplacingFileStream(const std::string& targetFileName, std::string_view contentStart)
-    : ReportedPath(ExpandFileName(targetFileName)) {
+TReplacingFileStream::TReplacingFileStream(const std::string& targetFileName, std::string_view contentStart,
+                                           const TBackupPolicy& backup)
+    : ReportedPath(ExpandFileName(targetFileName)), Backup(backup) {
   if (ReportedPath.empty()) throw EFCreateError(ReportedPath, SystemErrorText(ENOENT));
   // The lexical form is only for messages; the file replaced is the one
   // that open() would find under the name as given.
@@ -302,8 +313,18 @@ void TReplacingFileStream::Commit() {
   if (!StateOfTarget(FolderHandle, TargetName, ReportedPath).SameAs(replaced)) {
     throw EFCreateError(ReportedPath, TargetReplacedMeanwhileText);
   }
+  const std::string backup = replaced.Exists ? BackupName(FolderHandle, TargetName, Backup) : std::string();
+  if (!backup.empty()) {
+    const std::string backupPath = InFolder(FolderHandle, backup);
+    MakeBackup(FolderHandle, TargetName, backup, old.Get(), replaced.Info, backupPath);
+    MadeBackup = backupPath;
+  }
   if (renameat(FolderHandle, TemporaryName.c_str(), FolderHandle, TargetName.c_str()) != 0) {
-    throw EFCreateError(ReportedPath, SystemErrorText(errno));
+    const int error = errno;
+    // A failed save leaves no backup of a file it did not replace.
+    if (!backup.empty()) unlinkat(FolderHandle, backup.c_str(), 0);
+    MadeBackup.clear();
+    throw EFCreateError(ReportedPath, SystemErrorText(error));
   }
   Committed = true;
   ReleaseLock();

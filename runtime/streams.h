@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/backup_copy.h"
+
 namespace rt {
 
 class TStream {
@@ -178,7 +180,10 @@ public:
   // and ".." removed.
   // `contentStart`: the bytes every file written through it starts with
   // (its format's signature), by which a stale temporary is recognised.
-  TReplacingFileStream(const std::string& targetFileName, std::string_view contentStart);
+  // `backup`: whether and how the replaced file is kept, once the new one
+  // is complete and just before the rename (a failed save leaves none).
+  TReplacingFileStream(const std::string& targetFileName, std::string_view contentStart,
+                       const TBackupPolicy& backup = {});
   ~TReplacingFileStream() override;
   TReplacingFileStream(const TReplacingFileStream&) = delete;
   TReplacingFileStream& operator=(const TReplacingFileStream&) = delete;
@@ -204,6 +209,8 @@ public:
   // failed sync of the folder is reported, as EUnconfirmedWrite. Reads and
   // writes fail afterwards.
   void Commit();
+  // The absolute name of the backup that Commit() made, empty when none.
+  const std::string& BackupPath() const { return MadeBackup; }
 
 private:
   void ReleaseLock();
@@ -216,6 +223,8 @@ private:
   std::unique_ptr<TFileStream> Temporary;
   int LockHandle = -1;       // shares the temporary's lock, kept past its closing until the rename
   unsigned ModeOfNewFile = 0;  // the bits a new target gets, as the umask was at the start
+  TBackupPolicy Backup;
+  std::string MadeBackup;
   bool Committed = false;
 };
 
