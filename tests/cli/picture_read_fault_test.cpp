@@ -108,3 +108,30 @@ TEST(PictureReadFault, TheCheckThenInPlaceIdiomKeepsTheLinkOfAPictureTheDiskFail
 }
 
 }  // namespace
+
+// The catalog itself on a disk that fails 1.5 MiB into its 3 MiB, past the
+// first large read: the check fails the load as the conversion does, and
+// converting in place leaves the catalog as it was.
+TEST(PictureReadFault, ACatalogTheDiskFailsPartWayIsNeitherPassedNorConvertedInPlace) {
+  TTempFolder folder;
+  std::vector<support::TMovieFixture> movies;
+  for (int i = 1; i <= 3000; ++i) movies.push_back({i, "L", std::string(1000, 'a' + i % 26), "", {}});
+  const std::vector<std::uint8_t> films = support::Catalog41(movies);
+  ASSERT_GT(films.size(), 2u << 20);
+  folder.Write("films.vrb", films);
+  const std::string expected = "vrb-import: Unable to load file \"" + folder / "films.vrb" + "\": Input/output error.\n";
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--check", "films.vrb"},
+                                                    std::vector<std::string>{"films.vrb", "films.vrb"}}) {
+    SCOPED_TRACE(arguments[0]);
+    std::vector<std::string> words = {"LD_PRELOAD=" READ_FAULT_SHIM_PATH, "ASAN_OPTIONS=verify_asan_link_order=0",
+                                      "READ_FAULT_FILE=" + folder / "films.vrb",
+                                      "READ_FAULT_OFFSET=" + std::to_string(3 << 19), VRB_IMPORT_PATH};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    const support::TProcessResult result =
+        support::RunProgram("/usr/bin/env", words, folder.Path(), std::chrono::seconds(60));
+    EXPECT_EQ(1, result.ExitCode);
+    EXPECT_EQ(expected, result.Err);
+    EXPECT_TRUE(films == support::ReadFile(folder / "films.vrb")) << "the catalog changed";
+    EXPECT_EQ(std::vector<std::string>{"films.vrb"}, folder.Entries());
+  }
+}
