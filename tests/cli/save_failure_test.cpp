@@ -91,6 +91,9 @@ TEST(SaveFailure, ASaveKilledAtItsRenameLeavesATemporaryTheNextSaveRemoves) {
 // finishes or ends with status 1 and a line naming memory, the target as
 // it was; never an abort, never a complaint about the arguments.
 TEST(SaveFailure, EveryLackOfMemoryEndsWithStatusOneAndSaysSo) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves more address space than any limit allows";
+#endif
   TTempFolder folder;
   folder.Write("films.vrb", Films());
   int finished = 0, outOfMemory = 0;
