@@ -17,6 +17,7 @@
 #include "conversion/shown_text.h"
 #include "conversion/source_folders.h"
 #include "conversion/streamed_save.h"
+#include "conversion/system_text.h"
 
 namespace conversion {
 
@@ -53,13 +54,13 @@ std::vector<std::string> PathsToOpen(const std::vector<std::optional<TResolvedPi
 void ExaminePicture(const std::string& path) { TPictureFile(path).ReadStart(); }
 
 struct TPictureFailure {
-  std::string Message;  // as the log shows it
+  std::string Message;  // as the log shows it (UTF-8)
   bool KeepsLink = false;  // the system failed, not the picture: it may be tried again
 };
 
-// The failure, or nothing when the step succeeded. Only the paths in the
-// message are decoded from the catalog's code page: the system's reason is
-// in the locale's encoding already.
+// The failure, or nothing when the step succeeded. The paths in the message
+// are decoded from the catalog's code page, the system's reason from the
+// locale's encoding.
 std::optional<TPictureFailure> TryPicture(cat::TMovie& movie, const TResolvedPicture& found, const TPictureStep& step,
                                           const TCodePage& codePage) {
   if (!found.Failure.empty()) return TPictureFailure{ShownFileText(found.Failure, codePage)};
@@ -67,8 +68,11 @@ std::optional<TPictureFailure> TryPicture(cat::TMovie& movie, const TResolvedPic
     step(movie, found.Path);
     return std::nullopt;
   } catch (const rt::EFOpenError& failure) {
-    return TPictureFailure{rt::EFOpenError::Text(ShownFileText(failure.Path, codePage), failure.SystemText),
+    const std::string systemText = SystemTextInUtf8(failure.SystemText);
+    return TPictureFailure{rt::EFOpenError::Text(ShownFileText(failure.Path, codePage), systemText),
                            CurrentFailureIsTheSystems()};
+  } catch (const rt::ESystemReadError& failure) {
+    return TPictureFailure{SystemTextInUtf8(failure.Message), true};
   } catch (...) {
     // Whatever one picture throws, the run goes on with the next movie.
     return TPictureFailure{CurrentFailureText(), CurrentFailureIsTheSystems()};
