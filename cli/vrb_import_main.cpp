@@ -38,6 +38,7 @@
 #include "conversion/conversion_run.h"
 #include "conversion/default_code_page.h"
 #include "conversion/failure_text.h"
+#include "conversion/shown_text.h"
 #include "cli/locale_output.h"
 #include "cli/option_folder.h"
 #include "cli/terminal_progress.h"
@@ -64,12 +65,14 @@ void WriteLine(std::FILE* file, const std::string& text) {
 }
 
 // Every error line starts with the program's name, so that it can be told
-// apart in a script's mixed output; the names in it are escaped as in the
-// log lines, so that none can steer the terminal or forge a line.
+// apart in a script's mixed output; the control characters of the names in
+// it are escaped as in the log lines, so that none can steer the terminal
+// or forge a line. Its bytes are not converted: the system's reasons in it
+// are in the locale's encoding already, the names as the system has them.
 void WriteError(const std::string& text) {
   std::string shown;
   try {
-    shown = cli::TLocaleOutput(nl_langinfo(CODESET))(text);
+    shown = conversion::EscapedControlCharacters(text);
   } catch (const std::bad_alloc&) {
     // Not even room to escape it: the line says what ended the run.
     shown = conversion::OutOfMemoryText;
