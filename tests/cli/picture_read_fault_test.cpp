@@ -7,6 +7,9 @@
 // that the target lacks something. The fault comes from the system's side,
 // through a library preloaded into vrb-import.
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -134,4 +137,37 @@ TEST(PictureReadFault, ACatalogTheDiskFailsPartWayIsNeitherPassedNorConvertedInP
     EXPECT_TRUE(films == support::ReadFile(folder / "films.vrb")) << "the catalog changed";
     EXPECT_EQ(std::vector<std::string>{"films.vrb"}, folder.Entries());
   }
+}
+
+// A picture the user may not read is there all the same: its link stays, as
+// for a disk that fails; one that is not there loses its link. Run as an
+// unprivileged user, whom the file's bits bind.
+TEST(PictureReadFault, APictureTheUserMayNotReadKeepsItsLinkAndAMissingOneLosesIt) {
+  if (geteuid() != 0) GTEST_SKIP() << "running as another user needs root";
+  TTempFolder folder;
+  ASSERT_EQ(0, chmod(folder.Path().c_str(), 0777));
+  const std::vector<std::uint8_t> good = testbytes::VariedBytes(3000, 1);
+  folder.Write("good.jpg", good);
+  folder.Write("locked.jpg", testbytes::VariedBytes(3000, 2));
+  ASSERT_EQ(0, chmod((folder / "locked.jpg").c_str(), 0));
+  folder.Write("films.vrb", support::Catalog41({{1, "A", "Good", "good.jpg", {}},
+                                                {2, "B", "Locked", "locked.jpg", {}},
+                                                {3, "C", "Gone", "gone.jpg", {}}}));
+  for (const char* name : {"good.jpg", "films.vrb"}) ASSERT_EQ(0, chmod((folder / name).c_str(), 0644));
+
+  const support::TProcessResult result = support::RunProgram(
+      "/usr/bin/setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", VRB_IMPORT_PATH, "films.vrb", "t.vrb"},
+      folder.Path());
+
+  ASSERT_FALSE(result.TimedOut);
+  EXPECT_EQ(4, result.ExitCode) << result.Err;
+  EXPECT_EQ("Movie num=2, label=\"B\", title=\"Locked\", picture=\"locked.jpg\" : Cannot open file \"" +
+                folder / "locked.jpg" + "\". Permission denied; the link is kept\n" +
+                "Movie num=3, label=\"C\", title=\"Gone\", picture=\"gone.jpg\" : Cannot open file \"" +
+                folder / "gone.jpg" + "\". No such file or directory\n" + conversion::ConversionFinishedText + "\n",
+            result.Out);
+  EXPECT_TRUE(support::Catalog41({{1, "A", "Good", ".jpg", good},
+                                  {2, "B", "Locked", "locked.jpg", {}},
+                                  {3, "C", "Gone", "", {}}}) == support::ReadFile(folder / "t.vrb"))
+      << "the target differs";
 }
