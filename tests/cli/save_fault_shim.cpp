@@ -9,8 +9,11 @@
 //   SAVE_RENAME_LOG=FILE  at each rename, the mode, owner and group of the
 //       file being renamed go to FILE ("mode 640 uid 0 gid 0").
 //   SAVE_KILL_AT_RENAME=1  each rename kills the process (SIGKILL) instead.
+//   OPEN_FAILURE_LOG=FILE  at the end, the names that open() failed to open
+//       for want of descriptors (EMFILE) go to FILE, one a line.
 
 #include <dlfcn.h>
+#include <stdarg.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -82,9 +85,44 @@ bool FailWrite(int handle) {
   return true;
 }
 
+// The opens that found no descriptor left, written to OPEN_FAILURE_LOG when
+// the process ends: while they happen no descriptor is left to write with.
+struct TFailedOpens {
+  std::string Names;
+  ~TFailedOpens() {
+    const char* log = std::getenv("OPEN_FAILURE_LOG");
+    if (log == nullptr) return;
+    if (FILE* out = std::fopen(log, "w")) {
+      std::fputs(Names.c_str(), out);
+      std::fclose(out);
+    }
+  }
+};
+
+TFailedOpens& FailedOpens() {
+  static TFailedOpens opens;
+  return opens;
+}
+
 }  // namespace
 
 extern "C" {
+
+int open(const char* path, int flags, ...) {
+  va_list arguments;
+  va_start(arguments, flags);
+  const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) != 0 ? static_cast<mode_t>(va_arg(arguments, unsigned)) : 0;
+  va_end(arguments);
+  using TOpen = int (*)(const char*, int, ...);
+  static const TOpen next = Next<TOpen>("open");
+  const int handle = next(path, flags, mode);
+  if (handle < 0 && errno == EMFILE) {
+    const int error = errno;
+    FailedOpens().Names += std::string(path) + "\n";
+    errno = error;
+  }
+  return handle;
+}
 
 int fsync(int handle) {
   PauseIfAsked("fsync", handle);

@@ -1,0 +1,56 @@
+// Pictures read ahead under a low limit on open files, through vrb-import
+// run as a child: reading ahead stops at the first open that finds no
+// descriptor left instead of trying every picture after it, and every
+// picture still converts. A preloaded library records the opens that
+// failed.
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/child_process.h"
+#include "support/movie_bytes.h"
+#include "support/page_cache.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+TEST(DescriptorLimit, ReadingAheadGivesUpAtTheFirstOpenThatFindsNoDescriptor) {
+  constexpr int Pictures = 200;
+  support::TTempFolder folder;
+  std::vector<support::TMovieFixture> movies;
+  for (int i = 0; i < Pictures; ++i) {
+    const std::string name = "p" + std::to_string(i) + ".jpg";
+    folder.Write(name, testbytes::VariedBytes(8192, static_cast<std::uint8_t>(i)));
+    movies.push_back({i + 1, "L", "T", name, {}});
+  }
+  folder.Write("films.vrb", support::Catalog41(movies));
+  // Pictures that must be read from the disk are read ahead.
+  for (int i = 0; i < Pictures; ++i) {
+    if (!support::EvictFromPageCache(folder / ("p" + std::to_string(i) + ".jpg"))) {
+      GTEST_SKIP() << "this file system keeps the pictures in memory";
+    }
+  }
+  const std::string log = folder.Path() + ".opens";
+  const support::TProcessResult result = support::RunProgram(
+      "/usr/bin/prlimit", {"--nofile=24", "/usr/bin/env", "LD_PRELOAD=" SAVE_FAULT_SHIM_PATH,
+                           "ASAN_OPTIONS=verify_asan_link_order=0", "OPEN_FAILURE_LOG=" + log, VRB_IMPORT_PATH,
+                           "films.vrb", "t.vrb"},
+      folder.Path(), std::chrono::seconds(60));
+  ASSERT_FALSE(result.TimedOut);
+  EXPECT_EQ(0, result.ExitCode) << result.Out << result.Err;
+  EXPECT_EQ("Conversion finished successfully\n", result.Out);
+  const std::string failed = support::FileExists(log) ? support::ReadText(log) : "(no log)";
+  std::filesystem::remove(log);
+  std::size_t lines = 0;
+  for (const char c : failed) lines += c == '\n' ? 1 : 0;
+  // The limit bites once, ahead of the pictures' turns; never once per
+  // picture left.
+  EXPECT_EQ(1u, lines) << failed;
+}
+
+}  // namespace
