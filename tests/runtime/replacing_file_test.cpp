@@ -436,9 +436,9 @@ TEST(ReplacingFileTest, UnwritableTargetOrFolderIsPermissionDenied) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch / "open"), std::filesystem::directory_iterator()), 1);
 }
 
-// A folder with write and search rights but no read right lets the
+// A folder with write and search rights but no read right would let the
 // temporary be created and renamed, but cannot be opened to be synced: the
-// save fails before the rename, with the old file in place.
+// save fails before anything is written, with the old file in place.
 TEST(ReplacingFileTest, AFolderThatCannotBeOpenedFailsBeforeTheRename) {
   support::TTempFolder scratch;
   ASSERT_EQ(chmod(scratch.Path().c_str(), 0755), 0);
