@@ -33,7 +33,7 @@ std::string AbsoluteName(const std::string& name, const std::string& folder) {
 }
 
 constexpr std::size_t SuffixLength = 8;
-// Readable and writable by its owner only; a stale one is known by it too.
+// Readable and writable by its owner only while it is written.
 constexpr mode_t TemporaryMode = 0600;
 constexpr char SuffixLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 
