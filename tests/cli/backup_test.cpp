@@ -73,6 +73,26 @@ TEST(Backup, TheReplacedTargetIsKeptUnderTheNameCpGivesIt) {
   }
 }
 
+// Where the file system has no hard links, the backup is a copy with the
+// old file's bits.
+TEST(Backup, WithoutHardLinksTheBackupIsACopy) {
+  TTempFolder folder;
+  folder.Write("films.vrb", Films());
+  support::WriteFile(folder / "t.vrb", "old");
+  ASSERT_EQ(0, chmod((folder / "t.vrb").c_str(), 0640));
+  const ino_t old = clitest::StatOf(folder / "t.vrb").st_ino;
+
+  const TProcessResult result =
+      Convert(folder.Path(), {"-b", "films.vrb", "t.vrb"}, {"SAVE_LINK_ERRNO=" + std::to_string(EPERM)});
+
+  ASSERT_FALSE(result.TimedOut);
+  EXPECT_EQ(0, result.ExitCode) << result.Err;
+  EXPECT_EQ(FilmsText(), support::ReadText(folder / "t.vrb"));
+  EXPECT_EQ("old", support::ReadText(folder / "t.vrb~"));
+  EXPECT_NE(old, clitest::StatOf(folder / "t.vrb~").st_ino);
+  EXPECT_EQ(0640u, clitest::ModeOf(folder / "t.vrb~"));
+}
+
 TEST(Backup, ARunThatFailsLeavesNoBackupAndTheOldFile) {
   TTempFolder folder;
   folder.Write("films.vrb", Films());

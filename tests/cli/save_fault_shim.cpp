@@ -9,6 +9,8 @@
 //   SAVE_RENAME_LOG=FILE  at each rename, the mode, owner and group of the
 //       file being renamed go to FILE ("mode 640 uid 0 gid 0").
 //   SAVE_KILL_AT_RENAME=1  each rename kills the process (SIGKILL) instead.
+//   SAVE_LINK_ERRNO=N  every hard link fails with errno N, as on a file
+//       system that has none.
 //   OPEN_FAILURE_LOG=FILE  at the end, the names that open() failed to open
 //       for want of descriptors (EMFILE) go to FILE, one a line.
 
@@ -157,6 +159,15 @@ ssize_t pwrite64(int handle, const void* buffer, size_t count, off_t offset) {
   if (FailWrite(handle)) return -1;
   static const auto next = Next<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite64");
   return next(handle, buffer, count, offset);
+}
+
+int linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags) {
+  if (const int error = NumberFrom("SAVE_LINK_ERRNO")) {
+    errno = error;
+    return -1;
+  }
+  static const auto next = Next<int (*)(int, const char*, int, const char*, int)>("linkat");
+  return next(fromFolder, from, toFolder, to, flags);
 }
 
 int rename(const char* from, const char* to) {
