@@ -1,8 +1,8 @@
-// Pictures read ahead under a low limit on open files, through vrb-import
-// run as a child: reading ahead stops at the first open that finds no
-// descriptor left instead of trying every picture after it, and every
-// picture still converts. A preloaded library records the opens that
-// failed.
+// Pictures under a low limit on open files, through vrb-import run as a
+// child: reading ahead stops at the first open that finds no descriptor
+// left instead of trying every picture after it, and every picture still
+// converts (a preloaded library records the opens that failed); a picture
+// whose own open finds none keeps its link.
 
 #include <sys/stat.h>
 
@@ -51,6 +51,33 @@ TEST(DescriptorLimit, ReadingAheadGivesUpAtTheFirstOpenThatFindsNoDescriptor) {
   // The limit bites once, ahead of the pictures' turns; never once per
   // picture left.
   EXPECT_EQ(1u, lines) << failed;
+}
+
+// So few descriptors that a picture's own open fails: the process, not the
+// picture, is short of something, and the picture keeps its link. Tried
+// with every limit from the one that lets the run start, so that some
+// limit leaves room for the save but none for the pictures.
+TEST(DescriptorLimit, APictureThatFindsNoDescriptorKeepsItsLink) {
+  support::TTempFolder folder;
+  folder.Write("a.jpg", testbytes::VariedBytes(3000, 1));
+  const std::vector<std::uint8_t> films = support::Catalog41({{1, "A", "T", "a.jpg", {}}});
+  folder.Write("films.vrb", films);
+  const std::string line = "Movie num=1, label=\"A\", title=\"T\", picture=\"a.jpg\" : Cannot open file \"" +
+                           folder / "a.jpg" + "\". Too many open files; the link is kept\n";
+  int limitsThatBit = 0;
+  for (int limit = 3; limit <= 40; ++limit) {
+    SCOPED_TRACE("limit " + std::to_string(limit));
+    std::filesystem::remove(folder / "t.vrb");
+    const support::TProcessResult result = support::RunProgram(
+        "/usr/bin/prlimit", {"--nofile=" + std::to_string(limit), VRB_IMPORT_PATH, "films.vrb", "t.vrb"},
+        folder.Path());
+    ASSERT_FALSE(result.TimedOut);
+    if (result.ExitCode != 4) continue;  // no room for the save, or room for everything
+    ++limitsThatBit;
+    EXPECT_EQ(line + "Conversion finished successfully\n", result.Out);
+    EXPECT_TRUE(films == support::ReadFile(folder / "t.vrb")) << "the link was not kept";
+  }
+  EXPECT_GT(limitsThatBit, 0) << "no limit left the pictures without a descriptor";
 }
 
 }  // namespace
