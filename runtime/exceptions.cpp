@@ -7,11 +7,18 @@
 namespace rt {
 
 EReadError::EReadError() : EStreamError(Translated(StreamReadErrorText)) {}
-ESystemReadError::ESystemReadError(int errorNumber) : EReadError(SystemErrorText(errorNumber)) {}
+ESystemReadError::ESystemReadError(int errorNumber)
+    : EReadError(SystemErrorText(errorNumber)), ErrorNumber(errorNumber) {}
 EWriteError::EWriteError() : EStreamError(Translated(StreamWriteErrorText)) {}
+ESystemWriteError::ESystemWriteError(int errorNumber) : EWriteError(SystemErrorText(errorNumber)) {}
 
-EFOpenError::EFOpenError(const std::string& absolutePath, const std::string& systemText)
-    : EStreamError(Text(absolutePath, systemText)), Path(absolutePath), SystemText(systemText) {}
+EUnconfirmedWrite::EUnconfirmedWrite(const std::string& absolutePath, const std::string& systemText)
+    : EStreamError(FormatText(Translated("%s was written, but the system could not confirm that it is on disk: %s"),
+                              {absolutePath, systemText})) {}
+
+EFOpenError::EFOpenError(const std::string& absolutePath, const std::string& systemText, int errorNumber)
+    : EStreamError(Text(absolutePath, systemText)), Path(absolutePath), SystemText(systemText),
+      ErrorNumber(errorNumber) {}
 
 std::string EFOpenError::Text(const std::string& absolutePath, const std::string& systemText) {
   return FormatText(Translated("Cannot open file \"%s\". %s"), {absolutePath, systemText});

@@ -12,6 +12,9 @@ packages=(
   # The C library's messages in other languages: a test shows a Japanese
   # system error text beside a catalog's name.
   libc-l10n
+  # Replacing a file carries its ACL over (libacl); the tests set ACLs and
+  # user attributes with the command-line tools.
+  libacl1-dev acl attr
   # The translations: msgfmt and xgettext for the engine's texts, lrelease
   # and lupdate for the window's, and Qt's own for its dialogs' buttons.
   gettext qt6-l10n-tools qt6-translations-l10n

@@ -75,6 +75,8 @@ private:
   bool RunUnderWay = false;
   bool StopWanted = false;
   bool CloseWanted = false;
+  // The target the save dialog confirmed replacing, until the next Start.
+  std::string ConfirmedTarget;
   QString TotalsText;  // whole, however much the label shows
   bool PlaceOnScreenWhenShown = false;  // no place kept from an earlier run
   TFieldFileName SourceName;

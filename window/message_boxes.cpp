@@ -36,7 +36,17 @@ protected:
 }  // namespace
 
 std::string FinishedTotalsText(const conversion::TConversionTotals& totals) {
-  return conversion::RunTotalsText(totals) + (totals.Failed > 0 ? Tr(FailuresListedText).toStdString() : "");
+  std::string text =
+      conversion::RunTotalsText(totals) + (totals.Failed > 0 ? Tr(FailuresListedText).toStdString() : "");
+  if (!totals.BackupPath.empty()) text += BackupKeptText(totals.BackupPath);
+  return text;
+}
+
+std::string BackupKeptText(const std::string& backup) {
+  // The name's bytes as they are, which need not be UTF-8.
+  std::string text = "\n" + Tr(QT_TRANSLATE_NOOP("window", "The replaced file was kept as \"%1\".")).toStdString();
+  if (const std::size_t at = text.find("%1"); at != std::string::npos) text.replace(at, 2, backup);
+  return text;
 }
 
 void ShowFinishedBox(QWidget* parent, const conversion::TConversionTotals& totals) {

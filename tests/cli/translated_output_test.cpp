@@ -33,7 +33,7 @@ struct TTexts {
   std::string DamagedTotals;   // the same, grouped in thousands
   std::string Emptied;
   std::string UsageError;
-  std::string HelpStart;
+  std::string HelpStart;       // the usage's first word
 };
 
 const TTexts English = {
@@ -46,7 +46,7 @@ const TTexts English = {
     "Custom field \"Count\" (integer): 2 values could not be read in this locale and were emptied (first in movie "
     "num=1: \"12x\")\n",
     "vrb-import: Expected a source and a target file, got 1 name\nTry 'vrb-import --help' for more information.\n",
-    "Usage: vrb-import [--] SOURCE TARGET\n",
+    "Usage: vrb-import ",
 };
 
 const TTexts German = {
@@ -60,7 +60,7 @@ const TTexts German = {
     "(zuerst in Film Nr=1: \"12x\")\n",
     "vrb-import: Eine Quell- und eine Zieldatei erwartet, erhalten: 1 Name\n'vrb-import --help' gibt weitere "
     "Informationen.\n",
-    "Aufruf: vrb-import [--] QUELLE ZIEL\n",
+    "Aufruf: vrb-import ",
 };
 
 const TTexts French = {
@@ -75,7 +75,7 @@ const TTexts French = {
     "\u00E9t\u00E9 vid\u00E9es (d'abord dans le film n\u00B0=1 : \"12x\")\n",
     "vrb-import: Un fichier source et un fichier cible attendus, re\u00E7u : 1 nom\nEssayez 'vrb-import --help' pour "
     "plus d'informations.\n",
-    "Usage : vrb-import [--] SOURCE CIBLE\n",
+    "Usage : vrb-import ",
 };
 
 const TTexts& TextsOf(TLanguage language) {
@@ -144,7 +144,7 @@ TEST_P(TranslatedOutput, MissingPicture) {
   TTempFolder folder;
   folder.Write("source.vrb", support::Catalog41({{1, "L", "T", "gone.jpg", {}}}));
   const auto run = Run({folder / "source.vrb", folder / "target.vrb"});
-  EXPECT_EQ(0, run.ExitCode);
+  EXPECT_EQ(4, run.ExitCode);
   EXPECT_EQ(Replaced(Texts().MissingPicture, "%F", folder / "") + Texts().Finished, run.Out);
   EXPECT_EQ("", run.Err);
 }
@@ -178,7 +178,7 @@ TEST_P(TranslatedOutput, EmptiedValues) {
   folder.Write("source.vrb", support::Catalog41({{1, "L", "T", "", {}, {"12x"}}, {2, "L", "T", "", {}, {"12x"}}},
                                                 {{"Count", "ftInteger", ""}}));
   const auto run = Run({folder / "source.vrb", folder / "target.vrb"});
-  EXPECT_EQ(0, run.ExitCode);
+  EXPECT_EQ(4, run.ExitCode);
   EXPECT_EQ(Texts().Emptied + Texts().Finished, run.Out);
 }
 

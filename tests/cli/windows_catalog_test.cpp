@@ -99,7 +99,7 @@ TEST(WindowsCatalog, ValuesOfEachLocaleAreKeptOrReported) {
     // English lines whatever the conventions: their language is the translations' tests' business.
     const auto run = RunProgram(Program, arguments, "/", std::chrono::seconds(30), support::TOutput::File,
                                 {"LC_ALL=" + row.Locale, "LANGUAGE=en"});
-    EXPECT_EQ(0, run.ExitCode);
+    EXPECT_EQ(row.Lines.empty() ? 0 : 4, run.ExitCode);
     EXPECT_EQ(row.Lines + "Conversion finished successfully\n", run.Out);
     EXPECT_EQ("", run.Err);
     const std::vector<std::uint8_t> target = support::ReadFile(folder / "target.vrb");
@@ -166,7 +166,7 @@ TEST(WindowsCatalog, LogLinesAreWrittenInTheLocalesEncoding) {
     SCOPED_TRACE(row.Locale);
     const auto result = RunProgram(Program, {folder / "source.vrb", folder / "target.vrb"}, "/",
                                    std::chrono::seconds(30), support::TOutput::File, {"LC_ALL=" + std::string(row.Locale)});
-    EXPECT_EQ(0, result.ExitCode);
+    EXPECT_EQ(4, result.ExitCode);  // its picture failed
     EXPECT_EQ("Movie num=1, label=\"L\", title=\"" + row.Title + tail, result.Out);
   }
 }
@@ -246,12 +246,13 @@ TEST(WindowsCatalog, TheSystemsReasonIsConvertedFromTheLocalesEncodingOnce) {
   const std::string opening = "Film Nr=1, Kennung=\"L\", Titel=\"T\", Bild=\"a\\x00b.jpg\" : Datei \"" + folder /
                               "a\\x00b.jpg\" kann nicht ge\u00F6ffnet werden. ";
   const std::string reading = "Film Nr=2, Kennung=\"L\", Titel=\"T\", Bild=\"unreadable.jpg\" : ";
+  const std::string linkKept = "; die Verkn\u00FCpfung bleibt";
   const struct {
     const char* Locale;
-    std::string Opening, Reading, Reason;
+    std::string Opening, Reading, Reason, LinkKept;
   } cases[] = {
-      {"de_DE.UTF-8", opening, reading, reason},
-      {"de_DE.ISO-8859-1", Latin1Of(opening), Latin1Of(reading), Latin1Of(reason)},
+      {"de_DE.UTF-8", opening, reading, reason, linkKept},
+      {"de_DE.ISO-8859-1", Latin1Of(opening), Latin1Of(reading), Latin1Of(reason), Latin1Of(linkKept)},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.Locale);
@@ -262,8 +263,9 @@ TEST(WindowsCatalog, TheSystemsReasonIsConvertedFromTheLocalesEncodingOnce) {
          "LC_ALL=" + std::string(row.Locale), "LANGUAGE=", Program, "--check", folder / "source.vrb"},
         "/", std::chrono::seconds(30));
     EXPECT_EQ(3, result.ExitCode);
-    EXPECT_EQ(row.Opening + row.Reason + "\n" + row.Reading + row.Reason + "\n",
-              result.Out.substr(0, row.Opening.size() + row.Reading.size() + 2 * row.Reason.size() + 2));
+    // A read the system refused keeps the picture's link.
+    const std::string expected = row.Opening + row.Reason + "\n" + row.Reading + row.Reason + row.LinkKept + "\n";
+    EXPECT_EQ(expected, result.Out.substr(0, expected.size()));
   }
 }
 
@@ -328,8 +330,9 @@ TEST(WindowsCatalog, OptionsChangeNothingWherePicturesAreFoundAsWritten) {
       Program, {"--codepage=CP1251", "--map=C:\\=" + (folder / ""), "--search=" + (folder / ""), "--locale=C", sample,
                 folder / "options.vrb"},
       "/", std::chrono::seconds(30), support::TOutput::File, {"LC_ALL=C.UTF-8"});
-  ASSERT_EQ(0, plain.ExitCode);
-  ASSERT_EQ(0, withOptions.ExitCode);
+  // The sample's missing picture fails both.
+  ASSERT_EQ(4, plain.ExitCode);
+  ASSERT_EQ(4, withOptions.ExitCode);
   EXPECT_EQ(plain.Out, withOptions.Out);
   const std::vector<std::uint8_t> converted = support::ReadFile(folder / "plain.vrb");
   EXPECT_FALSE(converted.empty());

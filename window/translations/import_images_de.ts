@@ -86,5 +86,17 @@
         <source>[FILE]</source>
         <translation>[DATEI]</translation>
     </message>
+    <message>
+        <source>The replaced file was kept as &quot;%1&quot;.</source>
+        <translation>Die ersetzte Datei wurde als &quot;%1&quot; behalten.</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Ersetzen</translation>
+    </message>
+    <message>
+        <source>Convert</source>
+        <translation>Umwandeln</translation>
+    </message>
 </context>
 </TS>

@@ -86,5 +86,17 @@
         <source>[FILE]</source>
         <translation>[FICHIER]</translation>
     </message>
+    <message>
+        <source>The replaced file was kept as &quot;%1&quot;.</source>
+        <translation>Le fichier remplacé a été gardé sous &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Remplacer</translation>
+    </message>
+    <message>
+        <source>Convert</source>
+        <translation>Convertir</translation>
+    </message>
 </context>
 </TS>
