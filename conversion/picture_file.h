@@ -7,7 +7,7 @@
 #include <string>
 
 #include "runtime/exceptions.h"
-#include "runtime/streams.h"
+#include "runtime/whole_file_reader.h"
 
 namespace conversion {
 
@@ -26,6 +26,11 @@ class EPictureFileError : public rt::Exception {
 // catalogs made on Windows write them. The path as written, before any
 // rule of the picture lookup.
 std::string ResolvePicturePath(const std::string& picture, const std::string& sourceFolder);
+
+// Nothing at all at `path`: anything else, even a folder or a file that may
+// not be read, is what the path names, and opening it tells why it cannot
+// be used.
+bool IsMissingPicture(const std::string& path);
 
 class TPictureFile {
 public:

@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <cerrno>
 #include <cstdlib>
 
 #include "conversion/picture_file.h"
@@ -21,21 +20,12 @@ TSourceFolders SourceFoldersOf(const std::string& source) {
   return folders;
 }
 
-namespace {
-
-bool Missing(const std::string& picture, const std::string& folder) {
-  struct stat info {};
-  return stat(ResolvePicturePath(picture, folder).c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR);
-}
-
-}  // namespace
-
 TPictureFolder PictureFolder(const std::string& picture, const TSourceFolders& folders) {
   if (folders.LinkTarget.empty()) return {folders.Given, std::nullopt};
   // A picture that exists but cannot be read keeps the failure it gives,
   // and one found in neither folder is reported under the folder given.
-  if (!Missing(picture, folders.Given)) return {folders.Given, false};
-  if (Missing(picture, folders.LinkTarget)) return {folders.Given, true};
+  if (!IsMissingPicture(ResolvePicturePath(picture, folders.Given))) return {folders.Given, false};
+  if (IsMissingPicture(ResolvePicturePath(picture, folders.LinkTarget))) return {folders.Given, true};
   return {folders.LinkTarget, false};
 }
 
