@@ -7,12 +7,6 @@
 
 namespace cat {
 
-namespace {
-
-constexpr const char* UnknownFileTypeText = "Cannot identify file type from header";
-
-}  // namespace
-
 TMovieList::~TMovieList() = default;
 
 TMovie* TMovieList::Add() {
