@@ -4,6 +4,7 @@
 #include "catalog/emptied_values_tally.h"
 #include "catalog/file_failures.h"
 #include "runtime/exceptions.h"
+#include "runtime/file_stream.h"
 
 namespace cat {
 

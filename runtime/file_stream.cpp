@@ -1,3 +1,5 @@
+#include "runtime/file_stream.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -8,7 +10,6 @@
 #include "runtime/exceptions.h"
 #include "runtime/file_handles.h"
 #include "runtime/filenames.h"
-#include "runtime/streams.h"
 
 namespace rt {
 

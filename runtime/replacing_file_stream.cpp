@@ -1,3 +1,5 @@
+#include "runtime/replacing_file_stream.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -12,8 +14,8 @@
 #include <random>
 
 #include "runtime/exceptions.h"
+#include "runtime/file_stream.h"
 #include "runtime/filenames.h"
-#include "runtime/streams.h"
 
 namespace rt {
 

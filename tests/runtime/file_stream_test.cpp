@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "runtime/exceptions.h"
+#include "runtime/file_stream.h"
+#include "runtime/memory_stream.h"
 #include "runtime/streams.h"
 #include "support/current_folder.h"
 #include "support/temp_folder.h"

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "runtime/exceptions.h"
+#include "runtime/file_stream.h"
+#include "runtime/replacing_file_stream.h"
 #include "runtime/streams.h"
 #include "refused_allocations.h"
 #include "support/current_folder.h"

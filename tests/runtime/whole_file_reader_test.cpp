@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "runtime/exceptions.h"
-#include "runtime/streams.h"
+#include "runtime/whole_file_reader.h"
 #include "support/page_cache.h"
 #include "support/current_folder.h"
 #include "support/temp_folder.h"
