@@ -42,12 +42,15 @@
 
 namespace {
 
-constexpr int ExitFailure = 1;
-constexpr int ExitWrongArguments = 2;
-constexpr int ExitCheckFoundFailures = 3;
-constexpr int ExitSourceDamaged = 4;
-// Plus the signal's number, as the shell reports a process that a signal ended.
-constexpr int ExitBySignal = 128;
+enum TExitStatus : int {
+  ExitSuccess = 0,
+  ExitFailure = 1,
+  ExitWrongArguments = 2,
+  ExitCheckFoundFailures = 3,
+  ExitSourceDamaged = 4,
+  // Plus the signal's number, as the shell reports a process that a signal ended.
+  ExitBySignal = 128,
+};
 
 constexpr const char* CannotWriteOutputText = "cannot write to standard output";
 
@@ -143,7 +146,7 @@ int Convert(const cli::TCommandLine& commandLine, const conversion::TConversionO
   }
   if (isatty(STDERR_FILENO)) WriteLine(stderr, conversion::RunTotalsText(*totals));
   // The target holds only the movies read before the damage.
-  return totals->SourceLoad.Complete ? 0 : ExitSourceDamaged;
+  return totals->SourceLoad.Complete ? ExitSuccess : ExitSourceDamaged;
 }
 
 int Check(const cli::TCommandLine& commandLine, const conversion::TConversionOptions& options) {
@@ -151,17 +154,17 @@ int Check(const cli::TCommandLine& commandLine, const conversion::TConversionOpt
       [&](const conversion::TConversionEvents& events) { return conversion::CheckConversion(commandLine.Source, events, options); });
   if (!totals) return ExitFailure;
   WriteLine(stdout, conversion::CheckTotalsText(*totals));
-  return totals->LostAnything() ? ExitCheckFoundFailures : 0;
+  return totals->LostAnything() ? ExitCheckFoundFailures : ExitSuccess;
 }
 
 int Run(const cli::TCommandLine& commandLine) {
   switch (commandLine.Action) {
     case cli::TCommandLine::TAction::Help:
       std::fputs(cli::UsageText, stdout);
-      return 0;
+      return ExitSuccess;
     case cli::TCommandLine::TAction::Version:
       std::fputs(cli::VersionText, stdout);
-      return 0;
+      return ExitSuccess;
     case cli::TCommandLine::TAction::Wrong:
       WriteError(commandLine.Error);
       WriteLine(stderr, cli::TryHelpText);
