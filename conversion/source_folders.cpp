@@ -10,11 +10,11 @@
 namespace conversion {
 
 TSourceFolders SourceFoldersOf(const std::string& source) {
-  TSourceFolders folders{rt::ExtractFolderPath(source), ""};
+  TSourceFolders folders{rt::ExtractFolderAtSlash(source), ""};
   struct stat info {};
   if (lstat(source.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return folders;
   if (char* real = realpath(source.c_str(), nullptr)) {
-    folders.LinkTarget = rt::ExtractFolderPath(real);
+    folders.LinkTarget = rt::ExtractFolderAtSlash(real);
     std::free(real);
   }
   return folders;
