@@ -3,8 +3,8 @@
 #include <array>
 #include <optional>
 
+#include "runtime/caseless_text.h"
 #include "runtime/locale_settings.h"
-#include "runtime/sorted_list.h"
 
 namespace cat {
 
