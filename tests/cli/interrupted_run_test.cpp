@@ -91,8 +91,8 @@ protected:
                                          std::this_thread::sleep_for(std::chrono::microseconds(wait));
                                          kill(child, signalNumber);
                                        });
-    // A run that was through before the signal: runs are faster now than
-    // when they were timed, so later moments are drawn within this one.
+    // A run that was through before the signal: this machine runs faster
+    // than the moments assume, so later moments are drawn within this one.
     if (result.ExitCode == 0) Moment = std::uniform_int_distribution<long long>(0, wait * 9 / 10);
     return result;
   }
