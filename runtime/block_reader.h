@@ -20,7 +20,7 @@ namespace rt {
 
 class TBlockReader {
 public:
-  static constexpr std::size_t DefaultBlockSize = 1024 * 1024;
+  static constexpr std::size_t DefaultBlockSize = std::size_t{1024} * 1024;
 
   // Reads `stream` from its current position. The stream's own position
   // runs ahead by what the block holds: SyncStream() sets it back.

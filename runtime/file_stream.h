@@ -25,7 +25,7 @@ class TFileStream : public TStream {
 public:
   // Large enough that the writes of a conversion, record bytes between
   // pictures, reach the file in few, large pieces.
-  static constexpr std::size_t BufferSize = 1024 * 1024;
+  static constexpr std::size_t BufferSize = std::size_t{1024} * 1024;
 
   TFileStream(const std::string& fileName, TFileMode mode);
   // Takes over an open read-write handle.

@@ -57,7 +57,7 @@ public:
   virtual void CopyFrom(TStream& source, std::int64_t count);
 
   // The most a copy holds in memory at once.
-  static constexpr std::size_t CopyChunkSize = 256 * 1024;
+  static constexpr std::size_t CopyChunkSize = std::size_t{256} * 1024;
 };
 
 }  // namespace rt
