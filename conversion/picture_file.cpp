@@ -10,8 +10,9 @@
 
 namespace conversion {
 
-std::string ResolvePicturePath(const std::string& picture, const std::string& sourceFolder) {
-  return rt::ExpandFileName(rt::ToNativeSeparators(picture), sourceFolder);
+std::string ResolvePicturePath(const std::string& picture, const std::string& sourceFolder,
+                               const TCodePage& codePage) {
+  return rt::ExpandFileName(codePage.SlashSeparated(picture), sourceFolder);
 }
 
 bool IsMissingPicture(const std::string& path) {

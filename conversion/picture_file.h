@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "conversion/code_page.h"
 #include "runtime/exceptions.h"
 #include "runtime/whole_file_reader.h"
 
@@ -23,9 +24,11 @@ class EPictureFileError : public rt::Exception {
 
 // `picture` as a catalog holds it, made absolute against `sourceFolder` (the
 // source catalog's folder); backslashes count as folder separators, since
-// catalogs made on Windows write them. The path as written, before any
-// rule of the picture lookup.
-std::string ResolvePicturePath(const std::string& picture, const std::string& sourceFolder);
+// catalogs made on Windows write them, except where `codePage` makes one
+// the second byte of a character. The path as written, before any rule of
+// the picture lookup.
+std::string ResolvePicturePath(const std::string& picture, const std::string& sourceFolder,
+                               const TCodePage& codePage);
 
 // Nothing at all at `path`: anything else, even a folder or a file that may
 // not be read, is what the path names, and opening it tells why it cannot

@@ -20,12 +20,12 @@ TSourceFolders SourceFoldersOf(const std::string& source) {
   return folders;
 }
 
-TPictureFolder PictureFolder(const std::string& picture, const TSourceFolders& folders) {
+TPictureFolder PictureFolder(const std::string& picture, const TSourceFolders& folders, const TCodePage& codePage) {
   if (folders.LinkTarget.empty()) return {folders.Given, std::nullopt};
   // A picture that exists but cannot be read keeps the failure it gives,
   // and one found in neither folder is reported under the folder given.
-  if (!IsMissingPicture(ResolvePicturePath(picture, folders.Given))) return {folders.Given, false};
-  if (IsMissingPicture(ResolvePicturePath(picture, folders.LinkTarget))) return {folders.Given, true};
+  if (!IsMissingPicture(ResolvePicturePath(picture, folders.Given, codePage))) return {folders.Given, false};
+  if (IsMissingPicture(ResolvePicturePath(picture, folders.LinkTarget, codePage))) return {folders.Given, true};
   return {folders.LinkTarget, false};
 }
 
