@@ -412,7 +412,8 @@ TEST(ReplacingFileTest, UnwritableTargetOrFolderIsPermissionDenied) {
   std::filesystem::create_directory(scratch / "open");
   std::filesystem::create_directory(scratch / "closed");
   ASSERT_EQ(chmod((scratch / "open").c_str(), 0777), 0);
-  ASSERT_EQ(chmod((scratch / "closed").c_str(), 0755), 0);
+  // Closed to its owner too, who runs the test when it is not root.
+  ASSERT_EQ(chmod((scratch / "closed").c_str(), 0555), 0);
   const std::string readOnly = scratch / "open/read-only.vrb";
   support::WriteFile(readOnly, "keep me");
   ASSERT_EQ(chmod(readOnly.c_str(), 0444), 0);
