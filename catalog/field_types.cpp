@@ -4,6 +4,8 @@
 #include <optional>
 
 #include "runtime/caseless_text.h"
+#include "runtime/date_text.h"
+#include "runtime/decimal_text.h"
 #include "runtime/locale_settings.h"
 
 namespace cat {

@@ -10,6 +10,8 @@
 #include "catalog/field_types.h"
 #include "catalog/fields.h"
 #include "catalog/movie.h"
+#include "runtime/date_text.h"
+#include "runtime/decimal_text.h"
 #include "runtime/integer_text.h"
 #include "runtime/locale_settings.h"
 

@@ -1,3 +1,5 @@
+#include "runtime/date_text.h"
+
 #include <time.h>
 
 #include <array>

@@ -1,3 +1,5 @@
+#include "runtime/decimal_text.h"
+
 #include <array>
 #include <charconv>
 #include <string_view>
