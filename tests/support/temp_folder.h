@@ -63,10 +63,10 @@ private:
   // Tests take rights away from their folders; the owner gets them back, so
   // that everything in them can be removed, whoever runs the tests.
   static void MakeRemovable(const std::filesystem::path& folder) {
-    using std::filesystem::perms;
+    namespace fs = std::filesystem;
     std::error_code ignored;
-    std::filesystem::permissions(folder, perms::owner_all, std::filesystem::perm_options::add, ignored);
-    for (auto entry = std::filesystem::directory_iterator(folder, ignored); entry != std::filesystem::directory_iterator();
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, ignored);
+    for (auto entry = fs::directory_iterator(folder, ignored); entry != fs::directory_iterator();
          entry.increment(ignored)) {
       if (entry->is_directory(ignored) && !entry->is_symlink(ignored)) MakeRemovable(entry->path());
     }
@@ -78,9 +78,7 @@ private:
 // A base for TTempFolder whose files live in memory where the system has
 // such a folder (so that writing large files costs no disk time),
 // TemporaryBase() otherwise.
-inline std::string MemoryBackedBase() {
-  return access("/dev/shm", W_OK | X_OK) == 0 ? "/dev/shm" : TemporaryBase();
-}
+inline std::string MemoryBackedBase() { return access("/dev/shm", W_OK | X_OK) == 0 ? "/dev/shm" : TemporaryBase(); }
 
 inline std::vector<std::uint8_t> ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
