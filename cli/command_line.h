@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "conversion/picture_mapping.h"
+#include "project_version.h"
 
 namespace cli {
 
@@ -13,7 +14,7 @@ inline constexpr const char* ProgramName = "vrb-import";
 // What follows a usage error's one line.
 inline constexpr const char* TryHelpText = "Try 'vrb-import --help' for more information.";
 inline constexpr const char* VersionText =
-    "vrb-import 1.0.0.2\n"
+    "vrb-import " IMAGES_IMPORT_VERSION "\n"
     "Copyright (C) 2026 The Images import developers.\n"
     "License MIT: <https://opensource.org/licenses/MIT>.\n"
     "This is free software: you are free to change and redistribute it.\n"
