@@ -14,7 +14,8 @@ inline constexpr const char* LoadFailureText = N_("Unable to load file \"%s\": %
 inline constexpr const char* SaveFailureText = N_("Unable to save file \"%s\": %s");
 
 // `failureText` (one of the two above) for `fileName` and `innerMessage`.
-inline rt::Exception FileFailure(const char* failureText, const std::string& fileName, const std::string& innerMessage) {
+inline rt::Exception FileFailure(const char* failureText, const std::string& fileName,
+                                 const std::string& innerMessage) {
   return rt::Exception(rt::FormatText(rt::Translated(failureText), {fileName, innerMessage}));
 }
 
@@ -22,7 +23,9 @@ inline rt::Exception FileFailure(const char* failureText, const std::string& fil
 // `failureText` for the file and the inner message.
 template <typename TAction>
 void WrappingFailures(const char* failureText, const std::string& fileName, TAction action) {
-  const auto failure = [&](const std::string& innerMessage) { return FileFailure(failureText, fileName, innerMessage); };
+  const auto failure = [&](const std::string& innerMessage) {
+    return FileFailure(failureText, fileName, innerMessage);
+  };
   try {
     action();
   } catch (const rt::Exception& inner) {

@@ -11,8 +11,12 @@
 #include "catalog/movie.h"
 #include "catalog/signatures.h"
 #include "runtime/streams.h"
+#include "runtime/translation.h"
 
 namespace cat {
+
+// A file that does not start with a catalog signature.
+inline constexpr const char* UnknownFileTypeText = N_("Cannot identify file type from header");
 
 class TMovieProperties {
 public:

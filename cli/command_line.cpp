@@ -168,14 +168,16 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
 
   if (check) {
     if (fileNames.size() != 1) {
-      return Wrong(rt::FormatText(rt::Translated("Expected one source file to check, got %s"), {Counted(fileNames.size())}));
+      return Wrong(
+          rt::FormatText(rt::Translated("Expected one source file to check, got %s"), {Counted(fileNames.size())}));
     }
     windows.Action = TCommandLine::TAction::Check;
     windows.Source = fileNames[0];
     return windows;
   }
   if (fileNames.size() != 2) {
-    return Wrong(rt::FormatText(rt::Translated("Expected a source and a target file, got %s"), {Counted(fileNames.size())}));
+    return Wrong(
+        rt::FormatText(rt::Translated("Expected a source and a target file, got %s"), {Counted(fileNames.size())}));
   }
   windows.Action = TCommandLine::TAction::Convert;
   windows.Source = fileNames[0];

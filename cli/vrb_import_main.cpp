@@ -30,32 +30,35 @@
 #include <string>
 #include <vector>
 
-#include "runtime/filenames.h"
-#include "runtime/locale_settings.h"
-#include "runtime/translation.h"
 #include "cli/backup_control.h"
 #include "cli/command_line.h"
-#include "conversion/interrupt_signals.h"
-#include "conversion/conversion_run.h"
-#include "conversion/default_code_page.h"
-#include "conversion/failure_text.h"
-#include "conversion/shown_text.h"
 #include "cli/locale_output.h"
 #include "cli/option_folder.h"
 #include "cli/terminal_progress.h"
+#include "conversion/conversion_run.h"
+#include "conversion/default_code_page.h"
+#include "conversion/failure_text.h"
+#include "conversion/interrupt_signals.h"
+#include "conversion/shown_text.h"
 #include "conversion/totals_text.h"
+#include "runtime/filenames.h"
+#include "runtime/locale_settings.h"
+#include "runtime/translation.h"
 
 namespace {
 
-constexpr int ExitFailure = 1;
-constexpr int ExitWrongArguments = 2;
-constexpr int ExitCheckFoundFailures = 3;
-// TARGET was written but lacks something SOURCE had: the log lines say what.
-constexpr int ExitTargetLacksSomething = 4;
-// TARGET was replaced, but the system did not confirm that it is on disk.
-constexpr int ExitUnconfirmedOnDisk = 5;
-// Plus the signal's number, as the shell reports a process that a signal ended.
-constexpr int ExitBySignal = 128;
+enum TExitStatus : int {
+  ExitSuccess = 0,
+  ExitFailure = 1,
+  ExitWrongArguments = 2,
+  ExitCheckFoundFailures = 3,
+  // TARGET was written but lacks something SOURCE had: the log lines say what.
+  ExitTargetLacksSomething = 4,
+  // TARGET was replaced, but the system did not confirm that it is on disk.
+  ExitUnconfirmedOnDisk = 5,
+  // Plus the signal's number, as the shell reports a process that a signal ended.
+  ExitBySignal = 128,
+};
 
 constexpr const char* CannotWriteOutputText = N_("cannot write to standard output");
 
@@ -174,7 +177,7 @@ int Convert(const cli::TCommandLine& commandLine, const conversion::TConversionO
   }
   if (isatty(STDERR_FILENO)) WriteLine(stderr, conversion::RunTotalsText(*totals));
   // A picture that failed, a value emptied or the movies after damage.
-  return totals->LostAnything() ? ExitTargetLacksSomething : 0;
+  return totals->LostAnything() ? ExitTargetLacksSomething : ExitSuccess;
 }
 
 int Check(const cli::TCommandLine& commandLine, const conversion::TConversionOptions& options) {
@@ -186,17 +189,16 @@ int Check(const cli::TCommandLine& commandLine, const conversion::TConversionOpt
       failureStatus);
   if (!totals) return failureStatus;
   WriteLine(stdout, conversion::CheckTotalsText(*totals));
-  return totals->LostAnything() ? ExitCheckFoundFailures : 0;
+  return totals->LostAnything() ? ExitCheckFoundFailures : ExitSuccess;
 }
 
 int Run(const cli::TCommandLine& commandLine) {
   switch (commandLine.Action) {
-    case cli::TCommandLine::TAction::Help:
-      std::fputs(rt::Translated(cli::UsageText), stdout);
-      return 0;
+    case cli::TCommandLine::TAction::Help: std::fputs(rt::Translated(cli::UsageText), stdout); return ExitSuccess;
     case cli::TCommandLine::TAction::Version:
-      std::fputs(rt::Translated(cli::VersionText), stdout);
-      return 0;
+      std::fputs(cli::VersionLineText, stdout);
+      std::fputs(rt::Translated(cli::LicenceText), stdout);
+      return ExitSuccess;
     case cli::TCommandLine::TAction::Wrong:
       WriteError(commandLine.Error);
       WriteLine(stderr, rt::Translated(cli::TryHelpText));

@@ -15,7 +15,8 @@ namespace {
 
 iconv_t AsIconv(void* handle) { return static_cast<iconv_t>(handle); }
 
-const iconv_t NoHandle = reinterpret_cast<iconv_t>(-1);
+// iconv_open's documented failure value.
+const iconv_t NoHandle = reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr)
 
 // More than the C library maps to load any converter module.
 constexpr std::size_t ConverterLoadingRoom = std::size_t{4} << 20;
@@ -123,7 +124,8 @@ std::optional<std::string> Run(void* handle, std::string_view text, const std::s
 }  // namespace
 
 EUnknownCodePage::EUnknownCodePage(const std::string& name)
-    : Exception(rt::FormatText(rt::Translated("Unknown code page \"%s\" (iconv --list names the known ones)"), {name})) {}
+    : Exception(
+          rt::FormatText(rt::Translated("Unknown code page \"%s\" (iconv --list names the known ones)"), {name})) {}
 
 TCharsetConversion::TCharsetConversion(const std::string& to, const std::string& from)
     : ToName(to), FromName(from), Handle(OpenConversion(to, from)) {}

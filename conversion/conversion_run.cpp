@@ -6,7 +6,6 @@
 
 #include "catalog/movie.h"
 #include "catalog/movie_list.h"
-#include "runtime/filenames.h"
 #include "conversion/damaged_source.h"
 #include "conversion/emptied_values_text.h"
 #include "conversion/failure_text.h"
@@ -18,6 +17,7 @@
 #include "conversion/source_folders.h"
 #include "conversion/streamed_save.h"
 #include "conversion/system_text.h"
+#include "runtime/filenames.h"
 #include "runtime/translation.h"
 
 namespace conversion {

@@ -20,8 +20,8 @@ bool SameFile(const std::string& first, const std::string& second) {
 
 std::string DamagedCatalogLine(const std::string& source, const cat::TLoadOutcome& outcome) {
   return rt::FormatText(rt::Translated("Catalog \"%s\" is damaged at byte %s of %s; movies read before it: %s"),
-                       {source, std::to_string(outcome.CompleteEnd), std::to_string(outcome.FileSize),
-                        std::to_string(outcome.MoviesRead)});
+                        {source, std::to_string(outcome.CompleteEnd), std::to_string(outcome.FileSize),
+                         std::to_string(outcome.MoviesRead)});
 }
 
 void RefuseSavingOverDamagedSource(const std::string& source, const std::string& target,

@@ -35,7 +35,8 @@ std::string EmptiedValuesLine(const cat::TEmptiedValues& emptied, const TCodePag
                            emptied.Count),
       {tag, type, GroupedNumber(emptied.Count), std::to_string(emptied.FirstMovieNumber),
        codePage.Shown(emptied.FirstValue)});
-  if (emptied.DefaultEmptied) line += rt::FormatText(rt::Translated("; so was its default value \"%s\""), {defaultValue});
+  if (emptied.DefaultEmptied)
+    line += rt::FormatText(rt::Translated("; so was its default value \"%s\""), {defaultValue});
   return line;
 }
 

@@ -33,7 +33,8 @@ bool IsLinked(const cat::TMovie& movie) { return !movie.PictureData && !movie.Pi
 
 std::string SharedTailText(const std::string& path) {
   return rt::FormatText(
-      rt::Translated("Several pictures with different paths end in the file \"%s\"; it is stored for none of them"), {path});
+      rt::Translated("Several pictures with different paths end in the file \"%s\"; it is stored for none of them"),
+      {path});
 }
 
 std::vector<std::optional<TResolvedPicture>> ResolvePictures(const cat::TMovieList& list,

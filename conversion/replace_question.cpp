@@ -26,7 +26,8 @@ std::string ReplaceQuestionText(const std::string& target) {
 
 std::string InPlaceQuestionText(const std::string& target) {
   return rt::FormatText(
-      rt::Translated("Convert \"%s\" in place? Its linked pictures' paths will be replaced by the pictures themselves."),
+      rt::Translated(
+          "Convert \"%s\" in place? Its linked pictures' paths will be replaced by the pictures themselves."),
       {target});
 }
 

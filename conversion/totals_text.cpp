@@ -20,8 +20,8 @@ std::string NameRulesAndEmptiedText(const TConversionTotals& totals) {
   std::string text;
   // One English text for both: other languages agree the participle with the count.
   if (totals.FoundByNameRules > 0) {
-    text += Counted(totals.FoundByNameRules, rt::TranslatedPlural(", %s found by name rules", ", %s found by name rules",
-                                                                  totals.FoundByNameRules));
+    text += Counted(totals.FoundByNameRules, rt::TranslatedPlural(", %s found by name rules",
+                                                                  ", %s found by name rules", totals.FoundByNameRules));
   }
   if (totals.EmptiedValues > 0) {
     text += Counted(totals.EmptiedValues,
@@ -45,17 +45,19 @@ std::string GroupedNumber(std::int64_t number) {
 }
 
 std::string RunTotalsText(const TConversionTotals& totals) {
-  return rt::FormatText(rt::TranslatedPlural("%s picture stored, %s failed", "%s pictures stored, %s failed", totals.Stored),
-                        {GroupedNumber(totals.Stored), GroupedNumber(totals.Failed)}) +
+  return rt::FormatText(
+             rt::TranslatedPlural("%s picture stored, %s failed", "%s pictures stored, %s failed", totals.Stored),
+             {GroupedNumber(totals.Stored), GroupedNumber(totals.Failed)}) +
          NameRulesAndEmptiedText(totals) + DamageNote(totals.SourceLoad);
 }
 
 std::string CheckTotalsText(const TConversionTotals& totals) {
-  return rt::FormatText(rt::Translated("%s, %s: %s would be stored, %s would fail, %s already stored"),
-                        {Counted(totals.Movies, rt::TranslatedPlural("%s movie", "%s movies", totals.Movies)),
-                         Counted(totals.LinkedPictures,
-                                 rt::TranslatedPlural("%s linked picture", "%s linked pictures", totals.LinkedPictures)),
-                         GroupedNumber(totals.Stored), GroupedNumber(totals.Failed), GroupedNumber(totals.AlreadyStored)}) +
+  return rt::FormatText(
+             rt::Translated("%s, %s: %s would be stored, %s would fail, %s already stored"),
+             {Counted(totals.Movies, rt::TranslatedPlural("%s movie", "%s movies", totals.Movies)),
+              Counted(totals.LinkedPictures,
+                      rt::TranslatedPlural("%s linked picture", "%s linked pictures", totals.LinkedPictures)),
+              GroupedNumber(totals.Stored), GroupedNumber(totals.Failed), GroupedNumber(totals.AlreadyStored)}) +
          NameRulesAndEmptiedText(totals) + DamageNote(totals.SourceLoad);
 }
 

@@ -3,6 +3,13 @@
 # tree, or scripts/build-package.sh.
 include(GNUInstallDirs)
 
+# The version is written in one place, the project() line: these files get
+# it from there.
+set(configured_dir ${CMAKE_BINARY_DIR}/packaging)
+foreach(file vrb-import.1 import_images.1 org.imagesimport.import_images.metainfo.xml changelog)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/${file}.in ${configured_dir}/${file} @ONLY)
+endforeach()
+
 install(TARGETS vrb-import RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # Debian ships manual pages compressed; -n keeps the archive free of the
@@ -14,19 +21,18 @@ if(BUILD_GUI)
 endif()
 set(compressed_pages)
 foreach(page ${manual_pages})
-  set(compressed ${CMAKE_BINARY_DIR}/packaging/${page}.gz)
+  set(compressed ${configured_dir}/${page}.gz)
   add_custom_command(OUTPUT ${compressed}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging
-    COMMAND ${GZIP_PROGRAM} -9 -n -c ${CMAKE_CURRENT_LIST_DIR}/${page} > ${compressed}
-    DEPENDS ${CMAKE_CURRENT_LIST_DIR}/${page}
+    COMMAND ${GZIP_PROGRAM} -9 -n -c ${configured_dir}/${page} > ${compressed}
+    DEPENDS ${configured_dir}/${page}
     VERBATIM)
   list(APPEND compressed_pages ${compressed})
 endforeach()
 install(FILES ${compressed_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # The pages in German and French: po4a puts po/man/LANG.po's paragraphs into
-# the English pages' layout. A paragraph without its translation stays
-# English; the translations' check fails on it.
+# the English pages' layout, and the version goes in as above. A paragraph
+# without its translation stays English; the translations' check fails on it.
 find_program(PO4A_TRANSLATE_PROGRAM po4a-translate REQUIRED)
 file(STRINGS ${PROJECT_SOURCE_DIR}/po/LINGUAS manual_languages)
 foreach(language ${manual_languages})
@@ -37,10 +43,12 @@ foreach(language ${manual_languages})
     set(compressed ${folder}/${page}.gz)
     add_custom_command(OUTPUT ${compressed}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
-      COMMAND ${PO4A_TRANSLATE_PROGRAM} --format man --master ${CMAKE_CURRENT_LIST_DIR}/${page} --po ${catalog}
-        --master-charset UTF-8 --localized-charset UTF-8 --keep 0 --localized ${folder}/${page}
+      COMMAND ${PO4A_TRANSLATE_PROGRAM} --format man --master ${CMAKE_CURRENT_LIST_DIR}/${page}.in --po ${catalog}
+        --master-charset UTF-8 --localized-charset UTF-8 --keep 0 --localized ${folder}/${page}.in
+      COMMAND ${CMAKE_COMMAND} -DINPUT=${folder}/${page}.in -DOUTPUT=${folder}/${page}
+        -DPROJECT_VERSION=${PROJECT_VERSION} -P ${CMAKE_CURRENT_LIST_DIR}/configure_page.cmake
       COMMAND ${GZIP_PROGRAM} -9 -n -c ${folder}/${page} > ${compressed}
-      DEPENDS ${CMAKE_CURRENT_LIST_DIR}/${page} ${catalog}
+      DEPENDS ${CMAKE_CURRENT_LIST_DIR}/${page}.in ${catalog} ${CMAKE_CURRENT_LIST_DIR}/configure_page.cmake
       VERBATIM)
     list(APPEND compressed_pages ${compressed})
     list(APPEND translated_pages ${compressed})
@@ -50,7 +58,7 @@ endforeach()
 add_custom_target(manual_pages ALL DEPENDS ${compressed_pages})
 
 if(BUILD_GUI)
-  install(FILES ${CMAKE_CURRENT_LIST_DIR}/org.imagesimport.import_images.metainfo.xml
+  install(FILES ${configured_dir}/org.imagesimport.import_images.metainfo.xml
     DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 endif()
 
@@ -60,11 +68,10 @@ install(FILES ${CMAKE_CURRENT_LIST_DIR}/vrb-import.bash-completion
 # The licence and the changelog where Debian keeps them; a native package's
 # changelog is changelog.gz.
 set(package_doc_dir ${CMAKE_INSTALL_DATADIR}/doc/images-import)
-set(compressed_changelog ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
+set(compressed_changelog ${configured_dir}/changelog.gz)
 add_custom_command(OUTPUT ${compressed_changelog}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging
-  COMMAND ${GZIP_PROGRAM} -9 -n -c ${CMAKE_CURRENT_LIST_DIR}/changelog > ${compressed_changelog}
-  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/changelog
+  COMMAND ${GZIP_PROGRAM} -9 -n -c ${configured_dir}/changelog > ${compressed_changelog}
+  DEPENDS ${configured_dir}/changelog
   VERBATIM)
 add_custom_target(package_changelog ALL DEPENDS ${compressed_changelog})
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${compressed_changelog} DESTINATION ${package_doc_dir})

@@ -103,8 +103,7 @@ inline constexpr const char* CurrentFolderRemovedText = N_("The current folder h
 inline constexpr const char* NotRegularFileText = N_("Not a regular file");
 // Why a save gave up at the last moment: the file at the target's name is
 // no longer the one whose owner and permissions the new file was given.
-inline constexpr const char* TargetReplacedMeanwhileText =
-    N_("It was replaced by another file during the save");
+inline constexpr const char* TargetReplacedMeanwhileText = N_("It was replaced by another file during the save");
 
 // The system's description of errno value `errorNumber` (strerror), with
 // trailing blanks, line breaks and full stops removed. In the language of

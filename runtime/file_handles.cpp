@@ -46,7 +46,8 @@ TOpenedFile OpenForReading(const std::string& fileName, bool regularOnly) {
   const int handle = open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (handle < 0) {
     const int error = errno;
-    if (IsSpecialWhereRegularWanted(fileName, regularOnly)) FailOpen(fileName, Translated(NotRegularFileText), handle, 0);
+    if (IsSpecialWhereRegularWanted(fileName, regularOnly))
+      FailOpen(fileName, Translated(NotRegularFileText), handle, 0);
     FailOpen(fileName, error, handle);
   }
 

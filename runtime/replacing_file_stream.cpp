@@ -1,3 +1,5 @@
+#include "runtime/replacing_file_stream.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -13,10 +15,10 @@
 
 #include "runtime/exceptions.h"
 #include "runtime/file_attributes.h"
+#include "runtime/file_stream.h"
 #include "runtime/filenames.h"
 #include "runtime/owned_handle.h"
 #include "runtime/save_target.h"
-#include "runtime/streams.h"
 
 namespace rt {
 

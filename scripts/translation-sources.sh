@@ -16,7 +16,7 @@ extract_gettext_texts() {
 }
 
 # The manual pages' paragraphs merged into the po4a catalog $1 (po/man/LANG.po).
-manual_pages="packaging/vrb-import.1 packaging/import_images.1"
+manual_pages="packaging/vrb-import.1.in packaging/import_images.1.in"
 extract_manual_texts() {
   local masters=() page
   for page in $manual_pages; do masters+=(-m "$repo/$page"); done

@@ -48,7 +48,7 @@ sed -i 's|QT_TRANSLATE_NOOP("window", "Stop")|QT_TRANSLATE_NOOP("window", "Halt"
 expect fail "on a new window text"
 
 copy
-sed -i 's/^the file has no bytes\.$/the file holds no bytes./' "$work/repo/packaging/vrb-import.1"
+sed -i 's/^the file has no bytes\.$/the file holds no bytes./' "$work/repo/packaging/vrb-import.1.in"
 expect fail "on a changed paragraph of a manual page"
 
 echo "translations checker: passed"

@@ -2,6 +2,7 @@
 // What the desktop program calls itself.
 
 #include <QtGlobal>
+#include "project_version.h"
 
 class QIcon;
 
@@ -14,7 +15,7 @@ inline constexpr int ApplicationIconSizes[] = {16, 32, 48, 64, 128, 256};
 // In the window's language: Tr(ApplicationTitle).
 inline constexpr const char* ApplicationTitle = QT_TRANSLATE_NOOP("window", "Images import for Vornique Reelbook");
 inline constexpr const char* ApplicationName = "import_images";
-inline constexpr const char* ApplicationVersion = "1.0.0.2";
+inline constexpr const char* ApplicationVersion = IMAGES_IMPORT_VERSION;
 // The folder of the settings file under the user's configuration folder.
 inline constexpr const char* SettingsOrganization = "images-import";
 

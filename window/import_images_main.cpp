@@ -13,22 +13,29 @@
 #include <optional>
 
 #include "controls/ZelCommon.h"
+#include "conversion/interrupt_signals.h"
 #include "runtime/exceptions.h"
 #include "runtime/filenames.h"
 #include "window/application_identity.h"
-#include "conversion/interrupt_signals.h"
 #include "window/main_form.h"
 #include "window/window_language.h"
 
 namespace {
+
+// The statuses the program sets itself; otherwise the event loop's.
+enum TExitStatus : int {
+  ExitWrongArguments = 2,
+  // Plus the signal's number, as the shell reports a process that a signal ended.
+  ExitBySignal = 128,
+};
 
 void DescribeOptions(QCommandLineParser& parser) {
   parser.setApplicationDescription(window::Tr(window::ApplicationTitle));
   parser.addHelpOption();
   parser.addVersionOption();
   parser.addPositionalArgument(window::Tr(QT_TRANSLATE_NOOP("window", "FILE")),
-                              window::Tr(QT_TRANSLATE_NOOP("window", "The source catalog (.vrb) to start with.")),
-                              window::Tr(QT_TRANSLATE_NOOP("window", "[FILE]")));
+                               window::Tr(QT_TRANSLATE_NOOP("window", "The source catalog (.vrb) to start with.")),
+                               window::Tr(QT_TRANSLATE_NOOP("window", "[FILE]")));
 }
 
 // The usage and the version need no display (over ssh, on a console): asked
@@ -85,9 +92,10 @@ int main(int argc, char* argv[]) {
   parser.process(application);
   if (parser.positionalArguments().size() > 1) {
     const QString text = window::Tr(QT_TRANSLATE_NOOP("window", "one FILE at most")) + "\n" +
-                         window::Tr(QT_TRANSLATE_NOOP("window", "Try 'import_images --help' for more information.")) + "\n";
+                         window::Tr(QT_TRANSLATE_NOOP("window", "Try 'import_images --help' for more information.")) +
+                         "\n";
     std::fputs(("import_images: " + text).toUtf8().constData(), stderr);
-    return 2;
+    return ExitWrongArguments;
   }
 
   window::TMainForm MainForm;
@@ -107,6 +115,5 @@ int main(int argc, char* argv[]) {
   if (!parser.positionalArguments().isEmpty()) MainForm.ChooseSource(SourceArgument(argc, argv, parser));
   MainForm.show();
   const int status = application.exec();
-  // As the shell reports a program that the signal ended.
-  return conversion::CaughtInterruptSignal() != 0 ? 128 + conversion::CaughtInterruptSignal() : status;
+  return conversion::CaughtInterruptSignal() != 0 ? ExitBySignal + conversion::CaughtInterruptSignal() : status;
 }

@@ -27,11 +27,11 @@
 #include "window/form_scale.h"
 #include "window/handler_boundary.h"
 #include "window/message_boxes.h"
-#include "window/window_language.h"
 #include "window/progress_display.h"
 #include "window/replace_question_box.h"
 #include "window/running_controls.h"
 #include "window/target_suggestion.h"
+#include "window/window_language.h"
 #include "window/window_placement.h"
 #include "window/wrapped_label.h"
 

@@ -35,7 +35,9 @@ public:
 
   void edtSourceButtonClick(QObject* sender);
   void edtTargetButtonClick(QObject* sender);
-  // Start; during a run the same button is Stop.
+  // Start; during a run the same button is Stop. The button is btnTarget
+  // although it starts the run, not chooses the target: the controls keep
+  // the names the form has always had.
   void btnTargetClick();
   // A run is under way; the window meanwhile takes only Stop and a close.
   bool Running() const { return RunUnderWay; }

@@ -51,8 +51,8 @@ std::string BackupKeptText(const std::string& backup) {
 
 void ShowFinishedBox(QWidget* parent, const conversion::TConversionTotals& totals) {
   const QMessageBox::Icon icon = totals.LostAnything() ? QMessageBox::Warning : QMessageBox::Information;
-  TScreenCentredBox box(icon, Tr(InformationCaption), rt::Translated(conversion::ConversionFinishedText), QMessageBox::Ok,
-                        parent);
+  TScreenCentredBox box(icon, Tr(InformationCaption), rt::Translated(conversion::ConversionFinishedText),
+                        QMessageBox::Ok, parent);
   box.setInformativeText(QString::fromStdString(FinishedTotalsText(totals)));
   box.setDefaultButton(QMessageBox::Ok);
   box.setEscapeButton(QMessageBox::Ok);

@@ -9,7 +9,8 @@ namespace window {
 std::optional<QString> SaveTargetRefusal(const QString& path) {
   const QFileInfo target(path);
   const QFileInfo folder(target.absolutePath());
-  if (!folder.isDir()) return Tr(QT_TRANSLATE_NOOP("window", "The folder \"%1\" does not exist.")).arg(folder.filePath());
+  if (!folder.isDir())
+    return Tr(QT_TRANSLATE_NOOP("window", "The folder \"%1\" does not exist.")).arg(folder.filePath());
   if (!target.exists()) return std::nullopt;
   // No write permission bit counts as read-only even for a user, such as
   // root, whom the system would let write it.

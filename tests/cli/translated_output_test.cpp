@@ -29,11 +29,11 @@ enum class TLanguage { English, German, French };
 struct TTexts {
   std::string MissingPicture;  // %F: the folder
   std::string Finished;
-  std::string Damaged;         // %F, %B: byte of the damage, %S: size, and the movies read: 7
-  std::string DamagedTotals;   // the same, grouped in thousands
+  std::string Damaged;        // %F, %B: byte of the damage, %S: size, and the movies read: 7
+  std::string DamagedTotals;  // the same, grouped in thousands
   std::string Emptied;
   std::string UsageError;
-  std::string HelpStart;       // the usage's first word
+  std::string HelpStart;  // the usage's first word
 };
 
 const TTexts English = {
@@ -90,12 +90,14 @@ const TTexts& TextsOf(TLanguage language) {
 std::string Grouped(std::int64_t number, TLanguage language) {
   std::string digits = std::to_string(number);
   const std::string separator = language == TLanguage::German ? "." : language == TLanguage::French ? "\u202F" : ",";
-  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<std::size_t>(at), separator);
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+    digits.insert(static_cast<std::size_t>(at), separator);
   return digits;
 }
 
 std::string Replaced(std::string text, const std::string& placeholder, const std::string& value) {
-  for (std::size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + value.size())) {
+  for (std::size_t at = text.find(placeholder); at != std::string::npos;
+       at = text.find(placeholder, at + value.size())) {
     text.replace(at, placeholder.size(), value);
   }
   return text;
@@ -158,8 +160,9 @@ TEST_P(TranslatedOutput, DamagedCatalog) {
   const auto withNumbers = [&](std::string text, bool grouped) {
     const TLanguage language = grouped ? GetParam().Language : TLanguage::English;
     text = Replaced(text, "%B", grouped ? Grouped(damaged.CompleteEnd, language) : std::to_string(damaged.CompleteEnd));
-    text = Replaced(text, "%S", grouped ? Grouped(static_cast<std::int64_t>(damaged.Bytes.size()), language)
-                                        : std::to_string(damaged.Bytes.size()));
+    text = Replaced(text, "%S",
+                    grouped ? Grouped(static_cast<std::int64_t>(damaged.Bytes.size()), language)
+                            : std::to_string(damaged.Bytes.size()));
     return Replaced(text, "%F", folder / "");
   };
   const std::string line = withNumbers(Texts().Damaged, false);
@@ -212,7 +215,8 @@ TEST_P(TranslatedOutput, Help) {
 INSTANTIATE_TEST_SUITE_P(Environments, TranslatedOutput, testing::ValuesIn(Environments),
                          [](const testing::TestParamInfo<TEnvironment>& info) {
                            std::string name;
-                           for (const char c : std::string(info.param.Name)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           for (const char c : std::string(info.param.Name))
+                             name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                            return name;
                          });
 

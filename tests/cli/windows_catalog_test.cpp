@@ -243,8 +243,8 @@ TEST(WindowsCatalog, TheSystemsReasonIsConvertedFromTheLocalesEncodingOnce) {
   // other picture's reads fail with EINVAL through the preloaded library.
   folder.Write("source.vrb", support::Catalog41({{1, "L", "T", std::string("a\0b.jpg", 7), {}},
                                                   {2, "L", "T", "unreadable.jpg", {}}}));
-  const std::string opening = "Film Nr=1, Kennung=\"L\", Titel=\"T\", Bild=\"a\\x00b.jpg\" : Datei \"" + folder /
-                              "a\\x00b.jpg\" kann nicht ge\u00F6ffnet werden. ";
+  const std::string opening = "Film Nr=1, Kennung=\"L\", Titel=\"T\", Bild=\"a\\x00b.jpg\" : Datei \"" +
+                              folder / "a\\x00b.jpg\" kann nicht ge\u00F6ffnet werden. ";
   const std::string reading = "Film Nr=2, Kennung=\"L\", Titel=\"T\", Bild=\"unreadable.jpg\" : ";
   const std::string linkKept = "; die Verkn\u00FCpfung bleibt";
   const struct {
@@ -256,12 +256,12 @@ TEST(WindowsCatalog, TheSystemsReasonIsConvertedFromTheLocalesEncodingOnce) {
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.Locale);
-    const auto result = RunProgram(
-        "/usr/bin/env",
-        {"LD_PRELOAD=" READ_FAULT_SHIM_PATH, "ASAN_OPTIONS=verify_asan_link_order=0",
-         "READ_FAULT_FILE=" + folder / "unreadable.jpg", "READ_FAULT_OFFSET=0", "READ_FAULT_KIND=einval",
-         "LC_ALL=" + std::string(row.Locale), "LANGUAGE=", Program, "--check", folder / "source.vrb"},
-        "/", std::chrono::seconds(30));
+    const auto result =
+        RunProgram("/usr/bin/env",
+                   {"LD_PRELOAD=" READ_FAULT_SHIM_PATH, "ASAN_OPTIONS=verify_asan_link_order=0",
+                    "READ_FAULT_FILE=" + folder / "unreadable.jpg", "READ_FAULT_OFFSET=0", "READ_FAULT_KIND=einval",
+                    "LC_ALL=" + std::string(row.Locale), "LANGUAGE=", Program, "--check", folder / "source.vrb"},
+                   "/", std::chrono::seconds(30));
     EXPECT_EQ(3, result.ExitCode);
     // A read the system refused keeps the picture's link.
     const std::string expected = row.Opening + row.Reason + "\n" + row.Reading + row.Reason + row.LinkKept + "\n";

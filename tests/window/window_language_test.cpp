@@ -15,14 +15,14 @@
 #include <cstdlib>
 #include <map>
 
+#include "support/movie_bytes.h"
+#include "support/temp_folder.h"
 #include "window/file_dialog.h"
 #include "window/first_start.h"
 #include "window/main_form.h"
 #include "window/message_boxes.h"
 #include "window/modal_box.h"
 #include "window/window_language.h"
-#include "support/movie_bytes.h"
-#include "support/temp_folder.h"
 
 namespace {
 
@@ -43,7 +43,8 @@ const std::map<QString, TWindowTexts> Texts = {
       "Conversion finished successfully", "1 picture stored, 1 failed; the log lists them", "Information",
       "A conversion is running. Stop it? The target is then left as it was.", "Yes", "No", "Open", "Cancel"}},
     {"de",
-     {"Bildimport f\u00FCr Vornique Reelbook", "Quelldatei", "Zieldatei (darf dieselbe sein, wird aber nicht empfohlen)",
+     {"Bildimport f\u00FCr Vornique Reelbook", "Quelldatei",
+      "Zieldatei (darf dieselbe sein, wird aber nicht empfohlen)",
       "Dieses Programm wandelt alle verkn\u00FCpften Bilder eines Katalogs in gespeicherte Bilder um", "Start",
       "Film Nr=2, Kennung=\"A2\", Titel=\"Lost\", Bild=\"missing.jpg\" : Datei \"%1missing.jpg\" kann nicht "
       "ge\u00F6ffnet werden. Datei oder Verzeichnis nicht gefunden",
@@ -51,14 +52,16 @@ const std::map<QString, TWindowTexts> Texts = {
       "Information", "Eine Umwandlung l\u00E4uft. Anhalten? Das Ziel bleibt dann, wie es war.", "Ja", "Nein",
       "\u00D6ffnen", "Abbrechen"}},
     {"fr",
-     {"Import d'images pour Vornique Reelbook", "Fichier source", "Fichier cible (peut \u00EAtre le m\u00EAme, mais "
+     {"Import d'images pour Vornique Reelbook", "Fichier source",
+      "Fichier cible (peut \u00EAtre le m\u00EAme, mais "
       "d\u00E9conseill\u00E9)",
       "Ce programme convertit toutes les images li\u00E9es d'un catalogue en images stock\u00E9es", "D\u00E9marrer",
       "Film n\u00B0=2, \u00E9tiquette=\"A2\", titre=\"Lost\", image=\"missing.jpg\" : Impossible d'ouvrir le fichier "
       "\"%1missing.jpg\". Aucun fichier ou dossier de ce type",
-      "Conversion termin\u00E9e avec succ\u00E8s", "1 image stock\u00E9e, 1 en \u00E9chec ; le journal les \u00E9num\u00E8re",
-      "Information", "Une conversion est en cours. L'arr\u00EAter ? La cible reste alors telle qu'elle \u00E9tait.", "Oui",
-      "Non", "Ouvrir", "Annuler"}},
+      "Conversion termin\u00E9e avec succ\u00E8s",
+      "1 image stock\u00E9e, 1 en \u00E9chec ; le journal les \u00E9num\u00E8re", "Information",
+      "Une conversion est en cours. L'arr\u00EAter ? La cible reste alors telle qu'elle \u00E9tait.", "Oui", "Non",
+      "Ouvrir", "Annuler"}},
 };
 
 QString WithoutMnemonic(QString text) { return text.remove('&'); }
@@ -91,7 +94,8 @@ private slots:
   void RunAndFinishedBox() {
     support::TTempFolder folder;
     folder.Write("cover.jpg", {'J', 'P', 'G'});
-    folder.Write("source.vrb", support::Catalog41({{1, "A1", "Found", "cover.jpg", {}}, {2, "A2", "Lost", "missing.jpg", {}}}));
+    folder.Write("source.vrb",
+                 support::Catalog41({{1, "A1", "Found", "cover.jpg", {}}, {2, "A2", "Lost", "missing.jpg", {}}}));
     window::TMainForm form;
     form.show();
     form.edtSource->SetText(QString::fromStdString(folder / "source.vrb"));
