@@ -12,6 +12,8 @@
 
 // Marks a constant for extraction; it is translated where it is used.
 #define N_(text) text
+// The same for a text meant in `context`, for TranslatedInContext.
+#define NC_(context, text) text
 
 namespace rt {
 
