@@ -43,10 +43,11 @@ std::string FinishedTotalsText(const conversion::TConversionTotals& totals) {
 }
 
 std::string BackupKeptText(const std::string& backup) {
-  // The name's bytes as they are, which need not be UTF-8.
-  std::string text = "\n" + Tr(QT_TRANSLATE_NOOP("window", "The replaced file was kept as \"%1\".")).toStdString();
+  // The name's bytes as they are, which need not be UTF-8. Appended piece
+  // by piece: g++ 12 at -O3 warns falsely (-Wrestrict) on "\n" + string.
+  std::string text = Tr(QT_TRANSLATE_NOOP("window", "The replaced file was kept as \"%1\".")).toStdString();
   if (const std::size_t at = text.find("%1"); at != std::string::npos) text.replace(at, 2, backup);
-  return text;
+  return std::string(1, '\n').append(text);
 }
 
 void ShowFinishedBox(QWidget* parent, const conversion::TConversionTotals& totals) {
