@@ -133,10 +133,13 @@ for language in de fr; do
     MANWIDTH=80 man -l "$file" 2>/dev/null | grep -q "^${!heading}" || fail "man $language $page renders no ${!heading} section"
   done
   finished=finished_$language
-  last=$(cd "$work" && LC_ALL=${language}_${language^^}.UTF-8 LANGUAGE= vrb-import sample.vrb translated.vrb 2>&1 | tail -n 1)
+  # The sample's missing picture makes the status 4; the last line is the point here.
+  (cd "$work" && LC_ALL=${language}_${language^^}.UTF-8 LANGUAGE= vrb-import sample.vrb translated.vrb >"$work/$language.out" 2>&1) || true
+  last=$(tail -n 1 "$work/$language.out")
   [[ $last == "${!finished}" ]] || fail "under ${language}_${language^^}.UTF-8 the conversion ended with: $last"
 done
-last=$(cd "$work" && LC_ALL=en_US.UTF-8 LANGUAGE= vrb-import sample.vrb translated.vrb 2>&1 | tail -n 1)
+(cd "$work" && LC_ALL=en_US.UTF-8 LANGUAGE= vrb-import sample.vrb translated.vrb >"$work/en.out" 2>&1) || true
+last=$(tail -n 1 "$work/en.out")
 [[ $last == "Conversion finished successfully" ]] || fail "under en_US.UTF-8 the conversion ended with: $last"
 
 apt_get remove "$package" >/dev/null
