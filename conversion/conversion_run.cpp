@@ -7,6 +7,7 @@
 #include "catalog/movie.h"
 #include "catalog/movie_list.h"
 #include "runtime/filenames.h"
+#include "runtime/streams.h"
 #include "conversion/damaged_source.h"
 #include "conversion/emptied_values_text.h"
 #include "conversion/failure_text.h"
@@ -178,6 +179,11 @@ TConversionTotals RunConversion(const std::string& sourcePath, const std::string
   stopWhenRequested();
   save.Commit();
   return totals;
+}
+
+void CheckConversionTarget(const std::string& sourcePath, const std::string& targetPath) {
+  const std::string source = rt::ResolvedFileName(sourcePath);
+  rt::CheckReplaceableTarget(rt::ResolvedFileName(targetPath, SourceFoldersOf(source).Given));
 }
 
 TConversionTotals CheckConversion(const std::string& sourcePath, const TConversionEvents& events,

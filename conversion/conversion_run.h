@@ -67,6 +67,11 @@ std::string ConversionStoppedText(const std::string& target);
 TConversionTotals RunConversion(const std::string& sourcePath, const std::string& targetPath,
                                 const TConversionEvents& events, const TConversionOptions& options = {});
 
+// Fails as RunConversion(sourcePath, targetPath, ...) would fail when it
+// comes to create the target, without loading the source: an empty
+// target, one in a folder that is missing or not writable, a folder.
+void CheckConversionTarget(const std::string& sourcePath, const std::string& targetPath);
+
 // What RunConversion would report, without keeping picture bytes and
 // without writing: the same log lines, progress and totals (Stored counts
 // the pictures that would be stored), and before each picture that a name

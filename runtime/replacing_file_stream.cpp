@@ -267,15 +267,36 @@ private:
   int Handle;
 };
 
+// The file that saving to `targetFileName` replaces, once it is known to be
+// replaceable; the name's lexical form is only for messages, the file
+// replaced is the one that open() would find under the name as given.
+std::string ReplaceableTarget(const std::string& targetFileName, const std::string& reportedPath) {
+  if (reportedPath.empty()) throw EFCreateError(reportedPath, SystemErrorText(ENOENT));
+  std::string targetPath = ResolveTarget(AbsoluteName(targetFileName, GetCurrentDir()), reportedPath);
+  CheckReplaceable(targetPath, reportedPath);
+  return targetPath;
+}
+
 }  // namespace
+
+void CheckReplaceableTarget(const std::string& targetFileName) {
+  const std::string reportedPath = ExpandFileName(targetFileName);
+  const std::string folder = SplitAtLastSlash(ReplaceableTarget(targetFileName, reportedPath)).Folder;
+  // An unnamed file is what the temporary would be, asked of the folder's
+  // own file system, and leaves nothing behind.
+  const int handle = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, TemporaryMode);
+  if (handle >= 0) {
+    close(handle);
+    return;
+  }
+  // File systems without unnamed files say so with one of these.
+  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) throw EFCreateError(reportedPath, SystemErrorText(errno));
+  if (access(folder.c_str(), W_OK | X_OK) != 0) throw EFCreateError(reportedPath, SystemErrorText(errno));
+}
 
 TReplacingFileStream::TReplacingFileStream(const std::string& targetFileName, std::string_view contentStart)
     : ReportedPath(ExpandFileName(targetFileName)) {
-  if (ReportedPath.empty()) throw EFCreateError(ReportedPath, SystemErrorText(ENOENT));
-  // The lexical form is only for messages; the file replaced is the one
-  // that open() would find under the name as given.
-  TargetPath = ResolveTarget(AbsoluteName(targetFileName, GetCurrentDir()), ReportedPath);
-  CheckReplaceable(TargetPath, ReportedPath);
+  TargetPath = ReplaceableTarget(targetFileName, ReportedPath);
   ModeOfNewFile = NewFileMode();
   TTemporaryFile file(CreateTemporaryBeside(TargetPath, ReportedPath));
   RemoveStaleTemporaries(TargetPath, file.Path, contentStart);

@@ -202,6 +202,12 @@ private:
   bool Committed = false;
 };
 
+// Fails as creating a TReplacingFileStream for `targetFileName` would,
+// before anything is written: a name that is empty, a folder, in a folder
+// that is missing or where no file can be created, a file that cannot be
+// replaced. Creates nothing that stays.
+void CheckReplaceableTarget(const std::string& targetFileName);
+
 // A regular file opened to be read whole, unbuffered: one size query, then
 // reads straight into the caller's storage, whole or in pieces as a copy
 // (CopyFrom) asks for them. Opening never blocks on FIFOs or devices:
