@@ -190,7 +190,10 @@ TConversionTotals CheckConversion(const std::string& sourcePath, const TConversi
                                   const TConversionOptions& options) {
   const TLoadedSource source = LoadSource(sourcePath, events, options.CodePage);
   const TWalk walk{events, options, ResolvePictures(*source.List, source.Folders, options), true};
-  return VisitMovies(*source.List, walk, [&](cat::TMovie&, const std::string& path) { ExaminePicture(path); }, {});
+  return VisitMovies(*source.List, walk, [&](cat::TMovie&, const std::string& path) { ExaminePicture(path); },
+                     [&](cat::TMovie&, bool) {
+                       if (events.StopRequested && events.StopRequested()) throw EConversionStopped(CheckStoppedText);
+                     });
 }
 
 std::string ConversionStoppedText(const std::string& target) {

@@ -50,6 +50,7 @@ struct TConversionEvents {
 };
 
 class EConversionStopped : public rt::Exception { using Exception::Exception; };
+inline constexpr const char* CheckStoppedText = "Check stopped";
 // "Conversion stopped; TARGET was not changed", with the target's name
 std::string ConversionStoppedText(const std::string& target);
 
@@ -78,7 +79,8 @@ void CheckConversionTarget(const std::string& sourcePath, const std::string& tar
 // rule found, PictureFoundLine. Each picture file is opened and its first
 // bytes read, so a read failure further into a file, or a file that
 // changes before the conversion, is found only by the conversion. Load
-// failures leave as in RunConversion.
+// failures leave as in RunConversion; a stop asked for between movies
+// leaves as EConversionStopped with CheckStoppedText.
 TConversionTotals CheckConversion(const std::string& sourcePath, const TConversionEvents& events,
                                   const TConversionOptions& options = {});
 

@@ -7,18 +7,20 @@ add_library(mainwindow STATIC
   browse_file.cpp
   busy_guard.cpp
   dropped_catalog.cpp
-  event_pump.cpp
   field_file_name.cpp
   file_dialog.cpp
   folder_glyph.cpp
   form_anchors.cpp
   form_scale.cpp
   form_settings.cpp
+  conversion_thread.cpp
   interval_throttle.cpp
+  log_file.cpp
   main_form.cpp
   main_form.ui
   message_boxes.cpp
   progress_display.cpp
+  run_log_lines.cpp
   running_controls.cpp
   save_target_check.cpp
   target_suggestion.cpp

@@ -6,28 +6,31 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScreen>
-#include <QScopeGuard>
+#include <QShortcut>
+#include <QToolButton>
 #include <algorithm>
+#include <memory>
 #include <optional>
+#include <utility>
 
 #include "conversion/conversion_run.h"
 #include "conversion/default_code_page.h"
 #include "conversion/totals_text.h"
 #include "tool/application_identity.h"
 #include "tool/browse_file.h"
-#include "tool/busy_guard.h"
 #include "tool/dropped_catalog.h"
-#include "tool/event_pump.h"
 #include "tool/folder_glyph.h"
 #include "tool/form_scale.h"
 #include "tool/handler_boundary.h"
+#include "tool/log_file.h"
 #include "tool/message_boxes.h"
-#include "tool/progress_display.h"
-#include "tool/running_controls.h"
+#include "tool/run_log_lines.h"
 #include "tool/target_suggestion.h"
 #include "tool/window_placement.h"
 #include "tool/wrapped_label.h"
@@ -39,6 +42,12 @@ namespace {
 constexpr const char* CatalogFilter = "Reelbook catalogs (*.vrb)";
 constexpr const char* AllFilesFilter = "All files (*)";
 constexpr const char* CatalogSuffix = "vrb";
+constexpr const char* TextFilter = "Text files (*.txt)";
+constexpr const char* TextSuffix = "txt";
+constexpr const char* SaveLogCaption = "Save log…";
+const QKeySequence SaveLogKey(Qt::CTRL | Qt::Key_S);
+constexpr const char* SourceButtonHint = "Choose the source catalog (Alt+Down)";
+constexpr const char* TargetButtonHint = "Choose the target file (Alt+Down)";
 // The design's margin between a control and the window's edge.
 constexpr int DesignMargin = 8;
 
@@ -55,8 +64,12 @@ QString FolderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
 
 }  // namespace
 
-TMainForm::TMainForm(QWidget* parent) : QWidget(parent), EventPumpIntervalMs(TProgressDisplay::RepaintIntervalMs) {
+TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
   setupUi(this);
+  // Alt and the underlined letter of a field's caption reach the field;
+  // before the captions are fitted, which measure them without the '&'.
+  lblSource->setBuddy(edtSource->InnerEdit());
+  lblTarget->setBuddy(edtTarget->InnerEdit());
   setWindowTitle(ApplicationTitle);
   setWindowIcon(ApplicationIcon());
   setBackgroundRole(QPalette::Button);
@@ -74,12 +87,33 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent), EventPumpIntervalMs(TPr
     field->SetButtonGlyph(glyph);
     // Drops go to the window, which knows a catalog from other text.
     field->InnerEdit()->setAcceptDrops(false);
-    connect(field->InnerEdit(), &QLineEdit::returnPressed, this, [this] {
-      if (btnTarget->isEnabled()) btnTarget->click();
-    });
   }
+  edtSource->SetButtonHint(SourceButtonHint);
+  edtSource->InnerButton()->setAccessibleName(SourceButtonHint);
+  edtTarget->SetButtonHint(TargetButtonHint);
+  edtTarget->InnerButton()->setAccessibleName(TargetButtonHint);
+  edtSource->InnerEdit()->setAccessibleName(lblSource->text().remove('&'));
+  edtTarget->InnerEdit()->setAccessibleName(lblTarget->text().remove('&'));
+  connect(edtSource->InnerEdit(), &QLineEdit::returnPressed, this, [this] {
+    SuggestTargetForTypedSource();
+    if (btnTarget->isEnabled()) btnTarget->click();
+  });
+  connect(edtTarget->InnerEdit(), &QLineEdit::returnPressed, this, [this] {
+    if (btnTarget->isEnabled()) btnTarget->click();
+  });
+  edtSource->InnerEdit()->installEventFilter(this);
+  edtLog->setReadOnly(true);
   edtLog->setAcceptDrops(false);
   edtLog->viewport()->setAcceptDrops(false);
+  edtLog->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(edtLog, &QWidget::customContextMenuRequested, this, [this](QPoint position) {
+    std::unique_ptr<QMenu> menu(edtLog->createStandardContextMenu(position));
+    menu->addSeparator();
+    QAction* save = menu->addAction(SaveLogCaption, this, &TMainForm::SaveLog);
+    save->setShortcut(SaveLogKey);
+    save->setEnabled(!edtLog->document()->isEmpty());
+    menu->exec(edtLog->viewport()->mapToGlobal(position));
+  });
   setAcceptDrops(true);
 
   OpenDialog1.Kind = TFileDialogSettings::TKind::Open;
@@ -87,18 +121,48 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent), EventPumpIntervalMs(TPr
   SaveDialog1.Kind = TFileDialogSettings::TKind::Save;
   SaveDialog1.Filters = QStringList{CatalogFilter};
   SaveDialog1.DefaultSuffix = CatalogSuffix;
+  LogDialog.Kind = TFileDialogSettings::TKind::Save;
+  LogDialog.Filters = QStringList{TextFilter, AllFilesFilter};
+  LogDialog.DefaultSuffix = TextSuffix;
   ExecuteDialog = [this](const TFileDialogSettings& settings) { return ExecuteFileDialog(settings, this); };
 
   edtSource->OnButtonClick = [this](QObject* sender) { edtSourceButtonClick(sender); };
   edtTarget->OnButtonClick = [this](QObject* sender) { edtTargetButtonClick(sender); };
   connect(btnTarget, &QPushButton::clicked, this, &TMainForm::btnTargetClick);
-  btnTarget->installEventFilter(this);
+  connect(btnCheck, &QPushButton::clicked, this, &TMainForm::btnCheckClick);
+  for (QPushButton* button : {btnTarget, btnCheck, btnOptions}) button->installEventFilter(this);
+
+  // Between the run's thread and the window only queued signals pass.
+  connect(&Run, &TConversionThread::ReportsReady, this, &TMainForm::ShowReports, Qt::QueuedConnection);
+  connect(&Run, &TConversionThread::Ended, this, &TMainForm::RunFinished, Qt::QueuedConnection);
+
+  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, [this] {
+    if (Run.Running()) Run.RequestStop();
+  });
+  // Spelled out: the platform's standard keys may be none.
+  for (const QKeySequence& quit : {QKeySequence(Qt::CTRL | Qt::Key_Q), QKeySequence(Qt::CTRL | Qt::Key_W)})
+    connect(new QShortcut(quit, this), &QShortcut::activated, this, &QWidget::close);
+  connect(new QShortcut(SaveLogKey, this), &QShortcut::activated, this, &TMainForm::SaveLog);
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == edtSource->InnerEdit()) {
+    if (event->type() == QEvent::FocusOut) SuggestTargetForTypedSource();
+    return QWidget::eventFilter(watched, event);
+  }
   // The second click of a double click on Start would be taken by Stop,
   // which stands in Start's place as soon as the first click started the run.
-  if (watched == btnTarget && RunUnderWay && event->type() == QEvent::MouseButtonDblClick) return true;
+  if (watched == btnTarget && Run.Running() && event->type() == QEvent::MouseButtonDblClick) return true;
+  // Enter presses the focused button, as Space does.
+  if (event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    auto* button = qobject_cast<QPushButton*>(watched);
+    if (button && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+        key->modifiers() == Qt::NoModifier) {
+      if (button->isEnabled()) button->click();
+      return true;
+    }
+  }
   return QWidget::eventFilter(watched, event);
 }
 
@@ -123,6 +187,8 @@ void TMainForm::FitToFont() {
   Anchors.Anchor(*edtLog, TFormAnchors::Right | TFormAnchors::Bottom);
   Anchors.Anchor(*pgbPictures, TFormAnchors::Right);
   Anchors.Anchor(*lblTotals, TFormAnchors::Right);
+  Anchors.Anchor(*btnCheck, TFormAnchors::RightOnly);
+  Anchors.Anchor(*btnOptions, TFormAnchors::RightOnly);
 }
 
 void TMainForm::ChooseSource(const std::string& path) {
@@ -151,59 +217,103 @@ void TMainForm::edtTargetButtonClick(QObject*) {
   });
 }
 
+void TMainForm::SuggestTargetForTypedSource() {
+  if (edtSource->Text().isEmpty() || !edtTarget->Text().isEmpty() || !edtTarget->Enabled()) return;
+  TargetName.Show(*edtTarget, SuggestedTarget(SourceName.NameIn(*edtSource)));
+  edtTarget->InnerEdit()->selectAll();
+}
+
 void TMainForm::btnTargetClick() {
-  if (RunUnderWay) {
-    StopWanted = true;
+  if (Run.Running()) {
+    Run.RequestStop();
     return;
   }
-  // Disabling Start moves the focus on, into the log; it comes back after the run.
-  const QPointer<QWidget> focused = QApplication::focusWidget();
+  StartRun(TRunRequest::TKind::Convert);
+}
+
+void TMainForm::btnCheckClick() {
+  if (!Run.Running()) StartRun(TRunRequest::TKind::Check);
+}
+
+void TMainForm::StartRun(TRunRequest::TKind kind) {
+  RunHandler(this, [this, kind] {
+    TRunRequest request;
+    request.Kind = kind;
+    request.Source = SourceName.NameIn(*edtSource);
+    if (kind == TRunRequest::TKind::Convert) {
+      request.Target = TargetName.NameIn(*edtTarget);
+      // A target that cannot be written is refused before anything is loaded.
+      CheckConversionTarget(request.Source, request.Target);
+    }
+    TConversionOptions options;
+    options.CodePage = TCodePage(DefaultCodePageOf(EnvironmentLocaleName()));
+    request.Options = std::move(options);
+    BeginRun(std::move(request));
+  });
+}
+
+void TMainForm::BeginRun(TRunRequest request) {
+  RunKind = request.Kind;
+  FocusBeforeRun = QApplication::focusWidget();
   // A run's totals stand until the next run starts; a run that fails has none.
   lblTotals->hide();
-  std::optional<TConversionTotals> totals;
-  StopWanted = false;
-  RunHandler(this, [this, &totals] {
-    TBusyGuard busy(*btnTarget);
-    TProgressDisplay progress(*pgbPictures);
-    {
-      const std::string target = TargetName.NameIn(*edtTarget);
-      TEventPump pump(EventPumpIntervalMs);
-      RunUnderWay = true;
-      TRunningControls running(*btnTarget, *edtSource, *edtTarget, *edtLog);
-      const auto done = qScopeGuard([this] { RunUnderWay = false; });
-      TConversionEvents events;
-      // The run's lines are UTF-8, catalog texts decoded from the code page of the locale's language.
-      events.Log = [this](const std::string& line) { edtLog->appendPlainText(QString::fromUtf8(line)); };
-      events.Progress = [&progress](int done, int total) { progress.Step(done, total); };
-      events.StopRequested = [this, &pump] {
-        pump.Pump();
-        return StopWanted;
-      };
-      try {
-        TConversionOptions options;
-        options.CodePage = TCodePage(DefaultCodePageOf(EnvironmentLocaleName()));
-        totals = RunConversion(SourceName.NameIn(*edtSource), target, events, options);
-      } catch (const EConversionStopped& stopped) {
-        // What the user asked for: a line in the log, no box.
-        edtLog->appendPlainText(QString::fromUtf8(stopped.Message));
-        return;
-      }
-    }
-    ShowFinishedBox(this, *totals);
-  });
+  Busy.emplace(*btnTarget);
+  Progress.emplace(*pgbPictures);
+  RunningState.emplace(*btnTarget, *edtSource, *edtTarget, *btnCheck, *btnOptions);
+  edtLog->appendPlainText(RunStartLine(request.Kind, QDateTime::currentDateTime(), QFile::decodeName(request.Source.c_str())));
+  Run.Start(std::move(request), RunWork);
+}
+
+void TMainForm::ShowReports() {
+  const TRunReports reports = Run.TakeReports();
+  // One paragraph per line, in one go: a line at a time costs the window a layout each.
+  if (!reports.Lines.isEmpty()) edtLog->appendPlainText(reports.Lines.join('\n'));
+  if (reports.Progress && Progress) Progress->Step(reports.Progress->first, reports.Progress->second);
+}
+
+void TMainForm::RunFinished() {
+  // The question of a close decides first; the end is taken once it is answered.
+  if (Asking) {
+    EndWhileAsking = true;
+    return;
+  }
+  ShowReports();
+  const TRunOutcome outcome = Run.Outcome();
+  RunningState.reset();
+  if (!outcome.Stopped.empty()) {
+    // What the user asked for: a line in the log, no box.
+    edtLog->appendPlainText(QString::fromUtf8(outcome.Stopped));
+  } else if (outcome.Totals && RunKind == TRunRequest::TKind::Check) {
+    edtLog->appendPlainText(QString::fromStdString(CheckTotalsText(*outcome.Totals)));
+  } else if (outcome.Totals) {
+    ShowFinishedBox(this, *outcome.Totals);
+  }
+  Busy.reset();
+  Progress.reset();
+  if (!outcome.Failure.empty()) ShowErrorBox(this, outcome.Failure);
   // In the place of the progress bar, which is gone by now.
-  if (totals) ShowTotals(RunTotalsText(*totals));
+  if (outcome.Totals) ShowTotals(RunTotalsText(*outcome.Totals));
+  emit RunEnded();
   if (CloseWanted) {
     close();
     return;
   }
-  if (focused && focused->isEnabled()) focused->setFocus(Qt::OtherFocusReason);
+  if (FocusBeforeRun && FocusBeforeRun->isEnabled()) FocusBeforeRun->setFocus(Qt::OtherFocusReason);
+}
+
+void TMainForm::SaveLog() {
+  RunHandler(this, [this] {
+    const std::optional<QString> chosen = ExecuteDialog(LogDialog);
+    if (!chosen) return;
+    LogDialog.InitialDir = FolderOf(*chosen);
+    SaveLogText(*chosen, edtLog->toPlainText());
+  });
 }
 
 void TMainForm::EndBySignal() {
   CloseWanted = true;
-  if (RunUnderWay) {
-    StopWanted = true;
+  if (Run.Running()) {
+    Run.RequestStop();
     // Only the question of a close can be open during a run; once it is
     // gone the run goes on to the stop, and the window closes after it.
     if (QWidget* box = QApplication::activeModalWidget()) box->close();
@@ -243,10 +353,18 @@ void TMainForm::resizeEvent(QResizeEvent* event) {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-  if (RunUnderWay) {
-    // The run is still on the stack below; the window closes once it has stopped.
+  if (Run.Running() || Asking) {
+    // The window closes once the run has stopped.
     event->ignore();
-    if (!CloseWanted && AskStopRun(this)) CloseWanted = StopWanted = true;
+    if (CloseWanted || Asking) return;
+    Asking = true;
+    const bool stop = AskStopRun(this);
+    Asking = false;
+    if (stop || CloseWanted) {
+      CloseWanted = true;
+      Run.RequestStop();
+    }
+    if (std::exchange(EndWhileAsking, false)) RunFinished();
     return;
   }
   Settings.SetWindowGeometry(saveGeometry());
@@ -258,15 +376,15 @@ zel::TZelButtonEdit& TMainForm::DropField(QPoint position) const {
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
-  if (!RunUnderWay && event->mimeData() && DroppedCatalog(*event->mimeData())) event->acceptProposedAction();
+  if (!Run.Running() && event->mimeData() && DroppedCatalog(*event->mimeData())) event->acceptProposedAction();
 }
 
 void TMainForm::dragMoveEvent(QDragMoveEvent* event) {
-  if (!RunUnderWay && event->mimeData() && DroppedCatalog(*event->mimeData())) event->acceptProposedAction();
+  if (!Run.Running() && event->mimeData() && DroppedCatalog(*event->mimeData())) event->acceptProposedAction();
 }
 
 void TMainForm::dropEvent(QDropEvent* event) {
-  if (RunUnderWay) return;
+  if (Run.Running()) return;
   const std::optional<std::string> path = event->mimeData() ? DroppedCatalog(*event->mimeData()) : std::nullopt;
   if (!path) return;
   event->acceptProposedAction();

@@ -2,12 +2,18 @@
 // The program's one window: source and target fields, Start and the log.
 // It only wires its controls to the functions that do the work.
 
+#include <QPointer>
 #include <QWidget>
+#include <optional>
 
+#include "tool/busy_guard.h"
+#include "tool/conversion_thread.h"
 #include "tool/field_file_name.h"
 #include "tool/file_dialog.h"
 #include "tool/form_anchors.h"
 #include "tool/form_settings.h"
+#include "tool/progress_display.h"
+#include "tool/running_controls.h"
 #include "ui_main_form.h"
 
 namespace tool {
@@ -26,19 +32,26 @@ public:
 
   TFileDialogSettings OpenDialog1;
   TFileDialogSettings SaveDialog1;
-  // Shows OpenDialog1 or SaveDialog1; replaceable so the browse handlers
-  // can run without a modal dialog.
+  // Where the log is saved (a text file).
+  TFileDialogSettings LogDialog;
+  // Shows OpenDialog1, SaveDialog1 or LogDialog; replaceable so the
+  // handlers can run without a modal dialog.
   TExecuteDialog ExecuteDialog;
-  // How often a run hands events over to the window (tool/event_pump.h);
-  // replaceable so that a test can stop a run at a picture of its choice.
-  qint64 EventPumpIntervalMs;
+  // What a run does on its thread; replaceable so that a test can hold a
+  // run at a picture of its choice.
+  TRunWork RunWork = PerformRun;
 
   void edtSourceButtonClick(QObject* sender);
   void edtTargetButtonClick(QObject* sender);
   // Start; during a run the same button is Stop.
   void btnTargetClick();
-  // A run is under way; the window meanwhile takes only Stop and a close.
-  bool Running() const { return RunUnderWay; }
+  // What a conversion would report, in the log, with nothing written.
+  void btnCheckClick();
+  // Asks for a file and writes the log's text to it, as UTF-8.
+  void SaveLog();
+  // A run is under way, on a thread of its own; the window meanwhile takes
+  // only Stop (the button, Escape) and a close.
+  bool Running() const { return Run.Running(); }
 
   // A source chosen by the user (dialog, drop, command line), as the
   // system's bytes. An empty target is then suggested beside it, selected,
@@ -52,6 +65,10 @@ public:
 
   // A run's totals, beside Start, until the next run starts.
   void ShowTotals(const std::string& totals);
+
+signals:
+  // A run has ended and its box, if any, is closed.
+  void RunEnded();
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -69,11 +86,26 @@ private:
   void FitTotals();
   // The field a drop at `position` (in the window) fills.
   zel::TZelButtonEdit& DropField(QPoint position) const;
+  // A typed source gets the target suggested beside it when the target is empty.
+  void SuggestTargetForTypedSource();
+
+  // Start and Check: refusals first, then the run on its thread.
+  void StartRun(TRunRequest::TKind kind);
+  void BeginRun(TRunRequest request);
+  void ShowReports();
+  void RunFinished();
 
   TFormAnchors Anchors{DesignClientSize};
   TFormSettings Settings;
-  bool RunUnderWay = false;
-  bool StopWanted = false;
+  TConversionThread Run;
+  TRunRequest::TKind RunKind = TRunRequest::TKind::Convert;
+  // The window's state while a run is under way.
+  std::optional<TBusyGuard> Busy;
+  std::optional<TProgressDisplay> Progress;
+  std::optional<TRunningControls> RunningState;
+  QPointer<QWidget> FocusBeforeRun;  // disabling Start moved it on
+  bool Asking = false;               // the question of a close is open
+  bool EndWhileAsking = false;       // the run ended meanwhile
   bool CloseWanted = false;
   QString TotalsText;  // whole, however much the label shows
   bool PlaceOnScreenWhenShown = false;  // no place kept from an earlier run

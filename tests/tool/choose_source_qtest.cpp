@@ -17,6 +17,7 @@
 #include "tool/application_identity.h"
 #include "tool/first_start.h"
 #include "tool/main_form.h"
+#include "tool/form_run.h"
 #include "tool/modal_box.h"
 #include "tool/target_suggestion.h"
 
@@ -154,7 +155,7 @@ private slots:
 
     QString box;
     tooltest::TModalBoxCloser closer([&](QMessageBox& shown) { box = shown.text(); });
-    QTest::mouseClick(form.btnTarget, Qt::LeftButton);
+    QVERIFY(tooltest::ClickAndWait(form, form.btnTarget));
     QCOMPARE(box, QString("Conversion finished successfully"));
     QVERIFY(tooltest::FileExists(folder / "film\xE9-stored.vrb"));
   }

@@ -35,10 +35,12 @@ void ExpectCaptionsVisible(const TMainForm& form) {
       QVERIFY2(label->sizeHint().width() <= label->width() && label->sizeHint().height() <= label->height(),
                qPrintable(what));
   }
-  const int margin = form.btnTarget->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, form.btnTarget);
-  QVERIFY2(form.btnTarget->fontMetrics().horizontalAdvance(form.btnTarget->text()) + 2 * margin <= form.btnTarget->width(),
-           qPrintable(Describe(*form.btnTarget)));
-  QVERIFY2(form.btnTarget->fontMetrics().height() <= form.btnTarget->height(), qPrintable(Describe(*form.btnTarget)));
+  for (const QPushButton* button : {form.btnTarget, form.btnCheck, form.btnOptions}) {
+    const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+    const QString shown = QString(button->text()).remove('&');
+    QVERIFY2(button->fontMetrics().horizontalAdvance(shown) + 2 * margin <= button->width(), qPrintable(Describe(*button)));
+    QVERIFY2(button->fontMetrics().height() <= button->height(), qPrintable(Describe(*button)));
+  }
   for (const zel::TZelButtonEdit* field : {form.edtSource, form.edtTarget})
     QVERIFY2(field->InnerEdit()->fontMetrics().height() <= field->InnerEdit()->height(), qPrintable(Describe(*field)));
   // The longest progress text a catalog of thousands of pictures shows.

@@ -14,6 +14,7 @@
 #include "tool/application_identity.h"
 #include "tool/main_form.h"
 #include "tool/first_start.h"
+#include "tool/form_run.h"
 #include "tool/modal_box.h"
 
 using tool::TFileDialogSettings;
@@ -81,6 +82,7 @@ private slots:
         QTest::keyClick(expected, Qt::Key_Return);
         break;
     }
+    QVERIFY(tooltest::WaitForRunEnd(form));
     QCOMPARE(closer.Seen, 1);
     QCOMPARE(seen.Text.startsWith("Conversion finished successfully"), loads);
     QCOMPARE(form.focusWidget(), expected);
@@ -105,14 +107,18 @@ private slots:
     QCOMPARE(closer.Seen, 0);
   }
 
-  // The log takes no tabs: Tab goes on to the source field, Shift+Tab back to Start.
+  // The log takes no tabs: Tab goes on to Check and Options, then round to
+  // the source field; Shift+Tab back to Start.
   void TabLeavesTheLog() {
     tool::TMainForm form;
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     form.edtLog->setFocus();
-    QTest::keyClick(form.edtLog, Qt::Key_Tab);
-    QCOMPARE(Focused(), form.edtSource->InnerEdit());
+    for (QWidget* next : {static_cast<QWidget*>(form.btnCheck), static_cast<QWidget*>(form.btnOptions),
+                          static_cast<QWidget*>(form.edtSource->InnerEdit())}) {
+      QTest::keyClick(Focused(), Qt::Key_Tab);
+      QCOMPARE(Focused(), next);
+    }
     form.edtLog->setFocus();
     QTest::keyClick(form.edtLog, Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(Focused(), form.btnTarget);

@@ -14,6 +14,7 @@
 #include "runtime/exceptions.h"
 #include "tool/application_identity.h"
 #include "tool/main_form.h"
+#include "tool/form_run.h"
 #include "tool/modal_box.h"
 #include "conversion/damaged_catalog.h"
 #include "conversion/movie_bytes.h"
@@ -57,7 +58,7 @@ void PressStart(tool::TMainForm& form, TWhileOpen& seen, Qt::Key closeKey = Qt::
         seen.Log = form.edtLog->toPlainText();
       },
       closeKey);
-  QTest::mouseClick(form.btnTarget, Qt::LeftButton);
+  QVERIFY(tooltest::ClickAndWait(form, form.btnTarget));
   QCOMPARE(closer.Seen, 1);
 }
 
@@ -128,9 +129,13 @@ private slots:
     QCOMPARE(seen.ProgressMaximum, 2);
     QCOMPARE(seen.ProgressValue, 2);
     QVERIFY(!seen.TotalsVisible);  // the progress bar still holds the place
-    QCOMPARE(seen.Log, line);  // written before the box opened
+    QCOMPARE(tooltest::RunLines(seen.Log), QStringList{line});  // written before the box opened
     ExpectIdle(form);
-    QCOMPARE(form.edtLog->toPlainText(), line);
+    const QStringList log = form.edtLog->toPlainText().split('\n');
+    QCOMPARE(log.size(), 2);
+    QCOMPARE(log[0], "[" + log[0].mid(1, 19) + "] Converting \"" + Q(folder / "source.vrb") + "\"");
+    QVERIFY(tooltest::IsRunStartLine(log[0]));
+    QCOMPARE(log[1], line);
     QVERIFY(form.lblTotals->isVisible());
     QCOMPARE(form.lblTotals->text(), QString("1 picture stored, 1 failed"));
 
@@ -236,29 +241,44 @@ private slots:
     PressStart(form, second);
     QCOMPARE(first.Box.Text, QString("Conversion finished successfully"));
     QCOMPARE(second.Box.Text, QString("Conversion finished successfully"));
-    QCOMPARE(second.Log, first.Log + "\n" + first.Log);  // the second line is there before the box
-    const QStringList lines = form.edtLog->toPlainText().split('\n');
+    // Each run begins with its own line; the second's failure is there before the box.
+    QCOMPARE(tooltest::RunLines(second.Log), tooltest::RunLines(first.Log + "\n" + first.Log));
+    QCOMPARE(second.Log.count('\n'), 3);
+    const QStringList lines = tooltest::RunLines(form.edtLog->toPlainText());
     QCOMPARE(lines.size(), 2);
     QCOMPARE(lines[0], lines[1]);
     QVERIFY(lines[0].startsWith("Movie num=7, label=\"\", title=\"\", picture=\"gone.png\" : Cannot open file"));
   }
 
+  // A target that cannot be written is refused at once, with the message
+  // the save would give and before anything is loaded; a source that does
+  // not load fails the run.
   void Failure_data() {
     QTest::addColumn<QString>("source");  // in the test's folder
     QTest::addColumn<QString>("target");  // ditto; "" for an empty field
     QTest::addColumn<QString>("message");  // "@" stands for the folder
+    QTest::addColumn<bool>("refused");     // before a run began
+    const auto cannotCreate = [](const char* target, int error) {
+      return Q(rt::EFCreateError(target, rt::SystemErrorText(error)).Message + ".");
+    };
     QTest::newRow("no catalog") << "notes.vrb" << "target.vrb"
-                                << "Unable to load file \"@notes.vrb\": Cannot identify file type from header.";
-    QTest::newRow("empty target") << "source.vrb" << "" << "";
+                                << "Unable to load file \"@notes.vrb\": Cannot identify file type from header." << false;
+    QTest::newRow("empty target") << "source.vrb" << "" << cannotCreate("", ENOENT) << true;
+    QTest::newRow("target folder missing") << "source.vrb" << "none/target.vrb"
+                                           << cannotCreate("@none/target.vrb", ENOENT) << true;
+    QTest::newRow("target is a folder") << "source.vrb" << "sub" << cannotCreate("@sub", EISDIR) << true;
+    QTest::newRow("target refused, source no catalog") << "notes.vrb" << "sub" << cannotCreate("@sub", EISDIR) << true;
   }
   void Failure() {
     QFETCH(QString, source);
     QFETCH(QString, target);
     QFETCH(QString, message);
+    QFETCH(bool, refused);
     tooltest::TTempFolder folder;
     const std::string notes(100, 'x');
     folder.Write("notes.vrb", {notes.begin(), notes.end()});
     folder.Write("source.vrb", tooltest::Catalog41({Movie(1, "", "", "")}));
+    folder.Write("sub/keep", {});
     tool::TMainForm form;
     form.show();
     form.edtSource->SetText(Q(folder.Path()) + source);
@@ -270,15 +290,14 @@ private slots:
     QCOMPARE(seen.Box.Title, QString("Images import for Vornique Reelbook"));
     QCOMPARE(seen.Box.Icon, QMessageBox::Critical);
     QCOMPARE(seen.Box.Buttons, 1);
-    if (message.isEmpty())
-      QVERIFY2(seen.Box.Text.startsWith("Cannot create file \""), qPrintable(seen.Box.Text));
-    else
-      QCOMPARE(seen.Box.Text, QString(message).replace("@", Q(folder.Path())));
+    QCOMPARE(seen.Box.Text, QString(message).replace("@", Q(folder.Path())));
     // The run has cleaned up before its failure is shown.
     QVERIFY(seen.StartEnabled);
     QVERIFY(!seen.BusyCursor);
     ExpectIdle(form);
-    QVERIFY(form.edtLog->toPlainText().isEmpty());
+    // A refused target starts no run: not even the run's first line.
+    QCOMPARE(form.edtLog->toPlainText().isEmpty(), refused);
+    QVERIFY(tooltest::RunLines(form.edtLog->toPlainText()).isEmpty());
     QVERIFY(!tooltest::FileExists(folder / "target.vrb"));
     QVERIFY(form.lblTotals->isHidden());
 

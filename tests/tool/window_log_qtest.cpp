@@ -12,6 +12,7 @@
 #include "runtime/locale_settings.h"
 #include "tool/application_identity.h"
 #include "tool/main_form.h"
+#include "tool/form_run.h"
 #include "tool/modal_box.h"
 #include "conversion/movie_bytes.h"
 #include "conversion/temp_folder.h"
@@ -49,12 +50,12 @@ private slots:
     form.edtSource->SetText(QString::fromStdString(folder / "source.vrb"));
     form.edtTarget->SetText(QString::fromStdString(folder / "target.vrb"));
     tooltest::TModalBoxCloser closer([](QMessageBox&) {}, Qt::Key_Return);
-    QTest::mouseClick(form.btnTarget, Qt::LeftButton);
+    QVERIFY(tooltest::ClickAndWait(form, form.btnTarget));
     QCOMPARE(closer.Seen, 1);
 
     const QString cannotOpen =
         QString::fromStdString(rt::EFOpenError(folder / "gone.jpg", rt::SystemErrorText(ENOENT)).Message);
-    QCOMPARE(form.edtLog->toPlainText(),
+    QCOMPARE(tooltest::RunLines(form.edtLog->toPlainText()).join('\n'),
              "Movie num=1, label=\"L\", title=\"" + title + "\", picture=\"gone.jpg\" : " + cannotOpen +
                  "\nCustom field \"Bought\" (date): 1 value could not be read in this locale and was emptied "
                  "(first in movie num=1: \"24.12.2020\")");
