@@ -19,7 +19,7 @@
 #include "conversion/folder_listings.h"
 #include "conversion/source_folders.h"
 
-namespace tool {
+namespace conversion {
 
 // Which rules found a file; none for a picture found as written (or not at all).
 struct TNameRules {
@@ -67,4 +67,4 @@ private:
   TFolderListings FolderListings;
 };
 
-}  // namespace tool
+}  // namespace conversion

@@ -1,6 +1,6 @@
 #include "conversion/time_left.h"
 
-namespace tool {
+namespace conversion {
 
 std::optional<std::chrono::seconds> TimeLeft(int done, int total, std::chrono::milliseconds elapsed) {
   if (done <= 0 || done >= total || elapsed.count() <= 0) return std::nullopt;
@@ -19,4 +19,4 @@ std::string DurationText(std::chrono::seconds duration) {
 
 std::string TimeLeftText(std::chrono::seconds left) { return DurationText(left) + " left"; }
 
-}  // namespace tool
+}  // namespace conversion

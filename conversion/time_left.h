@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace tool {
+namespace conversion {
 
 // Extrapolated from the `done` pictures of `total` that took `elapsed`,
 // rounded up to whole seconds ("0:00 left" would read as finished);
@@ -18,4 +18,4 @@ std::string DurationText(std::chrono::seconds duration);
 // "0:42 left"
 std::string TimeLeftText(std::chrono::seconds left);
 
-}  // namespace tool
+}  // namespace conversion

@@ -10,13 +10,13 @@
 #include <gtest/gtest.h>
 
 #include "conversion/conversion_run.h"
-#include "conversion/movie_bytes.h"
-#include "conversion/temp_folder.h"
-#include "runtime/unprivileged.h"
+#include "support/movie_bytes.h"
+#include "support/temp_folder.h"
+#include "support/unprivileged.h"
 
 namespace {
 
-using tooltest::TTempFolder;
+using support::TTempFolder;
 
 struct TTargetCase {
   const char* Name;
@@ -47,7 +47,7 @@ class TTargetCheck : public testing::TestWithParam<TTargetCase> {};
 TEST_P(TTargetCheck, FailsAsTheSave) {
   const TTargetCase& c = GetParam();
   TTempFolder folder;
-  folder.Write("source.vrb", tooltest::Catalog41({}));
+  folder.Write("source.vrb", support::Catalog41({}));
   folder.Write("old.vrb", {'o', 'l', 'd'});
   folder.Write("locked.vrb", {'o', 'l', 'd'});
   folder.Write("sub/keep", {});
@@ -58,15 +58,15 @@ TEST_P(TTargetCheck, FailsAsTheSave) {
   chmod((folder / "locked.vrb").c_str(), 0444);
   const std::string source = folder / "source.vrb";
   // Permissions bind only a user who is not root.
-  rttest::AsUnprivilegedUser([&] {
+  support::AsUnprivilegedUser([&] {
     const std::set<std::string> before = Entries(folder.Path());
-    auto check = [&] { tool::CheckConversionTarget(source, c.Target); };
-    const std::string checked = rttest::FailureOf(check);
+    auto check = [&] { conversion::CheckConversionTarget(source, c.Target); };
+    const std::string checked = support::FailureOf(check);
     EXPECT_EQ(Entries(folder.Path()), before);
-    auto run = [&] { tool::RunConversion(source, c.Target, {}); };
-    const std::string saved = rttest::FailureOf(run);
+    auto run = [&] { conversion::RunConversion(source, c.Target, {}); };
+    const std::string saved = support::FailureOf(run);
     EXPECT_EQ(checked, saved);
-    EXPECT_EQ(checked != rttest::NoFailureText, c.Fails) << checked;
+    EXPECT_EQ(checked != support::NoFailureText, c.Fails) << checked;
   });
   chmod((folder / "locked").c_str(), 0755);
 }
