@@ -30,8 +30,17 @@ const option LongOptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 
-std::string LongOptionNamed(int value) {
-  for (const option* o = LongOptions; o->name; ++o) {
+// import_images takes every option but --check, which the window has a button for.
+const std::vector<option> WindowLongOptions = [] {
+  std::vector<option> options;
+  for (const option* o = LongOptions;; ++o) {
+    if (o->name == nullptr || o->val != OptionCheck) options.push_back(*o);
+    if (o->name == nullptr) return options;
+  }
+}();
+
+std::string LongOptionNamed(int value, const option* table = LongOptions) {
+  for (const option* o = table; o->name; ++o) {
     if (o->val == value) return std::string("--") + o->name;
   }
   return "";
@@ -40,10 +49,10 @@ std::string LongOptionNamed(int value) {
 // getopt_long does not tell an unknown long option from an ambiguous
 // abbreviation once its own messages are off; the names it would list are
 // those that begin with the text before any '='.
-std::vector<std::string> LongOptionsBeginningWith(const std::string& argument) {
+std::vector<std::string> LongOptionsBeginningWith(const std::string& argument, const option* table) {
   const std::string prefix = argument.substr(2, argument.find('=') - 2);
   std::vector<std::string> names;
-  for (const option* o = LongOptions; o->name; ++o) {
+  for (const option* o = table; o->name; ++o) {
     if (std::string(o->name).starts_with(prefix)) names.push_back(std::string("--") + o->name);
   }
   return names;
@@ -54,16 +63,16 @@ std::vector<std::string> LongOptionsBeginningWith(const std::string& argument) {
 // returned '?'. Its optopt is 0 for an unknown or ambiguous long option
 // (then the word at fault is the one just passed), the value of an option
 // given an argument it does not take, or an unknown letter.
-std::string OptionError(const char* passedWord) {
+std::string OptionError(const char* passedWord, const option* table) {
   if (optopt == 0) {
     const std::string word = passedWord;
-    const std::vector<std::string> candidates = LongOptionsBeginningWith(word);
+    const std::vector<std::string> candidates = LongOptionsBeginningWith(word, table);
     if (candidates.size() < 2) return "unrecognized option '" + word + "'";
     std::string error = "option '" + word + "' is ambiguous; possibilities:";
     for (const std::string& name : candidates) error += " '" + name + "'";
     return error;
   }
-  const std::string known = LongOptionNamed(optopt);
+  const std::string known = LongOptionNamed(optopt, table);
   if (!known.empty()) return "option '" + known + "' doesn't allow an argument";
   return "invalid option -- '" + std::string(1, static_cast<char>(optopt)) + "'";
 }
@@ -89,7 +98,12 @@ std::string MappingErrorText(const std::string& value) {
          value + "\"";
 }
 
-TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+namespace {
+
+// The options of `arguments`, and in `fileNames` the names among and after
+// them; a result of TAction::Convert means that only the names are left to check.
+TCommandLine ParseOptions(const std::vector<std::string>& arguments, const option* table,
+                          std::vector<std::string>& fileNames) {
   // getopt_long permutes the array it is given: it gets copies.
   std::vector<std::string> words = {ProgramName};
   words.insert(words.end(), arguments.begin(), arguments.end());
@@ -103,9 +117,8 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   opterr = 0;
   bool check = false;
   TCommandLine windows;
-  std::vector<std::string> fileNames;
   for (;;) {
-    const int option = getopt_long(argc, argv.data(), ShortOptions, LongOptions, nullptr);
+    const int option = getopt_long(argc, argv.data(), ShortOptions, table, nullptr);
     if (option == -1) break;
     if (option == OptionCodePage || option == OptionLocale || option == OptionSearch || option == OptionMap) {
       if (const auto error = EmptyValueError(option, optarg)) return Wrong(*error);
@@ -139,15 +152,23 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       case 'V':
         return {TCommandLine::TAction::Version, "", "", ""};
       default:
-        return Wrong(OptionError(argv[optind - 1]));
+        return Wrong(OptionError(argv[optind - 1], table));
     }
   }
   // What follows "--".
   fileNames.insert(fileNames.end(), argv.begin() + optind, std::prev(argv.end()));
+  windows.Action = check ? TCommandLine::TAction::Check : TCommandLine::TAction::Convert;
+  return windows;
+}
 
-  if (check) {
+}  // namespace
+
+TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+  std::vector<std::string> fileNames;
+  TCommandLine windows = ParseOptions(arguments, LongOptions, fileNames);
+  if (windows.Action != TCommandLine::TAction::Convert && windows.Action != TCommandLine::TAction::Check) return windows;
+  if (windows.Action == TCommandLine::TAction::Check) {
     if (fileNames.size() != 1) return Wrong("Expected one source file to check, got " + Counted(fileNames.size()));
-    windows.Action = TCommandLine::TAction::Check;
     windows.Source = fileNames[0];
     return windows;
   }
@@ -156,6 +177,19 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   windows.Source = fileNames[0];
   windows.Target = fileNames[1];
   return windows;
+}
+
+TCommandLine ParseWindowCommandLine(const std::vector<std::string>& arguments) {
+  std::vector<std::string> fileNames;
+  TCommandLine windows = ParseOptions(arguments, WindowLongOptions.data(), fileNames);
+  if (windows.Action != TCommandLine::TAction::Convert) return windows;
+  if (fileNames.size() > 1) return Wrong("Expected at most one source file, got " + Counted(fileNames.size()));
+  if (!fileNames.empty()) windows.Source = fileNames[0];
+  return windows;
+}
+
+conversion::TCatalogOptions CatalogOptionsOf(const TCommandLine& commandLine) {
+  return {commandLine.CodePage, commandLine.Mappings, commandLine.SearchFolders, commandLine.Locale};
 }
 
 }  // namespace cli

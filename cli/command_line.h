@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "conversion/catalog_options.h"
 #include "conversion/picture_mapping.h"
 
 namespace cli {
@@ -87,5 +88,13 @@ std::string MappingErrorText(const std::string& value);
 // may be abbreviated, "--" ends them and a lone "-" is a file name. The
 // first of --help and --version wins over anything after it.
 TCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+// The same for the desktop program, import_images [OPTION]... [FILE]: every
+// option but --check; TAction::Convert opens the window, with FILE as the
+// source when one is given.
+TCommandLine ParseWindowCommandLine(const std::vector<std::string>& arguments);
+
+// The options about a catalog from Windows.
+conversion::TCatalogOptions CatalogOptionsOf(const TCommandLine& commandLine);
 
 }  // namespace cli

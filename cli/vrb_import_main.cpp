@@ -32,11 +32,11 @@
 #include "runtime/locale_settings.h"
 #include "cli/command_line.h"
 #include "conversion/interrupt_signals.h"
+#include "conversion/catalog_options.h"
 #include "conversion/conversion_run.h"
 #include "conversion/default_code_page.h"
 #include "conversion/failure_text.h"
 #include "cli/locale_output.h"
-#include "cli/option_folder.h"
 #include "cli/terminal_progress.h"
 #include "conversion/totals_text.h"
 
@@ -100,19 +100,9 @@ std::optional<conversion::TConversionTotals> Report(
 // folder that is not there; a locale given replaces the process's
 // conventions for the catalog's values.
 conversion::TConversionOptions ConversionOptionsOf(const cli::TCommandLine& commandLine) {
-  if (!commandLine.Locale.empty()) rt::UseFormatSettings(rt::FormatSettingsOfLocale(commandLine.Locale));
-  const std::string language = !commandLine.Locale.empty() ? commandLine.Locale : conversion::EnvironmentLocaleName();
-  conversion::TConversionOptions options;
-  options.CodePage =
-      conversion::TCodePage(!commandLine.CodePage.empty() ? commandLine.CodePage : conversion::DefaultCodePageOf(language));
-  for (conversion::TPictureMapping mapping : commandLine.Mappings) {
-    mapping.Target = cli::ExistingOptionFolder(mapping.Target, "--map");
-    options.Mappings.push_back(std::move(mapping));
-  }
-  for (const std::string& folder : commandLine.SearchFolders) {
-    options.SearchFolders.push_back(cli::ExistingOptionFolder(folder, "--search"));
-  }
-  return options;
+  const conversion::TCatalogOptions given = cli::CatalogOptionsOf(commandLine);
+  if (const auto settings = conversion::FormatSettingsOf(given)) rt::UseFormatSettings(*settings);
+  return conversion::ConversionOptionsOf(given, conversion::EnvironmentLocaleName());
 }
 
 // Unlike the window, the shell's current folder is the base of both names.

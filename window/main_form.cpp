@@ -19,9 +19,11 @@
 #include <optional>
 #include <utility>
 
+#include "conversion/catalog_options.h"
 #include "conversion/conversion_run.h"
 #include "conversion/default_code_page.h"
 #include "conversion/totals_text.h"
+#include "runtime/filenames.h"
 #include "window/application_identity.h"
 #include "window/browse_file.h"
 #include "window/dropped_catalog.h"
@@ -30,6 +32,7 @@
 #include "window/handler_boundary.h"
 #include "window/log_file.h"
 #include "window/message_boxes.h"
+#include "window/options_dialog.h"
 #include "window/run_log_lines.h"
 #include "window/target_suggestion.h"
 #include "window/window_placement.h"
@@ -64,7 +67,7 @@ QString FolderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
 
 }  // namespace
 
-TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
+TMainForm::TMainForm(QWidget* parent) : QWidget(parent), ProcessFormats(rt::FormatSettings()) {
   setupUi(this);
   // Alt and the underlined letter of a field's caption reach the field;
   // before the captions are fitted, which measure them without the '&'.
@@ -130,6 +133,15 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
   edtTarget->OnButtonClick = [this](QObject* sender) { edtTargetButtonClick(sender); };
   connect(btnTarget, &QPushButton::clicked, this, &TMainForm::btnTargetClick);
   connect(btnCheck, &QPushButton::clicked, this, &TMainForm::btnCheckClick);
+  connect(btnOptions, &QPushButton::clicked, this, &TMainForm::btnOptionsClick);
+  ExecuteOptions = [this](conversion::TCatalogOptions& options) {
+    const QString environment = QString::fromStdString(conversion::EnvironmentLocaleName());
+    TOptionsDialog dialog(options, QString::fromStdString(conversion::DefaultCodePageOf(conversion::EnvironmentLocaleName())),
+                          environment, InstalledLocales(), this);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    options = dialog.Options();
+    return true;
+  };
   for (QPushButton* button : {btnTarget, btnCheck, btnOptions}) button->installEventFilter(this);
 
   // Between the run's thread and the window only queued signals pass.
@@ -245,14 +257,43 @@ void TMainForm::StartRun(TRunRequest::TKind kind) {
       // A target that cannot be written is refused before anything is loaded.
       conversion::CheckConversionTarget(request.Source, request.Target);
     }
-    conversion::TConversionOptions options;
-    options.CodePage = conversion::TCodePage(conversion::DefaultCodePageOf(conversion::EnvironmentLocaleName()));
-    request.Options = std::move(options);
-    BeginRun(std::move(request));
+    const conversion::TCatalogOptions given = OptionsFor(request.Source);
+    // A folder that is gone or an unknown code page is refused as vrb-import refuses it.
+    const std::optional<rt::TFormatSettings> formats = conversion::FormatSettingsOf(given);
+    request.Options = conversion::ConversionOptionsOf(given, conversion::EnvironmentLocaleName());
+    // Kept for the catalog once a run has used them.
+    if (PendingOptions) {
+      Settings.SetCatalogOptions(rt::ResolvedFileName(request.Source), *PendingOptions);
+      PendingOptions.reset();
+    }
+    // Read by the run's thread, which starts after this.
+    rt::UseFormatSettings(formats.value_or(ProcessFormats));
+    BeginRun(std::move(request), QString::fromStdString(conversion::CatalogOptionsLine(given)));
   });
 }
 
-void TMainForm::BeginRun(TRunRequest request) {
+conversion::TCatalogOptions TMainForm::OptionsFor(const std::string& source) const {
+  if (PendingOptions) return *PendingOptions;
+  return Settings.CatalogOptions(rt::ResolvedFileName(source));
+}
+
+void TMainForm::SetGivenOptions(const conversion::TCatalogOptions& options) { PendingOptions = options; }
+
+void TMainForm::btnOptionsClick() {
+  RunHandler(this, [this] {
+    const std::string source = SourceName.NameIn(*edtSource);
+    conversion::TCatalogOptions options = source.empty() ? PendingOptions.value_or(conversion::TCatalogOptions{}) : OptionsFor(source);
+    if (!ExecuteOptions(options)) return;
+    if (source.empty()) {
+      PendingOptions = options;
+      return;
+    }
+    Settings.SetCatalogOptions(rt::ResolvedFileName(source), options);
+    PendingOptions.reset();
+  });
+}
+
+void TMainForm::BeginRun(TRunRequest request, const QString& optionsLine) {
   RunKind = request.Kind;
   FocusBeforeRun = QApplication::focusWidget();
   // A run's totals stand until the next run starts; a run that fails has none.
@@ -261,6 +302,7 @@ void TMainForm::BeginRun(TRunRequest request) {
   Progress.emplace(*pgbPictures);
   RunningState.emplace(*btnTarget, *edtSource, *edtTarget, *btnCheck, *btnOptions);
   edtLog->appendPlainText(RunStartLine(request.Kind, QDateTime::currentDateTime(), QFile::decodeName(request.Source.c_str())));
+  if (!optionsLine.isEmpty()) edtLog->appendPlainText(optionsLine);
   Run.Start(std::move(request), RunWork);
 }
 

@@ -4,8 +4,11 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
+#include "conversion/catalog_options.h"
+#include "runtime/locale_settings.h"
 #include "window/busy_guard.h"
 #include "window/conversion_thread.h"
 #include "window/field_file_name.h"
@@ -37,6 +40,9 @@ public:
   // Shows OpenDialog1, SaveDialog1 or LogDialog; replaceable so the
   // handlers can run without a modal dialog.
   TExecuteDialog ExecuteDialog;
+  // Shows the options of a catalog for the user to change; true when they
+  // were confirmed. Replaceable so that a test needs no modal dialog.
+  std::function<bool(conversion::TCatalogOptions& options)> ExecuteOptions;
   // What a run does on its thread; replaceable so that a test can hold a
   // run at a picture of its choice.
   TRunWork RunWork = PerformRun;
@@ -47,6 +53,11 @@ public:
   void btnTargetClick();
   // What a conversion would report, in the log, with nothing written.
   void btnCheckClick();
+  // The options of the source in the field, kept for it once confirmed.
+  void btnOptionsClick();
+  // Options given on the command line: they hold for the next run, and are
+  // then kept for its source.
+  void SetGivenOptions(const conversion::TCatalogOptions& options);
   // Asks for a file and writes the log's text to it, as UTF-8.
   void SaveLog();
   // A run is under way, on a thread of its own; the window meanwhile takes
@@ -91,13 +102,22 @@ private:
 
   // Start and Check: refusals first, then the run on its thread.
   void StartRun(TRunRequest::TKind kind);
-  void BeginRun(TRunRequest request);
+  // The options that hold for `source`: pending ones, else those kept for it.
+  conversion::TCatalogOptions OptionsFor(const std::string& source) const;
+  // `optionsLine`: the options the run uses beyond the defaults, or empty.
+  void BeginRun(TRunRequest request, const QString& optionsLine);
   void ShowReports();
   void RunFinished();
 
   TFormAnchors Anchors{DesignClientSize};
   TFormSettings Settings;
   TConversionThread Run;
+  // Options not yet kept for any catalog: given on the command line, or
+  // chosen while the source field was empty.
+  std::optional<conversion::TCatalogOptions> PendingOptions;
+  // The process's own conventions for dates and numbers, for the runs whose
+  // catalog names no locale.
+  rt::TFormatSettings ProcessFormats;
   TRunRequest::TKind RunKind = TRunRequest::TKind::Convert;
   // The window's state while a run is under way.
   std::optional<TBusyGuard> Busy;

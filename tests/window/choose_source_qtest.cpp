@@ -77,6 +77,53 @@ private slots:
     QCOMPARE(form.edtTarget->Text(), QString("/mine.vrb"));
   }
 
+  // A source typed by hand gets the same suggestion once its field loses
+  // the focus, or when Enter is pressed in it; only into an empty target.
+  void TypingSuggestsTheTarget_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("targetBefore");
+    QTest::addColumn<QString>("targetAfter");
+    QTest::newRow("empty target") << "/films/all.vrb" << "" << "/films/all-stored.vrb";
+    QTest::newRow("target typed before") << "/films/all.vrb" << "/elsewhere/out.vrb" << "/elsewhere/out.vrb";
+    QTest::newRow("no source typed") << "" << "" << "";
+  }
+  void TypingSuggestsTheTarget() {
+    QFETCH(QString, source);
+    QFETCH(QString, targetBefore);
+    QFETCH(QString, targetAfter);
+    window::TMainForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.edtTarget->SetText(targetBefore);
+    form.edtSource->InnerEdit()->setFocus();
+    QTest::keyClicks(form.edtSource->InnerEdit(), source);
+    QCOMPARE(form.edtTarget->Text(), targetBefore);  // not while typing
+    QTest::keyClick(form.edtSource->InnerEdit(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form.edtTarget->InnerEdit());
+    QCOMPARE(form.edtTarget->Text(), targetAfter);
+    if (targetBefore.isEmpty() && !source.isEmpty()) {
+      // Selected: typing replaces it.
+      QTest::keyClicks(QApplication::focusWidget(), "/mine.vrb");
+      QCOMPARE(form.edtTarget->Text(), QString("/mine.vrb"));
+    }
+  }
+
+  // Enter in the source field suggests before it starts, so the run goes to the suggestion.
+  void EnterInTypedSourceConvertsToTheSuggestion() {
+    support::TTempFolder folder;
+    folder.Write("films.vrb", support::Catalog41({}));
+    window::TMainForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.edtSource->InnerEdit()->setFocus();
+    QTest::keyClicks(form.edtSource->InnerEdit(), QString::fromStdString(folder / "films.vrb"));
+    support::TModalBoxCloser closer([](QMessageBox&) {});
+    QTest::keyClick(form.edtSource->InnerEdit(), Qt::Key_Return);
+    QVERIFY(support::WaitForRunEnd(form));
+    QCOMPARE(closer.Seen, 1);
+    QVERIFY(support::FileExists(folder / "films-stored.vrb"));
+  }
+
   void Drop_data() {
     QTest::addColumn<QList<QUrl>>("urls");
     QTest::addColumn<QString>("onto");  // the control under the drop

@@ -1,4 +1,4 @@
-#include "cli/option_folder.h"
+#include "conversion/option_folder.h"
 
 #include <sys/stat.h>
 
@@ -7,7 +7,7 @@
 #include "runtime/exceptions.h"
 #include "runtime/filenames.h"
 
-namespace cli {
+namespace conversion {
 
 std::string OptionFolderText(const std::string& folder, const std::string& option, const std::string& reason) {
   return "Folder \"" + folder + "\" given to " + option + ": " + reason;
@@ -21,4 +21,4 @@ std::string ExistingOptionFolder(const std::string& typed, const std::string& op
   return folder;
 }
 
-}  // namespace cli
+}  // namespace conversion
