@@ -26,6 +26,7 @@
 #include "runtime/filenames.h"
 #include "window/application_identity.h"
 #include "window/browse_file.h"
+#include "window/desktop_notification.h"
 #include "window/dropped_catalog.h"
 #include "window/folder_glyph.h"
 #include "window/form_scale.h"
@@ -49,6 +50,7 @@ constexpr const char* TextFilter = "Text files (*.txt)";
 constexpr const char* TextSuffix = "txt";
 constexpr const char* SaveLogCaption = "Save log…";
 const QKeySequence SaveLogKey(Qt::CTRL | Qt::Key_S);
+constexpr const char* CheckFinishedText = "Check finished";
 constexpr const char* SourceButtonHint = "Choose the source catalog (Alt+Down)";
 constexpr const char* TargetButtonHint = "Choose the target file (Alt+Down)";
 // The design's margin between a control and the window's edge.
@@ -134,6 +136,7 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent), ProcessFormats(rt::Form
   connect(btnTarget, &QPushButton::clicked, this, &TMainForm::btnTargetClick);
   connect(btnCheck, &QPushButton::clicked, this, &TMainForm::btnCheckClick);
   connect(btnOptions, &QPushButton::clicked, this, &TMainForm::btnOptionsClick);
+  Notify = SendDesktopNotification;
   ExecuteOptions = [this](conversion::TCatalogOptions& options) {
     const QString environment = QString::fromStdString(conversion::EnvironmentLocaleName());
     TOptionsDialog dialog(options, QString::fromStdString(conversion::DefaultCodePageOf(conversion::EnvironmentLocaleName())),
@@ -295,6 +298,7 @@ void TMainForm::btnOptionsClick() {
 
 void TMainForm::BeginRun(TRunRequest request, const QString& optionsLine) {
   RunKind = request.Kind;
+  RunClock.start();
   FocusBeforeRun = QApplication::focusWidget();
   // A run's totals stand until the next run starts; a run that fails has none.
   lblTotals->hide();
@@ -321,6 +325,16 @@ void TMainForm::RunFinished() {
   }
   ShowReports();
   const TRunOutcome outcome = Run.Outcome();
+  // Before any box: one that opens makes the window active again.
+  if (RunClock.elapsed() > NotifyAfterMs && !isActiveWindow()) {
+    if (!outcome.Stopped.empty())
+      Notify(ApplicationTitle, QString::fromUtf8(outcome.Stopped));
+    else if (!outcome.Failure.empty())
+      Notify(ApplicationTitle, QString::fromLocal8Bit(conversion::ErrorBoxText(outcome.Failure)));
+    else if (outcome.Totals)
+      Notify(RunKind == TRunRequest::TKind::Check ? QString(CheckFinishedText) : QString(conversion::ConversionFinishedText),
+             QString::fromStdString(conversion::RunTotalsText(*outcome.Totals)));
+  }
   RunningState.reset();
   if (!outcome.Stopped.empty()) {
     // What the user asked for: a line in the log, no box.

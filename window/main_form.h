@@ -2,6 +2,7 @@
 // The program's one window: source and target fields, Start and the log.
 // It only wires its controls to the functions that do the work.
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -43,6 +44,11 @@ public:
   // Shows the options of a catalog for the user to change; true when they
   // were confirmed. Replaceable so that a test needs no modal dialog.
   std::function<bool(conversion::TCatalogOptions& options)> ExecuteOptions;
+  // Tells the desktop that a run ended (window/desktop_notification.h),
+  // when it took longer than NotifyAfterMs and the window is not active;
+  // replaceable so that a test can see what is sent.
+  std::function<void(const QString& summary, const QString& body)> Notify;
+  qint64 NotifyAfterMs = 10000;
   // What a run does on its thread; replaceable so that a test can hold a
   // run at a picture of its choice.
   TRunWork RunWork = PerformRun;
@@ -124,6 +130,7 @@ private:
   std::optional<TProgressDisplay> Progress;
   std::optional<TRunningControls> RunningState;
   QPointer<QWidget> FocusBeforeRun;  // disabling Start moved it on
+  QElapsedTimer RunClock;
   bool Asking = false;               // the question of a close is open
   bool EndWhileAsking = false;       // the run ended meanwhile
   bool CloseWanted = false;
