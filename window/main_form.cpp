@@ -53,6 +53,8 @@ const QKeySequence SaveLogKey(Qt::CTRL | Qt::Key_S);
 constexpr const char* CheckFinishedText = "Check finished";
 constexpr const char* SourceButtonHint = "Choose the source catalog (Alt+Down)";
 constexpr const char* TargetButtonHint = "Choose the target file (Alt+Down)";
+// The browse buttons' width at the design font.
+constexpr int FolderButtonWidth = 18;
 // The design's margin between a control and the window's edge.
 constexpr int DesignMargin = 8;
 
@@ -86,10 +88,15 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent), ProcessFormats(rt::Form
     PlaceOnScreenWhenShown = true;
   }
 
-  const QPixmap glyph = FolderGlyph();
+  // The glyph and its button grow with the font, as the text beside them does.
+  const int textHeight = fontMetrics().height();
+  const QPixmap glyph = FolderGlyph(textHeight);
   for (zel::TZelButtonEdit* field : {edtSource, edtTarget}) {
     field->SetTabStop(true);
     field->SetButtonGlyph(glyph);
+    // As at the design font: a pixel wider than the glyph, at the least.
+    field->InnerButton()->setFixedWidth(
+        std::max({FolderButtonWidth, ScaledLength(FolderButtonWidth, textHeight), glyph.width() + 1}));
     // Drops go to the window, which knows a catalog from other text.
     field->InnerEdit()->setAcceptDrops(false);
   }

@@ -9,7 +9,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QToolButton>
 #include <QtTest>
+#include <cmath>
 
 #include "controls/ZelCommon.h"
 #include "window/application_identity.h"
@@ -41,8 +43,14 @@ void ExpectCaptionsVisible(const TMainForm& form) {
     QVERIFY2(button->fontMetrics().horizontalAdvance(shown) + 2 * margin <= button->width(), qPrintable(Describe(*button)));
     QVERIFY2(button->fontMetrics().height() <= button->height(), qPrintable(Describe(*button)));
   }
-  for (const zel::TZelButtonEdit* field : {form.edtSource, form.edtTarget})
+  for (const zel::TZelButtonEdit* field : {form.edtSource, form.edtTarget}) {
     QVERIFY2(field->InnerEdit()->fontMetrics().height() <= field->InnerEdit()->height(), qPrintable(Describe(*field)));
+    // The folder grows with the text, in whole pixels, and fits its button.
+    const int factor = std::max(1, int(std::lround(form.fontMetrics().height() / 13.0)));
+    QCOMPARE(field->ButtonGlyph().size(), QSize(17, 12) * factor);
+    const QRect button = field->InnerButton()->rect();
+    QVERIFY2(button.width() >= 17 * factor && button.height() >= 12 * factor, qPrintable(Describe(*field)));
+  }
   // The longest progress text a catalog of thousands of pictures shows.
   const QString progress = window::ProgressText(15000, 15000, QLocale(QLocale::English, QLocale::UnitedStates));
   QVERIFY2(form.pgbPictures->fontMetrics().horizontalAdvance(progress) <= form.pgbPictures->width(),
