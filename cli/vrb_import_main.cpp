@@ -118,8 +118,8 @@ int Convert(const cli::TCommandLine& commandLine, const conversion::TConversionO
       stoppable.StopRequested = [] { return conversion::CaughtInterruptSignal() != 0; };
       return conversion::RunConversion(source, target, stoppable, options);
     });
-  } catch (const conversion::EConversionStopped&) {
-    WriteError(conversion::InterruptedText(target));
+  } catch (const conversion::EConversionStopped& stopped) {
+    WriteError(conversion::InterruptedText(target, stopped.TargetExisted));
     return ExitBySignal + conversion::CaughtInterruptSignal();
   }
   if (!totals) return ExitFailure;

@@ -1,5 +1,7 @@
 #include "conversion/conversion_run.h"
 
+#include <sys/stat.h>
+
 #include <functional>
 #include <optional>
 #include <vector>
@@ -146,18 +148,21 @@ TConversionTotals VisitMovies(cat::TMovieList& list, const TWalk& walk, const TP
 
 TConversionTotals RunConversion(const std::string& sourcePath, const std::string& targetPath,
                                 const TConversionEvents& events, const TConversionOptions& options) {
+  const TLoadedSource source = LoadSource(sourcePath, events, options.CodePage);
+  const std::string target = rt::ResolvedFileName(targetPath, source.Folders.Given);
   // Asked after every movie too, not only after pictures, so that a large
-  // catalog without pictures stops as promptly.
+  // catalog without pictures stops as promptly. The target is only ever
+  // replaced at the end: whether it is there now is whether it was before.
   const auto stopWhenRequested = [&] {
     if (events.StopRequested && events.StopRequested()) {
-      throw EConversionStopped(ConversionStoppedText(ShownFileText(targetPath, options.CodePage)));
+      struct stat info {};
+      const bool existed = lstat(target.c_str(), &info) == 0;
+      throw EConversionStopped(ConversionStoppedText(ShownFileText(targetPath, options.CodePage), existed), existed);
     }
   };
-  const TLoadedSource source = LoadSource(sourcePath, events, options.CodePage);
   // A stop asked for during the load creates no temporary at all, nor
   // does one while the pictures are found.
   stopWhenRequested();
-  const std::string target = rt::ResolvedFileName(targetPath, source.Folders.Given);
   RefuseSavingOverDamagedSource(source.Path, target, source.List->LoadOutcome);
   const TWalk walk{events, options, ResolvePictures(*source.List, source.Folders, options)};
   // Finding every picture can take long too.
@@ -196,8 +201,8 @@ TConversionTotals CheckConversion(const std::string& sourcePath, const TConversi
                      });
 }
 
-std::string ConversionStoppedText(const std::string& target) {
-  return "Conversion stopped; " + target + " was not changed";
+std::string ConversionStoppedText(const std::string& target, bool targetExisted) {
+  return "Conversion stopped; " + target + (targetExisted ? " was not changed" : " was not created");
 }
 
 std::string PictureFailureLine(const cat::TMovie& movie, const std::string& picture, const std::string& message,

@@ -49,10 +49,17 @@ struct TConversionEvents {
   std::function<bool()> StopRequested = {};  // an initializer, so that {Log, Progress} stays complete
 };
 
-class EConversionStopped : public rt::Exception { using Exception::Exception; };
+class EConversionStopped : public rt::Exception {
+public:
+  explicit EConversionStopped(const std::string& message, bool targetExisted = true)
+      : Exception(message), TargetExisted(targetExisted) {}
+  // Whether the target, left as it was, was there before the run.
+  bool TargetExisted;
+};
 inline constexpr const char* CheckStoppedText = "Check stopped";
-// "Conversion stopped; TARGET was not changed", with the target's name
-std::string ConversionStoppedText(const std::string& target);
+// "Conversion stopped; TARGET was not changed", with the target's name, or
+// "... was not created" for a target that was not there.
+std::string ConversionStoppedText(const std::string& target, bool targetExisted = true);
 
 // The source is made absolute against the current folder; a relative
 // target and relative picture paths resolve against the source's folder

@@ -208,6 +208,14 @@ TEST(InterruptedRunWhileWriting, ASignalStopsARunBlockedOnAFullPipe) {
     EXPECT_EQ(entries, FolderEntries(folder));
     EXPECT_EQ(old, support::ReadFile(folder / "target.vrb"));
   }
+  // A target that was not there is not there afterwards either, and the message says so.
+  std::filesystem::remove(folder / "target.vrb");
+  bool blocked = false;
+  const auto result = ConvertSignalledWhileBlocked(folder, SIGTERM, blocked);
+  ASSERT_TRUE(blocked) << "the program never waited for the pipe";
+  EXPECT_EQ(128 + SIGTERM, result.ExitCode);
+  EXPECT_EQ("vrb-import: interrupted; " + folder / "target.vrb" + " was not created\n", result.Err);
+  EXPECT_FALSE(support::FileExists(folder / "target.vrb"));
 }
 
 

@@ -141,7 +141,8 @@ TEST(ConversionRun, NamesThatAreNoUtf8AreDecodedInTheCatalogAndStopLines) {
     conversion::RunConversion(folder / "Am\xE9lie.vrb", folder / "Caf\xE9.vrb", events);
     ADD_FAILURE() << "the run did not stop";
   } catch (const conversion::EConversionStopped& stopped) {
-    EXPECT_EQ("Conversion stopped; " + folder / "Caf\u00E9.vrb" + " was not changed", stopped.Message);
+    // The target was not there before, and is not now.
+    EXPECT_EQ("Conversion stopped; " + folder / "Caf\u00E9.vrb" + " was not created", stopped.Message);
   }
   EXPECT_EQ(std::vector<std::string>{support::DamagedLine(folder / "Am\u00E9lie.vrb", catalog)}, lines);
 }

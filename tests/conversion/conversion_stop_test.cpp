@@ -141,6 +141,7 @@ TEST(ConversionStop, SourceThatIsTheTargetKeepsItsBytes) {
 TEST(ConversionStoppedText, NamesTheTargetAsGiven) {
   EXPECT_EQ("Conversion stopped; /data/my films.vrb was not changed", conversion::ConversionStoppedText("/data/my films.vrb"));
   EXPECT_EQ("Conversion stopped; out.vrb was not changed", conversion::ConversionStoppedText("out.vrb"));
+  EXPECT_EQ("Conversion stopped; out.vrb was not created", conversion::ConversionStoppedText("out.vrb", false));
 }
 
 }  // namespace

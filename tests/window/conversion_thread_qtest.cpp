@@ -55,7 +55,7 @@ private slots:
   }
 
   // Asked between pictures: a stop before the third leaves the target
-  // unwritten, and the outcome says so.
+  // uncreated, and the outcome says so.
   void StopBetweenPictures() {
     support::TTempFolder folder;
     folder.Write("source.vrb", support::Catalog41(MissingPictures(5)));
@@ -75,7 +75,7 @@ private slots:
     QVERIFY(!thread.Running());
     QVERIFY(!thread.Outcome().Totals);
     QCOMPARE(QString::fromStdString(thread.Outcome().Stopped),
-             QString::fromStdString(conversion::ConversionStoppedText(folder / "target.vrb")));
+             QString::fromStdString(conversion::ConversionStoppedText(folder / "target.vrb", false)));
     QCOMPARE(thread.TakeReports().Lines.size(), 3);
     QVERIFY(!support::FileExists(folder / "target.vrb"));
   }
