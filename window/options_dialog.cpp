@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "conversion/default_code_page.h"
 #include "conversion/failure_text.h"
@@ -89,6 +90,8 @@ TOptionsDialog::TOptionsDialog(const conversion::TCatalogOptions& options, const
   grdMappings = new QTableWidget(0, 2, this);
   grdMappings->setHorizontalHeaderLabels({"Windows prefix", "Folder"});
   grdMappings->horizontalHeader()->setStretchLastSection(true);
+  // The prefix column as wide as its caption and its longest prefix.
+  grdMappings->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   grdMappings->verticalHeader()->hide();
   grdMappings->setTabKeyNavigation(false);
   for (const conversion::TPictureMapping& mapping : options.Mappings) {
@@ -142,6 +145,8 @@ TOptionsDialog::TOptionsDialog(const conversion::TCatalogOptions& options, const
   layout->addLayout(mappingsRow);
   layout->addLayout(choices);
   layout->addWidget(buttons);
+  // Room for a folder's whole path at any font.
+  resize(std::max(sizeHint().width(), fontMetrics().averageCharWidth() * 72), sizeHint().height());
 }
 
 std::optional<conversion::TPictureMapping> TOptionsDialog::MappingInRow(int row) const {

@@ -1,5 +1,6 @@
 #include "window/progress_display.h"
 
+#include <QFontMetrics>
 #include <QLocale>
 #include <QProgressBar>
 
@@ -7,10 +8,25 @@
 
 namespace window {
 
+namespace {
+constexpr int TextMargin = 4;
+}  // namespace
+
 QString ProgressText(int done, int total, const QLocale& locale, std::optional<std::chrono::seconds> left) {
   QString text = QString("%1 of %2 pictures").arg(locale.toString(done), locale.toString(total));
   if (left) text += ", " + QString::fromStdString(conversion::TimeLeftText(*left));
   return text;
+}
+
+QString FittedProgressText(int done, int total, const QLocale& locale, std::optional<std::chrono::seconds> left,
+                           const QFontMetrics& metrics, int width) {
+  const QString whole = ProgressText(done, total, locale, left);
+  if (!left || metrics.horizontalAdvance(whole) <= width) return whole;
+  const QString shorter = QString("%1 of %2, %3")
+                              .arg(locale.toString(done), locale.toString(total),
+                                   QString::fromStdString(conversion::TimeLeftText(*left)));
+  if (metrics.horizontalAdvance(shorter) <= width) return shorter;
+  return ProgressText(done, total, locale);
 }
 
 TProgressDisplay::TProgressDisplay(QProgressBar& bar) : Bar(bar) {}
@@ -30,7 +46,10 @@ void TProgressDisplay::Step(int done, int total, qint64 elapsedMs) {
   Bar.setUpdatesEnabled(false);
   Bar.setRange(0, total);
   Bar.setValue(done);
-  Bar.setFormat(ProgressText(done, total, Bar.locale(), conversion::TimeLeft(done, total, std::chrono::milliseconds(elapsedMs))));
+  // The text is drawn inside the bar's frame, which the style draws a few pixels wide.
+  Bar.setFormat(FittedProgressText(done, total, Bar.locale(),
+                                   conversion::TimeLeft(done, total, std::chrono::milliseconds(elapsedMs)),
+                                   Bar.fontMetrics(), Bar.width() - 2 * TextMargin));
   Bar.show();
   Bar.setUpdatesEnabled(true);
   Bar.repaint();

@@ -11,6 +11,7 @@
 
 #include "window/interval_throttle.h"
 
+class QFontMetrics;
 class QLocale;
 class QProgressBar;
 
@@ -20,6 +21,11 @@ namespace window {
 // own "%v" never groups them), and ", 0:42 left" when the time left is known.
 QString ProgressText(int done, int total, const QLocale& locale,
                      std::optional<std::chrono::seconds> left = std::nullopt);
+
+// The longest of these that fits `width` pixels in `metrics`: the whole
+// text, then "8,474 of 15,000, 0:42 left", then the text without the time left.
+QString FittedProgressText(int done, int total, const QLocale& locale, std::optional<std::chrono::seconds> left,
+                           const QFontMetrics& metrics, int width);
 
 // Shows the bar on the first step that has pictures to count, and hides
 // it again when destroyed.
