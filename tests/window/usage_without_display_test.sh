@@ -46,7 +46,7 @@ line="invalid option -- 'v'"; expect_wrong -v
 line="unrecognized option '--check'"; expect_wrong --check a.vrb
 line="Expected at most one source file, got 2 names"; expect_wrong a.vrb b.vrb
 line="option '--search' requires an argument"; expect_wrong --search
-line="option '--map' expects PREFIX=FOLDER, with PREFIX a drive (C:\\...) or a share (\\\\server\\share...), not \"films\""
+line="option '--map' expects PREFIX=FOLDER, with PREFIX a drive (C:\\...), a share (\\\\server\\share...) or a rooted folder (\\...), not \"films\""
 expect_wrong --map films
 line="Folder \"/no/such/folder\" given to --search: No such file or directory"
 expect_wrong --sea=/no/such/folder a.vrb
