@@ -4,6 +4,7 @@
 // options given on the command line hold for the first run.
 
 #include <QComboBox>
+#include <QDir>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -105,6 +106,9 @@ private slots:
       QCOMPARE(lines.value(1), Q("Movie num=1: found \"" + catalog.Mapped + "/a.jpg\" (mapping)"));
       QCOMPARE(lines.value(2), Q("Movie num=2: found \"" + catalog.Searched + "/b.jpg\" (tail)"));
       QCOMPARE(lines.size(), 4);
+      // Checks write nothing.
+      QCOMPARE(QDir(Q(catalog.Folder / "catalog")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+               QStringList{"films.vrb"});
     }
     // The next start of the program has them for this catalog, and none for another.
     window::TMainForm form;
