@@ -167,7 +167,8 @@ TCommandLine ParseOptions(const std::vector<std::string>& arguments, const optio
 TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   std::vector<std::string> fileNames;
   TCommandLine windows = ParseOptions(arguments, LongOptions, fileNames);
-  if (windows.Action != TCommandLine::TAction::Convert && windows.Action != TCommandLine::TAction::Check) return windows;
+  if (windows.Action != TCommandLine::TAction::Convert && windows.Action != TCommandLine::TAction::Check)
+    return windows;
   if (windows.Action == TCommandLine::TAction::Check) {
     if (fileNames.size() != 1) return Wrong("Expected one source file to check, got " + Counted(fileNames.size()));
     windows.Source = fileNames[0];

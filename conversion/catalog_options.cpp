@@ -29,7 +29,8 @@ std::string CatalogOptionsLine(const TCatalogOptions& options) {
   const auto add = [&parts](const std::string& part) { parts += (parts.empty() ? "" : "; ") + part; };
   if (!options.SearchFolders.empty()) {
     std::string folders;
-    for (const std::string& folder : options.SearchFolders) folders += (folders.empty() ? "\"" : ", \"") + folder + "\"";
+    for (const std::string& folder : options.SearchFolders)
+      folders += (folders.empty() ? "\"" : ", \"") + folder + "\"";
     add("search " + folders);
   }
   for (const TPictureMapping& mapping : options.Mappings) add("map " + mapping.Text);

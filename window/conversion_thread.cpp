@@ -7,7 +7,8 @@
 namespace window {
 
 conversion::TConversionTotals PerformRun(const TRunRequest& request, const conversion::TConversionEvents& events) {
-  if (request.Kind == TRunRequest::TKind::Check) return conversion::CheckConversion(request.Source, events, request.Options);
+  if (request.Kind == TRunRequest::TKind::Check)
+    return conversion::CheckConversion(request.Source, events, request.Options);
   return conversion::RunConversion(request.Source, request.Target, events, request.Options);
 }
 

@@ -145,9 +145,9 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent), ProcessFormats(rt::Form
   connect(btnOptions, &QPushButton::clicked, this, &TMainForm::btnOptionsClick);
   Notify = SendDesktopNotification;
   ExecuteOptions = [this](conversion::TCatalogOptions& options) {
-    const QString environment = QString::fromStdString(conversion::EnvironmentLocaleName());
-    TOptionsDialog dialog(options, QString::fromStdString(conversion::DefaultCodePageOf(conversion::EnvironmentLocaleName())),
-                          environment, InstalledLocales(), this);
+    const std::string environment = conversion::EnvironmentLocaleName();
+    TOptionsDialog dialog(options, QString::fromStdString(conversion::DefaultCodePageOf(environment)),
+                          QString::fromStdString(environment), InstalledLocales(), this);
     if (dialog.exec() != QDialog::Accepted) return false;
     options = dialog.Options();
     return true;
@@ -264,7 +264,7 @@ void TMainForm::StartRun(TRunRequest::TKind kind) {
     request.Source = SourceName.NameIn(*edtSource);
     if (kind == TRunRequest::TKind::Convert) {
       request.Target = TargetName.NameIn(*edtTarget);
-      // A target that cannot be written is refused before anything is loaded.
+      // What stands against the target is settled before anything is loaded.
       conversion::CheckConversionTarget(request.Source, request.Target);
     }
     const conversion::TCatalogOptions given = OptionsFor(request.Source);
@@ -292,7 +292,8 @@ void TMainForm::SetGivenOptions(const conversion::TCatalogOptions& options) { Pe
 void TMainForm::btnOptionsClick() {
   RunHandler(this, [this] {
     const std::string source = SourceName.NameIn(*edtSource);
-    conversion::TCatalogOptions options = source.empty() ? PendingOptions.value_or(conversion::TCatalogOptions{}) : OptionsFor(source);
+    conversion::TCatalogOptions options =
+        source.empty() ? PendingOptions.value_or(conversion::TCatalogOptions{}) : OptionsFor(source);
     if (!ExecuteOptions(options)) return;
     if (source.empty()) {
       PendingOptions = options;
@@ -312,7 +313,8 @@ void TMainForm::BeginRun(TRunRequest request, const QString& optionsLine) {
   Busy.emplace(*btnTarget);
   Progress.emplace(*pgbPictures);
   RunningState.emplace(*btnTarget, *edtSource, *edtTarget, *btnCheck, *btnOptions);
-  edtLog->appendPlainText(RunStartLine(request.Kind, QDateTime::currentDateTime(), QFile::decodeName(request.Source.c_str())));
+  edtLog->appendPlainText(
+      RunStartLine(request.Kind, QDateTime::currentDateTime(), QFile::decodeName(request.Source.c_str())));
   if (!optionsLine.isEmpty()) edtLog->appendPlainText(optionsLine);
   Run.Start(std::move(request), RunWork);
 }
@@ -339,7 +341,8 @@ void TMainForm::RunFinished() {
     else if (!outcome.Failure.empty())
       Notify(ApplicationTitle, QString::fromLocal8Bit(conversion::ErrorBoxText(outcome.Failure)));
     else if (outcome.Totals)
-      Notify(RunKind == TRunRequest::TKind::Check ? QString(CheckFinishedText) : QString(conversion::ConversionFinishedText),
+      Notify(RunKind == TRunRequest::TKind::Check ? QString(CheckFinishedText)
+                                                  : QString(conversion::ConversionFinishedText),
              QString::fromStdString(conversion::RunTotalsText(*outcome.Totals)));
   }
   RunningState.reset();

@@ -26,7 +26,8 @@ namespace {
 // knows may be typed.
 const char* const KnownCodePages[] = {"CP1250", "CP1251", "CP1252", "CP1253", "CP1254", "CP1255", "CP1256",
                                       "CP1257", "CP1258", "CP874",  "CP932",  "CP936",  "CP949",  "CP950"};
-constexpr const char* WrongMappingText = "A drive mapping needs a prefix such as C:\\Films or \\\\server\\share and a folder";
+constexpr const char* WrongMappingText =
+    "A drive mapping needs a prefix such as C:\\Films or \\\\server\\share and a folder";
 
 QPushButton* SideButton(const QString& caption, QWidget* parent) {
   auto* button = new QPushButton(caption, parent);
@@ -150,13 +151,16 @@ TOptionsDialog::TOptionsDialog(const conversion::TCatalogOptions& options, const
 }
 
 std::optional<conversion::TPictureMapping> TOptionsDialog::MappingInRow(int row) const {
-  const auto cell = [&](int column) { return grdMappings->item(row, column) ? grdMappings->item(row, column)->text() : ""; };
+  const auto cell = [&](int column) {
+    return grdMappings->item(row, column) ? grdMappings->item(row, column)->text() : "";
+  };
   return conversion::ParsePictureMapping((cell(0).trimmed() + "=" + cell(1)).toStdString());
 }
 
 conversion::TCatalogOptions TOptionsDialog::Options() const {
   conversion::TCatalogOptions options;
-  for (int i = 0; i < lstSearch->count(); ++i) options.SearchFolders.push_back(lstSearch->item(i)->text().toStdString());
+  for (int i = 0; i < lstSearch->count(); ++i)
+    options.SearchFolders.push_back(lstSearch->item(i)->text().toStdString());
   for (int row = 0; row < grdMappings->rowCount(); ++row)
     if (auto mapping = MappingInRow(row)) options.Mappings.push_back(*mapping);
   options.CodePage = ChosenValue(*cbxCodePage).toStdString();

@@ -40,7 +40,8 @@ void ExpectCaptionsVisible(const TMainForm& form) {
   for (const QPushButton* button : {form.btnTarget, form.btnCheck, form.btnOptions}) {
     const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
     const QString shown = QString(button->text()).remove('&');
-    QVERIFY2(button->fontMetrics().horizontalAdvance(shown) + 2 * margin <= button->width(), qPrintable(Describe(*button)));
+    QVERIFY2(button->fontMetrics().horizontalAdvance(shown) + 2 * margin <= button->width(),
+             qPrintable(Describe(*button)));
     QVERIFY2(button->fontMetrics().height() <= button->height(), qPrintable(Describe(*button)));
   }
   for (const zel::TZelButtonEdit* field : {form.edtSource, form.edtTarget}) {

@@ -197,7 +197,9 @@ private slots:
         break;
       case TEffect::Start:
         // A target in a missing folder: refused at once, before any run.
-        QCOMPARE(boxes, QStringList{Q(rt::EFCreateError(folder / "none/target.vrb", rt::SystemErrorText(ENOENT)).Message + ".")});
+        QCOMPARE(
+            boxes,
+            QStringList{Q(rt::EFCreateError(folder / "none/target.vrb", rt::SystemErrorText(ENOENT)).Message + ".")});
         QVERIFY(log.isEmpty());
         break;
       case TEffect::Check:
