@@ -38,9 +38,16 @@ private slots:
     std::atomic<int> notices = 0;
     connect(&thread, &window::TConversionThread::ReportsReady, this, [&] { ++notices; }, Qt::DirectConnection);
     QSignalSpy ended(&thread, &window::TConversionThread::Ended);
-    thread.Start({window::TRunRequest::TKind::Convert, folder / "source.vrb", folder / "target.vrb", {}});
-    // The window does not look meanwhile; whatever the run has done, it waits for nobody.
-    QThread::msleep(300);
+    std::atomic<bool> through = false;
+    thread.Start({window::TRunRequest::TKind::Convert, folder / "source.vrb", folder / "target.vrb", {}},
+                 [&](const window::TRunRequest& request, const conversion::TConversionEvents& events) {
+                   const conversion::TConversionTotals totals = window::PerformRun(request, events);
+                   through = true;
+                   return totals;
+                 });
+    // The window does not look meanwhile: the run goes through waiting for nobody.
+    for (int waited = 0; !through && waited < 120000; waited += 10) QThread::msleep(10);
+    QVERIFY(through);
     QCOMPARE(notices.load(), 1);
     QVERIFY(ended.wait(60000));
 
