@@ -145,3 +145,24 @@ TEST(ConversionStoppedText, NamesTheTargetAsGiven) {
 }
 
 }  // namespace
+
+// A check stops between movies too, with its own message: there is no target to speak of.
+TEST(CheckStopped, StopsBetweenMovies) {
+  TTempFolder folder;
+  std::vector<support::TMovieFixture> movies;
+  for (int i = 1; i <= 4; ++i) movies.push_back({i, "", "", "gone" + std::to_string(i) + ".jpg", {}});
+  folder.Write("source.vrb", Catalog41(movies));
+  int asked = 0;
+  std::vector<std::string> lines;
+  conversion::TConversionEvents events;
+  events.Log = [&](const std::string& line) { lines.push_back(line); };
+  events.StopRequested = [&] { return ++asked == 2; };
+  try {
+    conversion::CheckConversion(folder / "source.vrb", events);
+    ADD_FAILURE() << "the check did not stop";
+  } catch (const conversion::EConversionStopped& stopped) {
+    EXPECT_EQ("Check stopped", stopped.Message);
+  }
+  EXPECT_EQ(2, asked);
+  EXPECT_EQ(2u, lines.size());
+}
