@@ -51,6 +51,7 @@ constexpr const char* TextSuffix = "txt";
 constexpr const char* SaveLogCaption = "Save log…";
 const QKeySequence SaveLogKey(Qt::CTRL | Qt::Key_S);
 constexpr const char* CheckFinishedText = "Check finished";
+constexpr const char* LogName = "Log";
 constexpr const char* SourceButtonHint = "Choose the source catalog (Alt+Down)";
 constexpr const char* TargetButtonHint = "Choose the target file (Alt+Down)";
 // The browse buttons' width at the design font.
@@ -115,6 +116,7 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent), ProcessFormats(rt::Form
   });
   edtSource->InnerEdit()->installEventFilter(this);
   edtLog->setReadOnly(true);
+  edtLog->setAccessibleName(LogName);
   edtLog->setAcceptDrops(false);
   edtLog->viewport()->setAcceptDrops(false);
   edtLog->setContextMenuPolicy(Qt::CustomContextMenu);

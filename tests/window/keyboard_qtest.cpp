@@ -240,6 +240,7 @@ private slots:
     QCOMPARE(form.edtTarget->InnerButton()->toolTip(), QString("Choose the target file (Alt+Down)"));
     QCOMPARE(form.edtTarget->InnerButton()->accessibleName(), QString("Choose the target file (Alt+Down)"));
     QCOMPARE(form.edtSource->InnerEdit()->accessibleName(), QString("Source file"));
+    QCOMPARE(form.edtLog->accessibleName(), QString("Log"));
     QCOMPARE(form.edtTarget->InnerEdit()->accessibleName(),
              QString("Target file (can be the same, but not recommended)"));
   }
