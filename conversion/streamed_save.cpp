@@ -33,8 +33,8 @@ void TStreamedSave::Attempt(TAction action) {
 }
 
 TStreamedSave::TStreamedSave(const cat::TMovieList& list, const std::string& fileName,
-                             cat::CatalogVersion version) {
-  Attempt([&] { Writer.emplace(list, fileName, version); });
+                             cat::CatalogVersion version, const rt::TBackupPolicy& backup) {
+  Attempt([&] { Writer.emplace(list, fileName, version, backup); });
 }
 
 void TStreamedSave::Write(const cat::TMovie& movie) {

@@ -135,7 +135,7 @@ void TFileStream::SetSize(std::int64_t size) {
     BufferPos = 0;
     BufferFill = 0;
   }
-  if (ftruncate(Fd, static_cast<off_t>(size)) != 0) throw EWriteError();
+  if (ftruncate(Fd, static_cast<off_t>(size)) != 0) throw ESystemWriteError(errno);
   FileSize = size;
 }
 
@@ -148,7 +148,7 @@ void TFileStream::Flush() {
 
 void TFileStream::FlushToDisk() {
   Flush();
-  if (fsync(Fd) != 0) throw EWriteError();
+  if (fsync(Fd) != 0) throw ESystemWriteError(errno);
 }
 
 void TFileStream::Close() {
@@ -156,7 +156,14 @@ void TFileStream::Close() {
   Flush();
   const int handle = Fd;
   Fd = -1;
-  if (close(handle) != 0) throw EWriteError();
+  if (close(handle) != 0) throw ESystemWriteError(errno);
+}
+
+int TFileStream::ReleaseHandle() {
+  Flush();
+  const int handle = Fd;
+  Fd = -1;
+  return handle;
 }
 
 void TFileStream::SetPosition(std::int64_t position) {

@@ -14,6 +14,9 @@ packages=(
   # The C library's messages in other languages: a test shows a Japanese
   # system error text beside a catalog's name.
   libc-l10n
+  # Replacing a file carries its ACL over (libacl); the tests set ACLs and
+  # user attributes with the command-line tools.
+  libacl1-dev acl attr
 )
 if [[ "${1:-}" == "--fuzz" ]]; then
   packages+=(clang-14 libclang-rt-14-dev)

@@ -22,6 +22,7 @@
 #include "conversion/catalog_options.h"
 #include "conversion/conversion_run.h"
 #include "conversion/default_code_page.h"
+#include "conversion/replace_question.h"
 #include "conversion/totals_text.h"
 #include "runtime/filenames.h"
 #include "window/application_identity.h"
@@ -34,6 +35,7 @@
 #include "window/log_file.h"
 #include "window/message_boxes.h"
 #include "window/options_dialog.h"
+#include "window/replace_question_box.h"
 #include "window/run_log_lines.h"
 #include "window/target_suggestion.h"
 #include "window/window_placement.h"
@@ -237,6 +239,8 @@ void TMainForm::edtTargetButtonClick(QObject*) {
     if (const auto chosen = BrowseFile(edtTarget->Text(), SaveDialog1, Settings.SaveFolder(), ExecuteDialog)) {
       Settings.SetSaveFolder(FolderOf(*chosen));
       edtTarget->SetText(*chosen);
+      // The dialog has asked about replacing it already.
+      ConfirmedTarget = QFile::encodeName(*chosen).toStdString();
     }
   });
 }
@@ -266,13 +270,20 @@ void TMainForm::StartRun(TRunRequest::TKind kind) {
     request.Source = SourceName.NameIn(*edtSource);
     if (kind == TRunRequest::TKind::Convert) {
       request.Target = TargetName.NameIn(*edtTarget);
-      // What stands against the target is settled before anything is loaded.
+      // What stands against the target is settled before anything is loaded:
+      // a target that cannot be written, then the question before one is replaced.
       conversion::CheckConversionTarget(request.Source, request.Target);
+      const conversion::TReplaceCheck replacing =
+          conversion::QuestionBeforeReplacing(request.Source, request.Target, ConfirmedTarget);
+      ConfirmedTarget.clear();
+      if (!ConfirmReplacing(this, replacing.Question, replacing.Target)) return;
     }
     const conversion::TCatalogOptions given = OptionsFor(request.Source);
     // A folder that is gone or an unknown code page is refused as vrb-import refuses it.
     const std::optional<rt::TFormatSettings> formats = conversion::FormatSettingsOf(given);
     request.Options = conversion::ConversionOptionsOf(given, conversion::EnvironmentLocaleName());
+    // The file replaced stays as TARGET~, an older one of that name going.
+    request.Options.Backup = {rt::TBackupKind::Simple, "~"};
     // Kept for the catalog once a run has used them.
     if (PendingOptions) {
       Settings.SetCatalogOptions(rt::ResolvedFileName(request.Source), *PendingOptions);

@@ -134,6 +134,8 @@ private:
   bool Asking = false;               // the question of a close is open
   bool EndWhileAsking = false;       // the run ended meanwhile
   bool CloseWanted = false;
+  // The target the save dialog confirmed replacing, until the next Start.
+  std::string ConfirmedTarget;
   QString TotalsText;  // whole, however much the label shows
   bool PlaceOnScreenWhenShown = false;  // no place kept from an earlier run
   TFieldFileName SourceName;

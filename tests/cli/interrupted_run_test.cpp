@@ -225,6 +225,9 @@ TEST(InterruptedRunWhileWriting, ASignalStopsARunBlockedOnAFullPipe) {
 TEST(InterruptedRunWhileWriting, ASignalAfterTheRenameKeepsTheFinishedStatus) {
   TTempFolder folder;
   const std::vector<std::uint8_t> old = {'o', 'l', 'd'};
+  // Every picture is missing: the finished status is the one of a target
+  // that lacks them.
+  constexpr int LostSomething = 4;
   // Failure lines that fill the one-page pipe all but a few bytes, fewer
   // than the line that tells the run finished: `padding` lengthens one name.
   const auto logBytes = [&](std::size_t padding) {
@@ -235,7 +238,7 @@ TEST(InterruptedRunWhileWriting, ASignalAfterTheRenameKeepsTheFinishedStatus) {
     folder.Write("source.vrb", support::Catalog41(movies));
     folder.Write("target.vrb", old);
     const auto run = support::RunProgram(Program, {"source.vrb", "target.vrb"}, folder.Path());
-    EXPECT_EQ(0, run.ExitCode) << run.Err;
+    EXPECT_EQ(LostSomething, run.ExitCode) << run.Err;
     return run.Out.size() - std::string("Conversion finished successfully\n").size();
   };
   const std::size_t shortest = logBytes(0), perPadding = logBytes(1) - shortest;
@@ -250,7 +253,7 @@ TEST(InterruptedRunWhileWriting, ASignalAfterTheRenameKeepsTheFinishedStatus) {
   const auto result = ConvertSignalledWhileBlocked(folder, SIGTERM, blocked);
   ASSERT_TRUE(blocked) << "the program never waited for the pipe";
   ASSERT_FALSE(result.TimedOut) << "the signal did not end the last write";
-  EXPECT_EQ(0, result.ExitCode);
+  EXPECT_EQ(LostSomething, result.ExitCode);
   EXPECT_EQ("vrb-import: interrupted; " + folder / "target.vrb" + " was already written\n", result.Err);
   EXPECT_EQ(converted, support::ReadFile(folder / "target.vrb"));
 }

@@ -31,7 +31,7 @@ TEST(VrbImport, ConvertsAndReportsEachFailedPictureOnStandardOutput) {
   const auto result = RunProgram(Program, {folder / "source.vrb", folder / "target.vrb"}, "/");
 
   ASSERT_FALSE(result.TimedOut);
-  EXPECT_EQ(0, result.ExitCode);
+  EXPECT_EQ(4, result.ExitCode);  // a picture failed
   EXPECT_EQ("Movie num=2, label=\"L2\", title=\"Lost\", picture=\"covers/b.png\" : Cannot open file \"" +
                 folder / "covers/b.png\". No such file or directory\n"
                 "Conversion finished successfully\n",
@@ -219,7 +219,7 @@ TEST(VrbImport, Sample) {
   const auto result = RunProgram(Program, {examples + "sample.vrb", folder / "sample-4.1.vrb"}, "/");
 
   ASSERT_FALSE(result.TimedOut);
-  EXPECT_EQ(0, result.ExitCode);
+  EXPECT_EQ(4, result.ExitCode);  // its missing picture
   EXPECT_EQ("Movie num=3, label=\"DVD-03\", title=\"The Lost Reel\", picture=\"covers/lost-reel.jpg\" : "
             "Cannot open file \"" + rt::ExpandFileName(examples + "covers/lost-reel.jpg") +
                 "\". No such file or directory\n"
