@@ -7,6 +7,7 @@
 
 #include "catalog/signatures.h"
 #include "runtime/exceptions.h"
+#include "runtime/replacing_file_stream.h"
 #include "runtime/streams.h"
 
 namespace cat {

@@ -22,11 +22,12 @@ constexpr const char* EraseToEndText = "\x1b[K";
 
 std::string ProgressText(int done, int total, std::chrono::milliseconds elapsed) {
   const int filled = total > 0 ? static_cast<int>(static_cast<long long>(done) * BarCells / total) : 0;
-  std::string text = "Picture " + conversion::GroupedNumber(done + 1) + " of " + conversion::GroupedNumber(total) + " [" +
-                     std::string(static_cast<std::size_t>(filled), '#') +
+  std::string text = "Picture " + conversion::GroupedNumber(done + 1) + " of " + conversion::GroupedNumber(total) +
+                     " [" + std::string(static_cast<std::size_t>(filled), '#') +
                      std::string(static_cast<std::size_t>(BarCells - filled), '-') + "]";
   // Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) on " " + string.
-  if (const auto left = conversion::TimeLeft(done, total, elapsed)) text.append(" ").append(conversion::TimeLeftText(*left));
+  if (const auto left = conversion::TimeLeft(done, total, elapsed))
+    text.append(" ").append(conversion::TimeLeftText(*left));
   return text;
 }
 
@@ -49,7 +50,8 @@ void TTerminalProgress::Step(int done, int total, TProgressClock::time_point now
   }
   LastDrawn = now;
   std::string text = ProgressText(done, total, std::chrono::duration_cast<std::chrono::milliseconds>(now - Start));
-  if (Columns > 1 && text.size() >= static_cast<std::size_t>(Columns)) text.resize(static_cast<std::size_t>(Columns - 1));
+  if (Columns > 1 && text.size() >= static_cast<std::size_t>(Columns))
+    text.resize(static_cast<std::size_t>(Columns - 1));
   Write(ReturnText + text + EraseToEndText);
   Shown = true;
 }

@@ -30,31 +30,34 @@
 #include <string>
 #include <vector>
 
-#include "runtime/filenames.h"
-#include "runtime/locale_settings.h"
 #include "cli/backup_control.h"
 #include "cli/command_line.h"
-#include "conversion/interrupt_signals.h"
+#include "cli/locale_output.h"
+#include "cli/terminal_progress.h"
 #include "conversion/catalog_options.h"
 #include "conversion/conversion_run.h"
 #include "conversion/default_code_page.h"
 #include "conversion/failure_text.h"
+#include "conversion/interrupt_signals.h"
 #include "conversion/shown_text.h"
-#include "cli/locale_output.h"
-#include "cli/terminal_progress.h"
 #include "conversion/totals_text.h"
+#include "runtime/filenames.h"
+#include "runtime/locale_settings.h"
 
 namespace {
 
-constexpr int ExitFailure = 1;
-constexpr int ExitWrongArguments = 2;
-constexpr int ExitCheckFoundFailures = 3;
-// TARGET was written but lacks something SOURCE had: the log lines say what.
-constexpr int ExitTargetLacksSomething = 4;
-// TARGET was replaced, but the system did not confirm that it is on disk.
-constexpr int ExitUnconfirmedOnDisk = 5;
-// Plus the signal's number, as the shell reports a process that a signal ended.
-constexpr int ExitBySignal = 128;
+enum TExitStatus : int {
+  ExitSuccess = 0,
+  ExitFailure = 1,
+  ExitWrongArguments = 2,
+  ExitCheckFoundFailures = 3,
+  // TARGET was written but lacks something SOURCE had: the log lines say what.
+  ExitTargetLacksSomething = 4,
+  // TARGET was replaced, but the system did not confirm that it is on disk.
+  ExitUnconfirmedOnDisk = 5,
+  // Plus the signal's number, as the shell reports a process that a signal ended.
+  ExitBySignal = 128,
+};
 
 constexpr const char* CannotWriteOutputText = "cannot write to standard output";
 
@@ -142,13 +145,15 @@ int Convert(const cli::TCommandLine& commandLine, const conversion::TConversionO
   std::optional<conversion::TConversionTotals> totals;
   int failureStatus = ExitFailure;
   try {
-    totals = Report([&](const conversion::TConversionEvents& events) {
-      const std::string source = rt::ResolvedFileName(commandLine.Source);
-      target = rt::ResolvedFileName(commandLine.Target);
-      conversion::TConversionEvents stoppable = events;
-      stoppable.StopRequested = [] { return conversion::CaughtInterruptSignal() != 0; };
-      return conversion::RunConversion(source, target, stoppable, options);
-    }, failureStatus);
+    totals = Report(
+        [&](const conversion::TConversionEvents& events) {
+          const std::string source = rt::ResolvedFileName(commandLine.Source);
+          target = rt::ResolvedFileName(commandLine.Target);
+          conversion::TConversionEvents stoppable = events;
+          stoppable.StopRequested = [] { return conversion::CaughtInterruptSignal() != 0; };
+          return conversion::RunConversion(source, target, stoppable, options);
+        },
+        failureStatus);
   } catch (const conversion::EConversionStopped& stopped) {
     WriteError(conversion::InterruptedText(target, stopped.TargetExisted));
     return ExitBySignal + conversion::CaughtInterruptSignal();
@@ -164,7 +169,7 @@ int Convert(const cli::TCommandLine& commandLine, const conversion::TConversionO
   }
   if (isatty(STDERR_FILENO)) WriteLine(stderr, conversion::RunTotalsText(*totals));
   // A picture that failed, a value emptied or the movies after damage.
-  return totals->LostAnything() ? ExitTargetLacksSomething : 0;
+  return totals->LostAnything() ? ExitTargetLacksSomething : ExitSuccess;
 }
 
 int Check(const cli::TCommandLine& commandLine, const conversion::TConversionOptions& options) {
@@ -176,24 +181,19 @@ int Check(const cli::TCommandLine& commandLine, const conversion::TConversionOpt
       failureStatus);
   if (!totals) return failureStatus;
   WriteLine(stdout, conversion::CheckTotalsText(*totals));
-  return totals->LostAnything() ? ExitCheckFoundFailures : 0;
+  return totals->LostAnything() ? ExitCheckFoundFailures : ExitSuccess;
 }
 
 int Run(const cli::TCommandLine& commandLine) {
   switch (commandLine.Action) {
-    case cli::TCommandLine::TAction::Help:
-      std::fputs(cli::UsageText, stdout);
-      return 0;
-    case cli::TCommandLine::TAction::Version:
-      std::fputs(cli::VersionText, stdout);
-      return 0;
+    case cli::TCommandLine::TAction::Help: std::fputs(cli::UsageText, stdout); return ExitSuccess;
+    case cli::TCommandLine::TAction::Version: std::fputs(cli::VersionText, stdout); return ExitSuccess;
     case cli::TCommandLine::TAction::Wrong:
       WriteError(commandLine.Error);
       WriteLine(stderr, cli::TryHelpText);
       return ExitWrongArguments;
     case cli::TCommandLine::TAction::Check:
-    case cli::TCommandLine::TAction::Convert:
-      break;
+    case cli::TCommandLine::TAction::Convert: break;
   }
   // Even the default code page needs memory: no failure comes from outside
   // the handlers.

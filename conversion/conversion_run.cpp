@@ -8,8 +8,6 @@
 
 #include "catalog/movie.h"
 #include "catalog/movie_list.h"
-#include "runtime/filenames.h"
-#include "runtime/streams.h"
 #include "conversion/damaged_source.h"
 #include "conversion/emptied_values_text.h"
 #include "conversion/failure_text.h"
@@ -21,6 +19,8 @@
 #include "conversion/source_folders.h"
 #include "conversion/streamed_save.h"
 #include "conversion/system_text.h"
+#include "runtime/filenames.h"
+#include "runtime/streams.h"
 
 namespace conversion {
 
@@ -57,7 +57,7 @@ std::vector<std::string> PathsToOpen(const std::vector<std::optional<TResolvedPi
 void ExaminePicture(const std::string& path) { TPictureFile(path).ReadStart(); }
 
 struct TPictureFailure {
-  std::string Message;  // as the log shows it (UTF-8)
+  std::string Message;     // as the log shows it (UTF-8)
   bool KeepsLink = false;  // the system failed, not the picture: it may be tried again
 };
 
@@ -103,7 +103,7 @@ struct TWalk {
   const TConversionEvents& Events;
   const TConversionOptions& Options;
   std::vector<std::optional<TResolvedPicture>> Found;  // per movie, from ResolvePictures
-  bool ListFound = false;  // log a line for each picture that a name rule found
+  bool ListFound = false;                              // log a line for each picture that a name rule found
 };
 
 // The one walk over the movies, shared by the conversion and the check so
@@ -187,7 +187,8 @@ TConversionTotals RunConversion(const std::string& sourcePath, const std::string
   // picture is ever held in memory; the other movies are written after
   // their turn, a failed picture's without it.
   TConversionTotals totals = VisitMovies(
-      *source.List, walk, [&](cat::TMovie& movie, const std::string& path) { StorePicture(movie, path, save, readAhead); },
+      *source.List, walk,
+      [&](cat::TMovie& movie, const std::string& path) { StorePicture(movie, path, save, readAhead); },
       [&](cat::TMovie& movie, bool storedNow) {
         if (!storedNow) save.Write(movie);
         stopWhenRequested();
@@ -210,10 +211,11 @@ TConversionTotals CheckConversion(const std::string& sourcePath, const TConversi
                                   const TConversionOptions& options) {
   const TLoadedSource source = LoadSource(sourcePath, events, options.CodePage);
   const TWalk walk{events, options, ResolvePictures(*source.List, source.Folders, options), true};
-  return VisitMovies(*source.List, walk, [&](cat::TMovie&, const std::string& path) { ExaminePicture(path); },
-                     [&](cat::TMovie&, bool) {
-                       if (events.StopRequested && events.StopRequested()) throw EConversionStopped(CheckStoppedText);
-                     });
+  return VisitMovies(
+      *source.List, walk, [&](cat::TMovie&, const std::string& path) { ExaminePicture(path); },
+      [&](cat::TMovie&, bool) {
+        if (events.StopRequested && events.StopRequested()) throw EConversionStopped(CheckStoppedText);
+      });
 }
 
 std::string ConversionStoppedText(const std::string& target, bool targetExisted) {
@@ -230,8 +232,8 @@ std::string PictureFailureLine(const cat::TMovie& movie, const std::string& pict
 
 std::string PictureFoundLine(const cat::TMovie& movie, const std::string& path, const std::string& rules,
                              const TCodePage& codePage) {
-  return "Movie num=" + std::to_string(movie.Number) + ": found \"" + ShownFileText(path, codePage) + "\" (" +
-         rules + ")";
+  return "Movie num=" + std::to_string(movie.Number) + ": found \"" + ShownFileText(path, codePage) + "\" (" + rules +
+         ")";
 }
 
 }  // namespace conversion

@@ -2,7 +2,7 @@
 // A conversion's save, written movie by movie as the run goes, that a
 // failure stops without stopping the run: every picture is still tried and
 // logged, and the first failure (creating the target included) leaves from
-// Commit, where the whole save used to fail.
+// Commit, the one place where the save as a whole succeeds or fails.
 
 #include <cstdint>
 #include <exception>

@@ -1,3 +1,5 @@
+#include "runtime/file_stream.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -8,7 +10,6 @@
 #include "runtime/exceptions.h"
 #include "runtime/file_handles.h"
 #include "runtime/filenames.h"
-#include "runtime/streams.h"
 
 namespace rt {
 
@@ -114,7 +115,8 @@ void TFileStream::CopyFrom(TStream& source, std::int64_t count) {
   Buffer.resize(BufferSize);
   while (count > 0) {
     if (BufferPos == BufferSize) Flush();
-    const std::size_t wanted = static_cast<std::size_t>(std::min<std::int64_t>(count, BufferSize - BufferPos));
+    const auto room = static_cast<std::int64_t>(BufferSize - BufferPos);
+    const auto wanted = static_cast<std::size_t>(std::min(count, room));
     const std::size_t got = source.Read(Buffer.data() + BufferPos, wanted);
     if (got == 0) throw EReadError();
     BufferPos += got;

@@ -1,3 +1,5 @@
+#include "runtime/replacing_file_stream.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -13,10 +15,10 @@
 
 #include "runtime/exceptions.h"
 #include "runtime/file_attributes.h"
+#include "runtime/file_stream.h"
 #include "runtime/filenames.h"
 #include "runtime/owned_handle.h"
 #include "runtime/save_target.h"
-#include "runtime/streams.h"
 
 namespace rt {
 
@@ -75,7 +77,8 @@ mode_t NewFileMode() {
   bool found = false;
   if (status != nullptr) {
     char line[256];
-    while (!found && std::fgets(line, sizeof line, status) != nullptr) found = std::sscanf(line, "Umask: %o", &mask) == 1;
+    while (!found && std::fgets(line, sizeof line, status) != nullptr)
+      found = std::sscanf(line, "Umask: %o", &mask) == 1;
     std::fclose(status);
   }
   if (!found) {
@@ -180,7 +183,8 @@ void RemoveStaleTemporaries(int targetFolder, const std::string& targetName, con
     const int handle = openat(folderHandle, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (handle < 0) continue;
     const std::unique_ptr<const int, void (*)(const int*)> closed(&handle, [](const int* opened) { close(*opened); });
-    struct stat opened {}, named {};
+    struct stat opened {
+    }, named{};
     if (fstat(handle, &opened) == 0 && LooksLikeOurTemporary(handle, opened, contentStart) &&
         flock(handle, LOCK_EX | LOCK_NB) == 0 &&
         fstatat(folderHandle, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == opened.st_dev &&
@@ -265,8 +269,10 @@ void CheckReplaceableTarget(const std::string& targetFileName) {
   const TOwnedHandle probe(openat(target.Folder.Get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, TemporaryMode));
   if (probe.Valid()) return;
   // File systems without unnamed files say so with one of these.
-  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) throw EFCreateError(reportedPath, SystemErrorText(errno));
-  if (faccessat(target.Folder.Get(), ".", W_OK | X_OK, 0) != 0) throw EFCreateError(reportedPath, SystemErrorText(errno));
+  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+    throw EFCreateError(reportedPath, SystemErrorText(errno));
+  if (faccessat(target.Folder.Get(), ".", W_OK | X_OK, 0) != 0)
+    throw EFCreateError(reportedPath, SystemErrorText(errno));
 }
 
 TReplacingFileStream::TReplacingFileStream(const std::string& targetFileName, std::string_view contentStart,

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake make pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev
   qt6-base-dev
   xvfb xauth xdotool imagemagick
   # A session bus of its own for the test of the desktop notification.
@@ -20,6 +20,9 @@ packages=(
 )
 if [[ "${1:-}" == "--fuzz" ]]; then
   packages+=(clang-14 libclang-rt-14-dev)
+fi
+if [[ "${1:-}" == "--lint" ]]; then
+  packages+=(clang-format-14 clang-tidy-14)
 fi
 if [[ "${1:-}" == "--package" ]]; then
   # lintian checks the package; xdg-utils, shared-mime-info and the Perl

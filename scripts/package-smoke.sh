@@ -36,7 +36,7 @@ for program in /usr/bin/vrb-import /usr/bin/import_images; do
 done
 
 version=$(/usr/bin/vrb-import --version | head -n 1)
-[[ $version == "vrb-import 1.0.0.2" ]] || fail "--version printed \"$version\""
+[[ $version == "vrb-import $(dpkg-deb -f "$deb" Version)" ]] || fail "--version printed \"$version\""
 
 # The sample, copied so that nothing is written into the repository.
 cp "$repo/examples/sample.vrb" "$work/"

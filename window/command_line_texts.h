@@ -1,17 +1,19 @@
 #pragma once
 // What import_images says about its command line, which takes the options
-// of vrb-import's (cli/command_line.h) but --check.
+// of vrb-import's but --check and the backup ones (conversion/program_arguments.h).
+
+#include "project_version.h"
 
 namespace window {
 
 inline constexpr const char* ProgramName = "import_images";
 inline constexpr const char* TryHelpText = "Try 'import_images --help' for more information.";
-inline constexpr const char* VersionText =
-    "import_images 1.0.0.2\n"
-    "Copyright (C) 2026 The Images import developers.\n"
-    "License MIT: <https://opensource.org/licenses/MIT>.\n"
-    "This is free software: you are free to change and redistribute it.\n"
-    "There is NO WARRANTY, to the extent permitted by law.\n";
+inline constexpr const char* VersionText = "import_images " IMAGES_IMPORT_VERSION
+                                           "\n"
+                                           "Copyright (C) 2026 The Images import developers.\n"
+                                           "License MIT: <https://opensource.org/licenses/MIT>.\n"
+                                           "This is free software: you are free to change and redistribute it.\n"
+                                           "There is NO WARRANTY, to the extent permitted by law.\n";
 inline constexpr const char* UsageText =
     "Usage: import_images [OPTION]... [--] [FILE]\n"
     "Opens the window of Images import for Vornique Reelbook, with the catalog\n"

@@ -26,8 +26,7 @@ void TConversionThread::Start(TRunRequest request, TRunWork work) {
   Result = {};
   Reports = {};
   ReportsSent = false;
-  Thread.reset(QThread::create(
-      [this, request = std::move(request), work = std::move(work)] { Work(request, work); }));
+  Thread.reset(QThread::create([this, request = std::move(request), work = std::move(work)] { Work(request, work); }));
   // Queued: the window hears of the end on its own thread, after every report.
   connect(
       Thread.get(), &QThread::finished, this,

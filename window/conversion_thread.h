@@ -39,7 +39,8 @@ struct TRunOutcome {
 };
 
 // What the run's thread does: conversion::RunConversion or conversion::CheckConversion.
-using TRunWork = std::function<conversion::TConversionTotals(const TRunRequest& request, const conversion::TConversionEvents& events)>;
+using TRunWork = std::function<conversion::TConversionTotals(const TRunRequest& request,
+                                                             const conversion::TConversionEvents& events)>;
 conversion::TConversionTotals PerformRun(const TRunRequest& request, const conversion::TConversionEvents& events);
 
 // What the run reported since the window last asked.
@@ -79,7 +80,7 @@ private:
   std::unique_ptr<QThread> Thread;
   std::atomic<bool> StopWanted{false};
   std::mutex ReportsMutex;
-  TRunReports Reports;     // guarded by ReportsMutex
+  TRunReports Reports;       // guarded by ReportsMutex
   bool ReportsSent = false;  // guarded by ReportsMutex
   TRunOutcome Result;
 };

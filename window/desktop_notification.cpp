@@ -18,7 +18,8 @@ constexpr int ServerTimeout = -1;
 void SendDesktopNotification(const QString& summary, const QString& body) {
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected() || !bus.interface() || !bus.interface()->isServiceRegistered(NotificationService)) return;
-  QDBusMessage call = QDBusMessage::createMethodCall(NotificationService, NotificationPath, NotificationService, "Notify");
+  QDBusMessage call =
+      QDBusMessage::createMethodCall(NotificationService, NotificationPath, NotificationService, "Notify");
   call << QString(ApplicationName) << 0u << QString(ApplicationName) << summary << body << QStringList{}
        << QVariantMap{} << ServerTimeout;
   bus.asyncCall(call);

@@ -39,7 +39,6 @@ void TFormSettings::SetSaveFolder(const QString& folder) { Settings.setValue(Sav
 QByteArray TFormSettings::WindowGeometry() const { return Settings.value(WindowGeometryKey).toByteArray(); }
 void TFormSettings::SetWindowGeometry(const QByteArray& geometry) { Settings.setValue(WindowGeometryKey, geometry); }
 
-
 conversion::TCatalogOptions TFormSettings::CatalogOptions(const std::string& source) const {
   conversion::TCatalogOptions options;
   const QString group = QString(CatalogsGroup) + "/" + CatalogKey(source) + "/";

@@ -4,21 +4,21 @@
 // or after it. SIGINT, SIGTERM and SIGHUP end it too, a run first stopped
 // as Stop stops it; the exit status is then 128 + the signal's number.
 
+#include <unistd.h>
 #include <QApplication>
 #include <QSocketNotifier>
-#include <unistd.h>
 
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "cli/command_line.h"
 #include "controls/ZelCommon.h"
 #include "conversion/catalog_options.h"
 #include "conversion/default_code_page.h"
 #include "conversion/failure_text.h"
 #include "conversion/interrupt_signals.h"
+#include "conversion/program_arguments.h"
 #include "runtime/exceptions.h"
 #include "runtime/filenames.h"
 #include "window/application_identity.h"
@@ -27,7 +27,12 @@
 
 namespace {
 
-constexpr int ExitWrongArguments = 2;
+// The statuses the program sets itself; otherwise the event loop's.
+enum TExitStatus : int {
+  ExitWrongArguments = 2,
+  // Plus the signal's number, as the shell reports a process that a signal ended.
+  ExitBySignal = 128,
+};
 
 std::vector<std::string> Arguments(int argc, char* argv[]) { return {argv + (argc > 0 ? 1 : 0), argv + argc}; }
 
@@ -53,9 +58,11 @@ int main(int argc, char* argv[]) {
   // asked for, they are given before a window system is looked for. Other
   // words may still be the window system's own options, which only the
   // application takes out.
-  const cli::TCommandLine early = cli::ParseWindowCommandLine(Arguments(argc, argv));
-  if (early.Action == cli::TCommandLine::TAction::Help || early.Action == cli::TCommandLine::TAction::Version) {
-    std::fputs(early.Action == cli::TCommandLine::TAction::Help ? window::UsageText : window::VersionText, stdout);
+  const conversion::TCommandLine early = conversion::ParseWindowCommandLine(Arguments(argc, argv));
+  if (early.Action == conversion::TCommandLine::TAction::Help ||
+      early.Action == conversion::TCommandLine::TAction::Version) {
+    std::fputs(early.Action == conversion::TCommandLine::TAction::Help ? window::UsageText : window::VersionText,
+               stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
   // QApplication takes the user's locale for the C library too
@@ -64,9 +71,9 @@ int main(int argc, char* argv[]) {
   window::InitApplicationIdentity();
   zel::InitThemesActive();
 
-  const cli::TCommandLine commandLine = cli::ParseWindowCommandLine(Arguments(argc, argv));
-  if (commandLine.Action != cli::TCommandLine::TAction::Convert) return WrongArguments(commandLine.Error);
-  const conversion::TCatalogOptions options = cli::CatalogOptionsOf(commandLine);
+  const conversion::TCommandLine commandLine = conversion::ParseWindowCommandLine(Arguments(argc, argv));
+  if (commandLine.Action != conversion::TCommandLine::TAction::Convert) return WrongArguments(commandLine.Error);
+  const conversion::TCatalogOptions options = conversion::CatalogOptionsOf(commandLine);
   try {
     conversion::FormatSettingsOf(options);
     conversion::ConversionOptionsOf(options, conversion::EnvironmentLocaleName());
@@ -92,6 +99,5 @@ int main(int argc, char* argv[]) {
   if (!commandLine.Source.empty()) MainForm.ChooseSource(SourceArgument(commandLine.Source));
   MainForm.show();
   const int status = application.exec();
-  // As the shell reports a program that the signal ended.
-  return conversion::CaughtInterruptSignal() != 0 ? 128 + conversion::CaughtInterruptSignal() : status;
+  return conversion::CaughtInterruptSignal() != 0 ? ExitBySignal + conversion::CaughtInterruptSignal() : status;
 }

@@ -10,6 +10,7 @@
 
 #include "conversion/catalog_options.h"
 #include "runtime/locale_settings.h"
+#include "ui_main_form.h"
 #include "window/busy_guard.h"
 #include "window/conversion_thread.h"
 #include "window/field_file_name.h"
@@ -18,7 +19,6 @@
 #include "window/form_settings.h"
 #include "window/progress_display.h"
 #include "window/running_controls.h"
-#include "ui_main_form.h"
 
 namespace window {
 
@@ -55,7 +55,9 @@ public:
 
   void edtSourceButtonClick(QObject* sender);
   void edtTargetButtonClick(QObject* sender);
-  // Start; during a run the same button is Stop.
+  // Start; during a run the same button is Stop. The button is btnTarget
+  // although it starts the run, not chooses the target: the controls keep
+  // the names the form has always had.
   void btnTargetClick();
   // What a conversion would report, in the log, with nothing written.
   void btnCheckClick();
@@ -131,12 +133,12 @@ private:
   std::optional<TRunningControls> RunningState;
   QPointer<QWidget> FocusBeforeRun;  // disabling Start moved it on
   QElapsedTimer RunClock;
-  bool Asking = false;               // the question of a close is open
-  bool EndWhileAsking = false;       // the run ended meanwhile
+  bool Asking = false;          // the question of a close is open
+  bool EndWhileAsking = false;  // the run ended meanwhile
   bool CloseWanted = false;
   // The target the save dialog confirmed replacing, until the next Start.
   std::string ConfirmedTarget;
-  QString TotalsText;  // whole, however much the label shows
+  QString TotalsText;                   // whole, however much the label shows
   bool PlaceOnScreenWhenShown = false;  // no place kept from an earlier run
   TFieldFileName SourceName;
   TFieldFileName TargetName;

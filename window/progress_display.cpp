@@ -22,9 +22,9 @@ QString FittedProgressText(int done, int total, const QLocale& locale, std::opti
                            const QFontMetrics& metrics, int width) {
   const QString whole = ProgressText(done, total, locale, left);
   if (!left || metrics.horizontalAdvance(whole) <= width) return whole;
-  const QString shorter = QString("%1 of %2, %3")
-                              .arg(locale.toString(done), locale.toString(total),
-                                   QString::fromStdString(conversion::TimeLeftText(*left)));
+  const QString shorter =
+      QString("%1 of %2, %3")
+          .arg(locale.toString(done), locale.toString(total), QString::fromStdString(conversion::TimeLeftText(*left)));
   if (metrics.horizontalAdvance(shorter) <= width) return shorter;
   return ProgressText(done, total, locale);
 }

@@ -316,7 +316,8 @@ TEST(SaveFault, AFolderTheUserCannotWriteIsRefusedAtCreation) {
       WriteFile(target, "old bytes");
       ASSERT_EQ(0, chmod(target.c_str(), 0666));
     }
-    ASSERT_EQ(0, chmod(folder.Path().c_str(), 0755));
+    // Closed to its owner too, who runs the test when it is not root.
+    ASSERT_EQ(0, chmod(folder.Path().c_str(), 0555));
     const std::optional<std::string> message =
         support::FailureAsUnprivileged([&] { list->SaveToFile(target, 41); });
     if (!message) GTEST_SKIP() << "cannot run as an unprivileged user";

@@ -87,12 +87,12 @@ protected:
     Folder.Write("target.vrb", Old);
     const long long wait = Moment(Random);
     auto result = support::RunProgram(Program, {"source.vrb", "target.vrb"}, Folder.Path(), std::chrono::seconds(60),
-                                       support::TOutput::File, {}, [&](pid_t child) {
-                                         std::this_thread::sleep_for(std::chrono::microseconds(wait));
-                                         kill(child, signalNumber);
-                                       });
-    // A run that was through before the signal: runs are faster now than
-    // when they were timed, so later moments are drawn within this one.
+                                      support::TOutput::File, {}, [&](pid_t child) {
+                                        std::this_thread::sleep_for(std::chrono::microseconds(wait));
+                                        kill(child, signalNumber);
+                                      });
+    // A run that was through before the signal: this machine runs faster
+    // than the moments assume, so later moments are drawn within this one.
     if (result.ExitCode == 0) Moment = std::uniform_int_distribution<long long>(0, wait * 9 / 10);
     return result;
   }
@@ -171,17 +171,17 @@ TEST_F(InterruptedRun, AKilledConversionsTemporaryIsRemovedByTheNextOne) {
 // is a pipe that nobody reads, sent `signalNumber` once it waits in a write
 // to that pipe; `blocked` tells whether it ever did.
 support::TProcessResult ConvertSignalledWhileBlocked(const TTempFolder& folder, int signalNumber, bool& blocked) {
-  return support::RunProgram(
-      Program, {"source.vrb", "target.vrb"}, folder.Path(), std::chrono::seconds(20), support::TOutput::StalledPipe,
-      {}, [&](pid_t child) {
-        const std::string wchan = "/proc/" + std::to_string(child) + "/wchan";
-        for (int wait = 0; wait < 1000 && !blocked; ++wait) {
-          std::this_thread::sleep_for(std::chrono::milliseconds(10));
-          const std::vector<std::uint8_t> where = support::ReadFile(wchan);
-          blocked = std::string(where.begin(), where.end()).find("pipe_write") != std::string::npos;
-        }
-        kill(child, signalNumber);
-      });
+  return support::RunProgram(Program, {"source.vrb", "target.vrb"}, folder.Path(), std::chrono::seconds(20),
+                             support::TOutput::StalledPipe, {}, [&](pid_t child) {
+                               const std::string wchan = "/proc/" + std::to_string(child) + "/wchan";
+                               for (int wait = 0; wait < 1000 && !blocked; ++wait) {
+                                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                                 const std::vector<std::uint8_t> where = support::ReadFile(wchan);
+                                 blocked =
+                                     std::string(where.begin(), where.end()).find("pipe_write") != std::string::npos;
+                               }
+                               kill(child, signalNumber);
+                             });
 }
 
 // A reader that takes no more lines (a pager not scrolled, a supervisor's
@@ -218,7 +218,6 @@ TEST(InterruptedRunWhileWriting, ASignalStopsARunBlockedOnAFullPipe) {
   EXPECT_FALSE(support::FileExists(folder / "target.vrb"));
 }
 
-
 // A signal that comes once the target was replaced, while the last line waits
 // for a full pipe: the line is lost, but the run did its work, so the status
 // stays that of a finished run and standard error says the target was written.
@@ -230,9 +229,11 @@ TEST(InterruptedRunWhileWriting, ASignalAfterTheRenameKeepsTheFinishedStatus) {
   constexpr int LostSomething = 4;
   // Failure lines that fill the one-page pipe all but a few bytes, fewer
   // than the line that tells the run finished: `padding` lengthens one name.
+  constexpr std::size_t PipeBytes = 4096, Wanted = PipeBytes - 6;
+  int movieCount = 30;
   const auto logBytes = [&](std::size_t padding) {
     std::vector<support::TMovieFixture> movies;
-    for (int i = 1; i <= 30; ++i) {
+    for (int i = 1; i <= movieCount; ++i) {
       movies.push_back({i, "L", "T", "nope" + std::to_string(i) + std::string(i == 1 ? padding : 0, 'x') + ".jpg", {}});
     }
     folder.Write("source.vrb", support::Catalog41(movies));
@@ -241,8 +242,9 @@ TEST(InterruptedRunWhileWriting, ASignalAfterTheRenameKeepsTheFinishedStatus) {
     EXPECT_EQ(LostSomething, run.ExitCode) << run.Err;
     return run.Out.size() - std::string("Conversion finished successfully\n").size();
   };
+  // Each line holds the folder's name: fewer lines where $TMPDIR is long.
+  while (movieCount > 1 && logBytes(0) >= Wanted) --movieCount;
   const std::size_t shortest = logBytes(0), perPadding = logBytes(1) - shortest;
-  constexpr std::size_t PipeBytes = 4096, Wanted = PipeBytes - 6;
   ASSERT_LT(shortest, Wanted);
   ASSERT_GT(perPadding, 0u);
   ASSERT_EQ(Wanted - (Wanted - shortest) % perPadding, logBytes((Wanted - shortest) / perPadding));

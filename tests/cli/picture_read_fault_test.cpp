@@ -21,7 +21,7 @@
 #include "support/movie_bytes.h"
 #include "support/temp_folder.h"
 #include "runtime/exceptions.h"
-#include "runtime/streams.h"
+#include "runtime/file_stream.h"
 #include "support/child_process.h"
 
 namespace {

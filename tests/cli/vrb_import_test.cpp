@@ -12,6 +12,7 @@
 #include "support/child_process.h"
 #include "cli/command_line.h"
 #include "support/movie_bytes.h"
+#include "project_version.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -161,7 +162,7 @@ TEST(VrbImport, VersionNamesTheCopyrightAndTheLicence) {
   const auto result = RunProgram(Program, {"--version"}, "/");
 
   ASSERT_FALSE(result.TimedOut);
-  EXPECT_EQ("vrb-import 1.0.0.2\n"
+  EXPECT_EQ("vrb-import " IMAGES_IMPORT_VERSION "\n"
             "Copyright (C) 2026 The Images import developers.\n"
             "License MIT: <https://opensource.org/licenses/MIT>.\n"
             "This is free software: you are free to change and redistribute it.\n"

@@ -132,14 +132,16 @@ TEST(ConversionStop, SourceThatIsTheTargetKeepsItsBytes) {
   int asked = 0;
   events.StopRequested = [&] { return ++asked == 3; };  // after the one record
 
-  EXPECT_THROW(conversion::RunConversion(folder / "catalog.vrb", folder / "catalog.vrb", events), conversion::EConversionStopped);
+  EXPECT_THROW(conversion::RunConversion(folder / "catalog.vrb", folder / "catalog.vrb", events),
+               conversion::EConversionStopped);
 
   EXPECT_EQ(catalog, support::ReadFile(folder / "catalog.vrb"));
   EXPECT_EQ((std::set<std::string>{"catalog.vrb", "cover.jpg"}), FolderEntries(folder));
 }
 
 TEST(ConversionStoppedText, NamesTheTargetAsGiven) {
-  EXPECT_EQ("Conversion stopped; /data/my films.vrb was not changed", conversion::ConversionStoppedText("/data/my films.vrb"));
+  EXPECT_EQ("Conversion stopped; /data/my films.vrb was not changed",
+            conversion::ConversionStoppedText("/data/my films.vrb"));
   EXPECT_EQ("Conversion stopped; out.vrb was not changed", conversion::ConversionStoppedText("out.vrb"));
   EXPECT_EQ("Conversion stopped; out.vrb was not created", conversion::ConversionStoppedText("out.vrb", false));
 }

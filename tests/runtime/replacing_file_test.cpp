@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "runtime/exceptions.h"
+#include "runtime/file_stream.h"
+#include "runtime/replacing_file_stream.h"
 #include "runtime/streams.h"
 #include "refused_allocations.h"
 #include "support/current_folder.h"
@@ -413,7 +415,8 @@ TEST(ReplacingFileTest, UnwritableTargetOrFolderIsPermissionDenied) {
   std::filesystem::create_directory(scratch / "open");
   std::filesystem::create_directory(scratch / "closed");
   ASSERT_EQ(chmod((scratch / "open").c_str(), 0777), 0);
-  ASSERT_EQ(chmod((scratch / "closed").c_str(), 0755), 0);
+  // Closed to its owner too, who runs the test when it is not root.
+  ASSERT_EQ(chmod((scratch / "closed").c_str(), 0555), 0);
   const std::string readOnly = scratch / "open/read-only.vrb";
   support::WriteFile(readOnly, "keep me");
   ASSERT_EQ(chmod(readOnly.c_str(), 0444), 0);

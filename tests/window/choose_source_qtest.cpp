@@ -16,8 +16,8 @@
 #include "support/temp_folder.h"
 #include "window/application_identity.h"
 #include "window/first_start.h"
-#include "window/main_form.h"
 #include "window/form_run.h"
+#include "window/main_form.h"
 #include "window/modal_box.h"
 #include "window/target_suggestion.h"
 
@@ -54,8 +54,10 @@ private slots:
   void ChoosingSuggestsTheTarget_data() {
     QTest::addColumn<QString>("targetBefore");
     QTest::addColumn<QString>("targetAfter");
-    QTest::newRow("empty target") << "" << "/films/all-stored.vrb";
-    QTest::newRow("target typed before") << "/elsewhere/out.vrb" << "/elsewhere/out.vrb";
+    QTest::newRow("empty target") << ""
+                                  << "/films/all-stored.vrb";
+    QTest::newRow("target typed before") << "/elsewhere/out.vrb"
+                                         << "/elsewhere/out.vrb";
   }
   void ChoosingSuggestsTheTarget() {
     QFETCH(QString, targetBefore);
@@ -83,9 +85,15 @@ private slots:
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("targetBefore");
     QTest::addColumn<QString>("targetAfter");
-    QTest::newRow("empty target") << "/films/all.vrb" << "" << "/films/all-stored.vrb";
-    QTest::newRow("target typed before") << "/films/all.vrb" << "/elsewhere/out.vrb" << "/elsewhere/out.vrb";
-    QTest::newRow("no source typed") << "" << "" << "";
+    QTest::newRow("empty target") << "/films/all.vrb"
+                                  << ""
+                                  << "/films/all-stored.vrb";
+    QTest::newRow("target typed before") << "/films/all.vrb"
+                                         << "/elsewhere/out.vrb"
+                                         << "/elsewhere/out.vrb";
+    QTest::newRow("no source typed") << ""
+                                     << ""
+                                     << "";
   }
   void TypingSuggestsTheTarget() {
     QFETCH(QString, source);
@@ -133,14 +141,17 @@ private slots:
     const QUrl catalog = QUrl::fromLocalFile("/films/all.vrb");
     QTest::newRow("on the source field") << QList{catalog} << "edtSource" << true << "/films/all.vrb"
                                          << "/films/all-stored.vrb";
-    QTest::newRow("on the log") << QList{catalog} << "edtLog" << true << "/films/all.vrb" << "/films/all-stored.vrb";
-    QTest::newRow("on the target field") << QList{catalog} << "edtTarget" << true << "" << "/films/all.vrb";
-    QTest::newRow("upper-case extension") << QList{QUrl::fromLocalFile("/films/ALL.VRB")} << "lblInfo" << true
-                                          << "/films/ALL.VRB" << "/films/ALL-stored.vrb";
+    QTest::newRow("on the log") << QList{catalog} << "edtLog" << true << "/films/all.vrb"
+                                << "/films/all-stored.vrb";
+    QTest::newRow("on the target field") << QList{catalog} << "edtTarget" << true << ""
+                                         << "/films/all.vrb";
+    QTest::newRow("upper-case extension")
+        << QList{QUrl::fromLocalFile("/films/ALL.VRB")} << "lblInfo" << true << "/films/ALL.VRB"
+        << "/films/ALL-stored.vrb";
     QTest::newRow("no catalog") << QList{QUrl::fromLocalFile("/films/cover.jpg")} << "edtSource" << false << ""
                                 << "";
-    QTest::newRow("two catalogs") << QList{catalog, QUrl::fromLocalFile("/films/b.vrb")} << "edtSource" << false
-                                  << "" << "";
+    QTest::newRow("two catalogs") << QList{catalog, QUrl::fromLocalFile("/films/b.vrb")} << "edtSource" << false << ""
+                                  << "";
     QTest::newRow("remote catalog") << QList{QUrl("https://films.example/all.vrb")} << "edtSource" << false << ""
                                     << "";
   }
@@ -211,7 +222,8 @@ private slots:
   void FieldsLeaveDropsToTheWindow() {
     window::TMainForm form;
     QVERIFY(form.acceptDrops());
-    for (const zel::TZelButtonEdit* field : {form.edtSource, form.edtTarget}) QVERIFY(!field->InnerEdit()->acceptDrops());
+    for (const zel::TZelButtonEdit* field : {form.edtSource, form.edtTarget})
+      QVERIFY(!field->InnerEdit()->acceptDrops());
     QVERIFY(!form.edtLog->viewport()->acceptDrops());
   }
 

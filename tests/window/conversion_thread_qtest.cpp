@@ -36,7 +36,8 @@ private slots:
     folder.Write("source.vrb", support::Catalog41(MissingPictures(Failures)));
     window::TConversionThread thread;
     std::atomic<int> notices = 0;
-    connect(&thread, &window::TConversionThread::ReportsReady, this, [&] { ++notices; }, Qt::DirectConnection);
+    connect(
+        &thread, &window::TConversionThread::ReportsReady, this, [&] { ++notices; }, Qt::DirectConnection);
     QSignalSpy ended(&thread, &window::TConversionThread::Ended);
     std::atomic<bool> through = false;
     thread.Start({window::TRunRequest::TKind::Convert, folder / "source.vrb", folder / "target.vrb", {}},
@@ -53,8 +54,7 @@ private slots:
 
     const window::TRunReports reports = thread.TakeReports();
     QCOMPARE(reports.Lines.size(), Failures);
-    for (int i = 0; i < Failures; ++i)
-      QVERIFY(reports.Lines[i].startsWith(QString("Movie num=%1, ").arg(i + 1)));
+    for (int i = 0; i < Failures; ++i) QVERIFY(reports.Lines[i].startsWith(QString("Movie num=%1, ").arg(i + 1)));
     QVERIFY(reports.Progress == std::make_pair(Failures, Failures));
     QVERIFY(thread.Outcome().Totals);
     QCOMPARE(thread.Outcome().Totals->Failed, Failures);

@@ -85,8 +85,12 @@ void ExpectOnScreen(const TMainForm& form) {
   const QRect screen = form.screen()->availableGeometry();
   const QRect frame = form.frameGeometry();
   const QString what = QString("window at %1,%2 %3x%4 on a screen of %5x%6")
-                           .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())
-                           .arg(screen.width()).arg(screen.height());
+                           .arg(frame.x())
+                           .arg(frame.y())
+                           .arg(frame.width())
+                           .arg(frame.height())
+                           .arg(screen.width())
+                           .arg(screen.height());
   if (frame.width() <= screen.width())
     QVERIFY2(frame.left() >= screen.left() && frame.right() <= screen.right(), qPrintable(what));
   else
@@ -147,8 +151,9 @@ private slots:
     // the narrowest window still shows every caption.
     // What a catalog from another system can make the totals say.
     const QString longTotals = "5 pictures stored, 10 failed, 5 found by name rules";
-    const QString longestTotals = "15,000 pictures stored, 15,000 failed, 15,000 found by name rules, 15,000 values "
-                                  "emptied; catalog damaged at byte 2,147,483,647 of 2,147,483,648";
+    const QString longestTotals =
+        "15,000 pictures stored, 15,000 failed, 15,000 found by name rules, 15,000 values "
+        "emptied; catalog damaged at byte 2,147,483,647 of 2,147,483,648";
     for (const QSize size : {opened, QSize(form.minimumWidth(), opened.height()), opened + growth}) {
       form.resize(size);
       QCOMPARE(form.size(), size);

@@ -20,9 +20,9 @@
 #include "support/movie_bytes.h"
 #include "support/temp_folder.h"
 #include "window/application_identity.h"
-#include "window/main_form.h"
 #include "window/first_start.h"
 #include "window/form_run.h"
+#include "window/main_form.h"
 #include "window/modal_box.h"
 
 using window::TFileDialogSettings;
@@ -209,9 +209,7 @@ private slots:
         QVERIFY(log[1].startsWith("Movie num=1, "));
         QCOMPARE(log[2], Q(conversion::CheckTotalsText(OneFailed())));
         break;
-      case TEffect::Options:
-        QCOMPARE(dialogs, QStringList{"options"});
-        break;
+      case TEffect::Options: QCOMPARE(dialogs, QStringList{"options"}); break;
     }
     QVERIFY(effect == TEffect::Options || dialogs.isEmpty());
   }

@@ -13,9 +13,10 @@
 #include <QtTest>
 
 #include "controls/ZelCommon.h"
+#include "project_version.h"
 #include "window/application_identity.h"
-#include "window/form_scale.h"
 #include "window/first_start.h"
+#include "window/form_scale.h"
 #include "window/main_form.h"
 
 using window::TMainForm;
@@ -122,8 +123,8 @@ private slots:
   void NothingOverlaps() {
     TMainForm form;
     form.show();
-    const QStringList names{"lblInfo",  "lblSource", "edtSource", "lblTarget", "edtTarget",
-                            "btnTarget", "edtLog",   "btnCheck",  "btnOptions"};
+    const QStringList names{"lblInfo",   "lblSource", "edtSource", "lblTarget", "edtTarget",
+                            "btnTarget", "edtLog",    "btnCheck",  "btnOptions"};
     for (const QString& first : names) {
       for (const QString& second : names) {
         if (first >= second) continue;
@@ -158,12 +159,21 @@ private slots:
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("mnemonic");
-    QTest::newRow("lblSource") << "lblSource" << "Source file" << "S";
-    QTest::newRow("lblTarget") << "lblTarget" << "Target file (can be the same, but not recommended)" << "T";
-    QTest::newRow("lblInfo") << "lblInfo" << "This program converts all linked pictures of a catalog to stored pictures"
+    QTest::newRow("lblSource") << "lblSource"
+                               << "Source file"
+                               << "S";
+    QTest::newRow("lblTarget") << "lblTarget"
+                               << "Target file (can be the same, but not recommended)"
+                               << "T";
+    QTest::newRow("lblInfo") << "lblInfo"
+                             << "This program converts all linked pictures of a catalog to stored pictures"
                              << "";
-    QTest::newRow("btnTarget") << "btnTarget" << "Start" << "A";
-    QTest::newRow("btnCheck") << "btnCheck" << "Check" << "C";
+    QTest::newRow("btnTarget") << "btnTarget"
+                               << "Start"
+                               << "A";
+    QTest::newRow("btnCheck") << "btnCheck"
+                              << "Check"
+                              << "C";
     QTest::newRow("btnOptions") << "btnOptions" << QString::fromUtf8("Options\u2026") << "O";
   }
   void Captions() {
@@ -183,7 +193,7 @@ private slots:
     TMainForm form;
     QCOMPARE(form.windowTitle(), QString("Images import for Vornique Reelbook"));
     QCOMPARE(QApplication::applicationName(), QString("import_images"));
-    QCOMPARE(QApplication::applicationVersion(), QString("1.0.0.2"));
+    QCOMPARE(QApplication::applicationVersion(), QString(IMAGES_IMPORT_VERSION));
     QCOMPARE(form.pos(), QPoint(471, 334));
     QCOMPARE(form.backgroundRole(), QPalette::Button);
     // The program's own picture in every size the desktop asks for.

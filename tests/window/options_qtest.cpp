@@ -199,10 +199,14 @@ private slots:
     QTest::addColumn<QString>("prefix");
     QTest::addColumn<QString>("codePage");
     QTest::addColumn<QString>("message");  // "" when accepted
-    QTest::newRow("usable") << "C:\\Films" << "CP1250" << "";
-    QTest::newRow("no drive") << "Films" << "CP1250"
+    QTest::newRow("usable") << "C:\\Films"
+                            << "CP1250"
+                            << "";
+    QTest::newRow("no drive") << "Films"
+                              << "CP1250"
                               << "A drive mapping needs a prefix such as C:\\Films or \\\\server\\share and a folder.";
-    QTest::newRow("unknown code page") << "C:\\Films" << "NO-SUCH"
+    QTest::newRow("unknown code page") << "C:\\Films"
+                                       << "NO-SUCH"
                                        << "Unknown code page \"NO-SUCH\" (iconv --list names the known ones)";
   }
   void DialogRefusesWhatARunWould() {

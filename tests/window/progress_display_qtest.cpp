@@ -1,7 +1,7 @@
-#include <QElapsedTimer>
-#include <QProgressBar>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFontMetrics>
+#include <QProgressBar>
 #include <QtTest>
 #include <chrono>
 #include <vector>
@@ -36,7 +36,8 @@ private slots:
     QTest::newRow("first call paints") << std::vector<qint64>{0} << std::vector<bool>{true};
     QTest::newRow("first call late") << std::vector<qint64>{5000} << std::vector<bool>{true};
     QTest::newRow("fast calls wait for the interval")
-        << std::vector<qint64>{0, 10, 49, 50, 60, 99, 100} << std::vector<bool>{true, false, false, true, false, false, true};
+        << std::vector<qint64>{0, 10, 49, 50, 60, 99, 100}
+        << std::vector<bool>{true, false, false, true, false, false, true};
     QTest::newRow("interval counts from the last paint")
         << std::vector<qint64>{0, 70, 110, 120} << std::vector<bool>{true, true, false, true};
   }

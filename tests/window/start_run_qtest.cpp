@@ -11,15 +11,15 @@
 
 #include "catalog/movie_list.h"
 #include "controls/ZelCommon.h"
+#include "conversion/totals_text.h"
 #include "runtime/exceptions.h"
-#include "window/application_identity.h"
-#include "window/main_form.h"
-#include "window/form_run.h"
-#include "window/modal_box.h"
 #include "support/damaged_catalog.h"
 #include "support/movie_bytes.h"
-#include "conversion/totals_text.h"
 #include "support/temp_folder.h"
+#include "window/application_identity.h"
+#include "window/form_run.h"
+#include "window/main_form.h"
+#include "window/modal_box.h"
 
 namespace {
 
@@ -42,8 +42,7 @@ struct TWhileOpen {
 
 // Presses Start and closes the one box that every run ends with; the test
 // fails when none appears. A target that exists is first replaced knowingly.
-void PressStart(window::TMainForm& form, TWhileOpen& seen, Qt::Key closeKey = Qt::Key_Return,
-                bool replacing = false) {
+void PressStart(window::TMainForm& form, TWhileOpen& seen, Qt::Key closeKey = Qt::Key_Return, bool replacing = false) {
   support::TModalBoxCloser closer(
       [&](QMessageBox& box) {
         if (replacing && support::IsReplaceQuestion(box)) return support::ButtonLabelled(box, "Replace")->click();
@@ -71,7 +70,7 @@ void ExpectIdle(window::TMainForm& form) {
 }
 
 support::TMovieFixture Movie(std::int32_t number, const std::string& label, const std::string& title,
-                              const std::string& picture) {
+                             const std::string& picture) {
   support::TMovieFixture movie;
   movie.Number = number;
   movie.MediaLabel = label;
@@ -114,8 +113,7 @@ private slots:
     TWhileOpen seen;
     PressStart(form, seen, closeKey);
 
-    const std::string cannotOpen =
-        rt::EFOpenError(folder / "missing.jpg", rt::SystemErrorText(ENOENT)).Message;
+    const std::string cannotOpen = rt::EFOpenError(folder / "missing.jpg", rt::SystemErrorText(ENOENT)).Message;
     const QString line = Q("Movie num=2, label=\"A2\", title=\"Lost\", picture=\"missing.jpg\" : " + cannotOpen);
     QCOMPARE(seen.Box.Text, QString("Conversion finished successfully"));
     QCOMPARE(seen.Box.Title, QString("Information"));
@@ -130,7 +128,7 @@ private slots:
     QVERIFY(seen.ProgressVisible);
     QCOMPARE(seen.ProgressMaximum, 2);
     QCOMPARE(seen.ProgressValue, 2);
-    QVERIFY(!seen.TotalsVisible);  // the progress bar still holds the place
+    QVERIFY(!seen.TotalsVisible);                              // the progress bar still holds the place
     QCOMPARE(support::RunLines(seen.Log), QStringList{line});  // written before the box opened
     ExpectIdle(form);
     const QStringList log = form.edtLog->toPlainText().split('\n');
@@ -256,20 +254,25 @@ private slots:
   // the save would give and before anything is loaded; a source that does
   // not load fails the run.
   void Failure_data() {
-    QTest::addColumn<QString>("source");  // in the test's folder
-    QTest::addColumn<QString>("target");  // ditto; "" for an empty field
+    QTest::addColumn<QString>("source");   // in the test's folder
+    QTest::addColumn<QString>("target");   // ditto; "" for an empty field
     QTest::addColumn<QString>("message");  // "@" stands for the folder
     QTest::addColumn<bool>("refused");     // before a run began
     const auto cannotCreate = [](const char* target, int error) {
       return Q(rt::EFCreateError(target, rt::SystemErrorText(error)).Message + ".");
     };
-    QTest::newRow("no catalog") << "notes.vrb" << "target.vrb"
-                                << "Unable to load file \"@notes.vrb\": Cannot identify file type from header." << false;
-    QTest::newRow("empty target") << "source.vrb" << "" << cannotCreate("", ENOENT) << true;
-    QTest::newRow("target folder missing") << "source.vrb" << "none/target.vrb"
-                                           << cannotCreate("@none/target.vrb", ENOENT) << true;
-    QTest::newRow("target is a folder") << "source.vrb" << "sub" << cannotCreate("@sub", EISDIR) << true;
-    QTest::newRow("target refused, source no catalog") << "notes.vrb" << "sub" << cannotCreate("@sub", EISDIR) << true;
+    QTest::newRow("no catalog") << "notes.vrb"
+                                << "target.vrb"
+                                << "Unable to load file \"@notes.vrb\": Cannot identify file type from header."
+                                << false;
+    QTest::newRow("empty target") << "source.vrb"
+                                  << "" << cannotCreate("", ENOENT) << true;
+    QTest::newRow("target folder missing") << "source.vrb"
+                                           << "none/target.vrb" << cannotCreate("@none/target.vrb", ENOENT) << true;
+    QTest::newRow("target is a folder") << "source.vrb"
+                                        << "sub" << cannotCreate("@sub", EISDIR) << true;
+    QTest::newRow("target refused, source no catalog") << "notes.vrb"
+                                                       << "sub" << cannotCreate("@sub", EISDIR) << true;
   }
   void Failure() {
     QFETCH(QString, source);

@@ -9,9 +9,9 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QSemaphore>
 #include <QTimer>
 #include <QtTest>
 #include <atomic>
@@ -23,9 +23,9 @@
 #include "support/movie_bytes.h"
 #include "support/temp_folder.h"
 #include "window/application_identity.h"
-#include "window/main_form.h"
 #include "window/first_start.h"
 #include "window/form_run.h"
+#include "window/main_form.h"
 #include "window/modal_box.h"
 
 namespace {
@@ -130,7 +130,7 @@ private slots:
     form->edtSource->SetText(QString::fromStdString(folder / "source.vrb"));
     form->edtTarget->SetText(QString::fromStdString(folder / "target.vrb"));
 
-    QStringList boxes;  // the texts of the boxes that appeared, in order
+    QStringList boxes;                  // the texts of the boxes that appeared, in order
     bool questionGoneBySignal = false;  // a signal does not wait for the user's answer
     support::TModalBoxCloser closer(
         [&](QMessageBox& box) {
@@ -158,15 +158,9 @@ private slots:
              form->edtSource->Enabled() || form->edtTarget->Enabled(),
              form->edtLog->isReadOnly()};
       switch (action) {
-        case TAction::ClickStop:
-          QTest::mouseClick(form->btnTarget, Qt::LeftButton);
-          break;
-        case TAction::SpaceOnStop:
-          QTest::keyClick(form->btnTarget, Qt::Key_Space);
-          break;
-        case TAction::EnterOnStop:
-          QTest::keyClick(form->btnTarget, Qt::Key_Return);
-          break;
+        case TAction::ClickStop: QTest::mouseClick(form->btnTarget, Qt::LeftButton); break;
+        case TAction::SpaceOnStop: QTest::keyClick(form->btnTarget, Qt::Key_Space); break;
+        case TAction::EnterOnStop: QTest::keyClick(form->btnTarget, Qt::Key_Return); break;
         case TAction::Escape:
           // The offscreen platform has no window manager to hand activation
           // back after the question before replacing, as a desktop does.
@@ -191,12 +185,8 @@ private slots:
         }
         case TAction::CloseAndStop:
         case TAction::CloseAndGoOn:
-        case TAction::SignalWhileAsked:
-          form->close();
-          break;
-        case TAction::Signal:
-          form->EndBySignal();
-          break;
+        case TAction::SignalWhileAsked: form->close(); break;
+        case TAction::Signal: form->EndBySignal(); break;
       }
       goOn.release();
     });

@@ -44,6 +44,9 @@ expect_wrong() {
 line="unrecognized option '--bogus'"; expect_wrong --bogus
 line="invalid option -- 'v'"; expect_wrong -v
 line="unrecognized option '--check'"; expect_wrong --check a.vrb
+# Start asks before replacing and keeps TARGET~ itself.
+line="unrecognized option '--backup'"; expect_wrong --backup a.vrb
+line="invalid option -- 'b'"; expect_wrong -b a.vrb
 line="Expected at most one source file, got 2 names"; expect_wrong a.vrb b.vrb
 line="option '--search' requires an argument"; expect_wrong --search
 line="option '--map' expects PREFIX=FOLDER, with PREFIX a drive (C:\\...), a share (\\\\server\\share...) or a rooted folder (\\...), not \"films\""

@@ -10,12 +10,12 @@
 #include "controls/ZelCommon.h"
 #include "runtime/exceptions.h"
 #include "runtime/locale_settings.h"
-#include "window/application_identity.h"
-#include "window/main_form.h"
-#include "window/form_run.h"
-#include "window/modal_box.h"
 #include "support/movie_bytes.h"
 #include "support/temp_folder.h"
+#include "window/application_identity.h"
+#include "window/form_run.h"
+#include "window/main_form.h"
+#include "window/modal_box.h"
 
 class TWindowLogTest : public QObject {
   Q_OBJECT
@@ -41,7 +41,7 @@ private slots:
     QFETCH(QString, title);
     support::TTempFolder folder;
     folder.Write("source.vrb", support::Catalog41({{1, "L", "\xC6 \xE9", "gone.jpg", {}, {"24.12.2020"}}},
-                                                   {{"Bought", "ftDate", ""}}));
+                                                  {{"Bought", "ftDate", ""}}));
     // Only the code page follows the variable: the values' conventions are
     // the process's, read when the application started.
     qputenv("LC_ALL", locale.toUtf8());

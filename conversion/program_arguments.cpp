@@ -1,4 +1,4 @@
-#include "cli/command_line.h"
+#include "conversion/program_arguments.h"
 
 #include <getopt.h>
 
@@ -6,7 +6,7 @@
 #include <optional>
 #include <utility>
 
-namespace cli {
+namespace conversion {
 
 namespace {
 
@@ -18,6 +18,9 @@ enum TLongOnly : int { OptionCheck = 256, OptionCodePage, OptionMap, OptionSearc
 // stand after names whatever POSIXLY_CORRECT says; the ':' after it tells a
 // missing argument (':') from an unknown option ('?').
 constexpr const char* ShortOptions = "-:hVbS:";
+constexpr const char* WindowShortOptions = "-:hV";
+// getopt_long's messages are off; the name is only the array's first word.
+constexpr const char* ProgramWord = "program";
 constexpr int NameInPlace = 1;
 const option LongOptions[] = {
     {"backup", optional_argument, nullptr, OptionBackup},
@@ -32,11 +35,12 @@ const option LongOptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 
-// import_images takes every option but --check, which the window has a button for.
+// import_images takes every option but --check, which the window has a
+// button for, and the backup ones: its Start asks and keeps TARGET~.
 const std::vector<option> WindowLongOptions = [] {
   std::vector<option> options;
   for (const option* o = LongOptions;; ++o) {
-    if (o->name == nullptr || o->val != OptionCheck) options.push_back(*o);
+    if (o->name == nullptr || (o->val != OptionCheck && o->val != OptionBackup && o->val != 'S')) options.push_back(*o);
     if (o->name == nullptr) return options;
   }
 }();
@@ -105,10 +109,10 @@ namespace {
 
 // The options of `arguments`, and in `fileNames` the names among and after
 // them; a result of TAction::Convert means that only the names are left to check.
-TCommandLine ParseOptions(const std::vector<std::string>& arguments, const option* table,
+TCommandLine ParseOptions(const std::vector<std::string>& arguments, const char* shortOptions, const option* table,
                           std::vector<std::string>& fileNames) {
   // getopt_long permutes the array it is given: it gets copies.
-  std::vector<std::string> words = {ProgramName};
+  std::vector<std::string> words = {ProgramWord};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
@@ -121,21 +125,15 @@ TCommandLine ParseOptions(const std::vector<std::string>& arguments, const optio
   bool check = false;
   TCommandLine windows;
   for (;;) {
-    const int option = getopt_long(argc, argv.data(), ShortOptions, table, nullptr);
+    const int option = getopt_long(argc, argv.data(), shortOptions, table, nullptr);
     if (option == -1) break;
     if (option == OptionCodePage || option == OptionLocale || option == OptionSearch || option == OptionMap) {
       if (const auto error = EmptyValueError(option, optarg)) return Wrong(*error);
     }
     switch (option) {
-      case NameInPlace:
-        fileNames.emplace_back(optarg);
-        break;
-      case OptionCheck:
-        check = true;
-        break;
-      case 'b':
-        windows.Backup = true;
-        break;
+      case NameInPlace: fileNames.emplace_back(optarg); break;
+      case OptionCheck: check = true; break;
+      case 'b': windows.Backup = true; break;
       case OptionBackup:
         windows.Backup = true;
         if (optarg != nullptr) windows.BackupControl = optarg;
@@ -145,29 +143,19 @@ TCommandLine ParseOptions(const std::vector<std::string>& arguments, const optio
         windows.Backup = true;
         windows.Suffix = optarg;
         break;
-      case OptionCodePage:
-        windows.CodePage = optarg;
-        break;
-      case OptionLocale:
-        windows.Locale = optarg;
-        break;
-      case OptionSearch:
-        windows.SearchFolders.emplace_back(optarg);
-        break;
+      case OptionCodePage: windows.CodePage = optarg; break;
+      case OptionLocale: windows.Locale = optarg; break;
+      case OptionSearch: windows.SearchFolders.emplace_back(optarg); break;
       case OptionMap: {
-        const std::optional<conversion::TPictureMapping> mapping = conversion::ParsePictureMapping(optarg);
+        const std::optional<TPictureMapping> mapping = ParsePictureMapping(optarg);
         if (!mapping) return Wrong(MappingErrorText(optarg));
         windows.Mappings.push_back(*mapping);
         break;
       }
-      case ':':
-        return Wrong("option '" + LongOptionNamed(optopt) + "' requires an argument");
-      case 'h':
-        return {TCommandLine::TAction::Help, "", "", ""};
-      case 'V':
-        return {TCommandLine::TAction::Version, "", "", ""};
-      default:
-        return Wrong(OptionError(argv[optind - 1], table));
+      case ':': return Wrong("option '" + LongOptionNamed(optopt) + "' requires an argument");
+      case 'h': return {TCommandLine::TAction::Help, "", "", ""};
+      case 'V': return {TCommandLine::TAction::Version, "", "", ""};
+      default: return Wrong(OptionError(argv[optind - 1], table));
     }
   }
   // What follows "--".
@@ -180,7 +168,7 @@ TCommandLine ParseOptions(const std::vector<std::string>& arguments, const optio
 
 TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   std::vector<std::string> fileNames;
-  TCommandLine windows = ParseOptions(arguments, LongOptions, fileNames);
+  TCommandLine windows = ParseOptions(arguments, ShortOptions, LongOptions, fileNames);
   if (windows.Action != TCommandLine::TAction::Convert && windows.Action != TCommandLine::TAction::Check)
     return windows;
   if (windows.Action == TCommandLine::TAction::Check) {
@@ -197,15 +185,15 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
 
 TCommandLine ParseWindowCommandLine(const std::vector<std::string>& arguments) {
   std::vector<std::string> fileNames;
-  TCommandLine windows = ParseOptions(arguments, WindowLongOptions.data(), fileNames);
+  TCommandLine windows = ParseOptions(arguments, WindowShortOptions, WindowLongOptions.data(), fileNames);
   if (windows.Action != TCommandLine::TAction::Convert) return windows;
   if (fileNames.size() > 1) return Wrong("Expected at most one source file, got " + Counted(fileNames.size()));
   if (!fileNames.empty()) windows.Source = fileNames[0];
   return windows;
 }
 
-conversion::TCatalogOptions CatalogOptionsOf(const TCommandLine& commandLine) {
+TCatalogOptions CatalogOptionsOf(const TCommandLine& commandLine) {
   return {commandLine.CodePage, commandLine.Mappings, commandLine.SearchFolders, commandLine.Locale};
 }
 
-}  // namespace cli
+}  // namespace conversion
