@@ -115,6 +115,7 @@ TCommandLine ParseOptions(const std::vector<std::string>& arguments, const char*
   std::vector<std::string> words = {ProgramWord};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   const int argc = static_cast<int>(words.size());

@@ -21,7 +21,7 @@ QPixmap FolderGlyph() {
 }
 
 QPixmap FolderGlyph(int textHeight) {
-  const QPixmap glyph = FolderGlyph();
+  QPixmap glyph = FolderGlyph();
   const int factor = std::max(1, (textHeight + DesignTextHeight / 2) / DesignTextHeight);
   if (factor == 1) return glyph;
   return glyph.scaled(glyph.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);

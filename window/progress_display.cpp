@@ -20,9 +20,9 @@ QString ProgressText(int done, int total, const QLocale& locale, std::optional<s
 
 QString FittedProgressText(int done, int total, const QLocale& locale, std::optional<std::chrono::seconds> left,
                            const QFontMetrics& metrics, int width) {
-  const QString whole = ProgressText(done, total, locale, left);
+  QString whole = ProgressText(done, total, locale, left);
   if (!left || metrics.horizontalAdvance(whole) <= width) return whole;
-  const QString shorter =
+  QString shorter =
       QString("%1 of %2, %3")
           .arg(locale.toString(done), locale.toString(total), QString::fromStdString(conversion::TimeLeftText(*left)));
   if (metrics.horizontalAdvance(shorter) <= width) return shorter;
