@@ -33,8 +33,8 @@
 #include "cli/backup_control.h"
 #include "cli/command_line.h"
 #include "cli/locale_output.h"
-#include "cli/option_folder.h"
 #include "cli/terminal_progress.h"
+#include "conversion/catalog_options.h"
 #include "conversion/conversion_run.h"
 #include "conversion/default_code_page.h"
 #include "conversion/failure_text.h"
@@ -131,20 +131,11 @@ std::optional<conversion::TConversionTotals> Report(
 // that names no method; a locale given replaces the process's conventions
 // for the catalog's values.
 conversion::TConversionOptions ConversionOptionsOf(const cli::TCommandLine& commandLine) {
-  if (!commandLine.Locale.empty()) rt::UseFormatSettings(rt::FormatSettingsOfLocale(commandLine.Locale));
-  const std::string language = !commandLine.Locale.empty() ? commandLine.Locale : conversion::EnvironmentLocaleName();
-  conversion::TConversionOptions options;
-  options.CodePage =
-      conversion::TCodePage(!commandLine.CodePage.empty() ? commandLine.CodePage : conversion::DefaultCodePageOf(language));
-  for (conversion::TPictureMapping mapping : commandLine.Mappings) {
-    mapping.Target = cli::ExistingOptionFolder(mapping.Target, "--map");
-    options.Mappings.push_back(std::move(mapping));
-  }
+  const conversion::TCatalogOptions given = cli::CatalogOptionsOf(commandLine);
+  if (const auto settings = conversion::FormatSettingsOf(given)) rt::UseFormatSettings(*settings);
+  conversion::TConversionOptions options = conversion::ConversionOptionsOf(given, conversion::EnvironmentLocaleName());
   options.Backup = cli::BackupPolicyOf(commandLine.Backup, commandLine.BackupControl, commandLine.Suffix,
                                        std::getenv("VERSION_CONTROL"), std::getenv("SIMPLE_BACKUP_SUFFIX"));
-  for (const std::string& folder : commandLine.SearchFolders) {
-    options.SearchFolders.push_back(cli::ExistingOptionFolder(folder, "--search"));
-  }
   return options;
 }
 
@@ -155,15 +146,17 @@ int Convert(const cli::TCommandLine& commandLine, const conversion::TConversionO
   std::optional<conversion::TConversionTotals> totals;
   int failureStatus = ExitFailure;
   try {
-    totals = Report([&](const conversion::TConversionEvents& events) {
-      const std::string source = rt::ResolvedFileName(commandLine.Source);
-      target = rt::ResolvedFileName(commandLine.Target);
-      conversion::TConversionEvents stoppable = events;
-      stoppable.StopRequested = [] { return conversion::CaughtInterruptSignal() != 0; };
-      return conversion::RunConversion(source, target, stoppable, options);
-    }, failureStatus);
-  } catch (const conversion::EConversionStopped&) {
-    WriteError(conversion::InterruptedText(target));
+    totals = Report(
+        [&](const conversion::TConversionEvents& events) {
+          const std::string source = rt::ResolvedFileName(commandLine.Source);
+          target = rt::ResolvedFileName(commandLine.Target);
+          conversion::TConversionEvents stoppable = events;
+          stoppable.StopRequested = [] { return conversion::CaughtInterruptSignal() != 0; };
+          return conversion::RunConversion(source, target, stoppable, options);
+        },
+        failureStatus);
+  } catch (const conversion::EConversionStopped& stopped) {
+    WriteError(conversion::InterruptedText(target, stopped.TargetExisted));
     return ExitBySignal + conversion::CaughtInterruptSignal();
   }
   if (!totals) return failureStatus;
@@ -197,15 +190,14 @@ int Run(const cli::TCommandLine& commandLine) {
     case cli::TCommandLine::TAction::Help: std::fputs(rt::Translated(cli::UsageText), stdout); return ExitSuccess;
     case cli::TCommandLine::TAction::Version:
       std::fputs(cli::VersionLineText, stdout);
-      std::fputs(rt::Translated(cli::LicenceText), stdout);
+      std::fputs(rt::Translated(conversion::LicenceText), stdout);
       return ExitSuccess;
     case cli::TCommandLine::TAction::Wrong:
       WriteError(commandLine.Error);
       WriteLine(stderr, rt::Translated(cli::TryHelpText));
       return ExitWrongArguments;
     case cli::TCommandLine::TAction::Check:
-    case cli::TCommandLine::TAction::Convert:
-      break;
+    case cli::TCommandLine::TAction::Convert: break;
   }
   // Even the default code page needs memory: no failure comes from outside
   // the handlers.

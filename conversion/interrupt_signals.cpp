@@ -1,11 +1,12 @@
 #include "conversion/interrupt_signals.h"
-#include "runtime/translation.h"
 
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
+
+#include "runtime/translation.h"
 
 namespace conversion {
 
@@ -48,8 +49,10 @@ int CaughtInterruptSignal() { return Caught; }
 
 int InterruptSignalHandle() { return WakePipe[0]; }
 
-std::string InterruptedText(const std::string& target) {
-  return rt::FormatText(rt::Translated("interrupted; %s was not changed"), {target});
+std::string InterruptedText(const std::string& target, bool targetExisted) {
+  return rt::FormatText(targetExisted ? rt::Translated("interrupted; %s was not changed")
+                                      : rt::Translated("interrupted; %s was not created"),
+                        {target});
 }
 
 std::string InterruptedAfterWritingText(const std::string& target) {

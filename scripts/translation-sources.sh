@@ -8,7 +8,7 @@ window_catalog() { echo "$repo/window/translations/import_images_$1.ts"; }
 
 # Every marked text of the engine and vrb-import, as a template on stdout.
 extract_gettext_texts() {
-  (cd "$repo" && find runtime catalog conversion cli -name '*.cpp' -o -name '*.h' | LC_ALL=C sort |
+  (cd "$repo" && find runtime catalog conversion cli window -name '*.cpp' -o -name '*.h' | LC_ALL=C sort |
     xgettext --language=C++ --from-code=UTF-8 --keyword --keyword=N_ --keyword=NC_:1c,2 --keyword=Translated \
       --keyword=TranslatedPlural:1,2 --keyword=TranslatedInContext:1c,2 --flag=FormatText:1:c-format \
       --add-comments=TRANSLATORS: --sort-by-file --add-location=file --no-wrap --package-name=images-import --msgid-bugs-address=developers@imagesimport.org \

@@ -22,11 +22,15 @@ expect() {
   fi
 }
 
+# Fails the test when an edit below found nothing to change.
+changed() { grep -q "$2" "$1" || { echo "FAIL: the sources no longer hold the text the test changes in $1"; exit 1; }; }
+
 copy
 expect pass "on the sources as they are"
 
 copy
 printf '\ninline constexpr const char* NewText = N_("A text nobody translated");\n' >>"$work/repo/conversion/picture_file.h"
+changed "$work/repo/conversion/picture_file.h" 'A text nobody translated'
 expect fail "on a new engine text"
 grep -q 'A text nobody translated' "$work/out" || { echo "FAIL: the new text is not named"; cat "$work/out"; exit 1; }
 
@@ -44,11 +48,13 @@ PY
 expect fail "on a fuzzy German text"
 
 copy
-sed -i 's|QT_TRANSLATE_NOOP("window", "Stop")|QT_TRANSLATE_NOOP("window", "Halt")|' "$work/repo/window/running_controls.h"
+sed -i 's|QT_TRANSLATE_NOOP("window", "All files (\*)")|QT_TRANSLATE_NOOP("window", "Every file (*)")|' "$work/repo/window/main_form.cpp"
+changed "$work/repo/window/main_form.cpp" 'Every file'
 expect fail "on a new window text"
 
 copy
 sed -i 's/^the file has no bytes\.$/the file holds no bytes./' "$work/repo/packaging/vrb-import.1.in"
+changed "$work/repo/packaging/vrb-import.1.in" 'the file holds no bytes'
 expect fail "on a changed paragraph of a manual page"
 
 echo "translations checker: passed"

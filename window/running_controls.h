@@ -1,13 +1,11 @@
 #pragma once
-// The window's controls while the pictures load: Start turns into Stop, the
-// only control that still takes input; the fields are disabled and the log
-// is read-only, since the window now hands events over during a run. All
-// undone when destroyed, except that Start stays disabled (TBusyGuard
-// enables it once the run is over).
+// The window's controls while a run is under way: Start turns into Stop,
+// the only control that still takes input; the fields, Check and Options
+// are disabled. All undone when destroyed, except that Start stays
+// disabled (TBusyGuard enables it once the run is over).
 
 #include <QtGlobal>
 
-class QPlainTextEdit;
 class QPushButton;
 class QWidget;
 
@@ -17,13 +15,14 @@ class TZelButtonEdit;
 
 namespace window {
 
-inline constexpr const char* StartCaption = QT_TRANSLATE_NOOP("window", "Start");
-inline constexpr const char* StopCaption = QT_TRANSLATE_NOOP("window", "Stop");
+// The letter after '&' is the button's Alt shortcut.
+inline constexpr const char* StartCaption = QT_TRANSLATE_NOOP("window", "St&art");
+inline constexpr const char* StopCaption = QT_TRANSLATE_NOOP("window", "Sto&p");
 
 class TRunningControls {
 public:
   TRunningControls(QPushButton& startButton, zel::TZelButtonEdit& source, zel::TZelButtonEdit& target,
-                   QPlainTextEdit& log);
+                   QWidget& checkButton, QWidget& optionsButton);
   ~TRunningControls();
   TRunningControls(const TRunningControls&) = delete;
   TRunningControls& operator=(const TRunningControls&) = delete;
@@ -32,8 +31,8 @@ private:
   QPushButton& StartButton;
   zel::TZelButtonEdit& Source;
   zel::TZelButtonEdit& Target;
-  QPlainTextEdit& Log;
-  bool LogWasReadOnly;
+  QWidget& CheckButton;
+  QWidget& OptionsButton;
 };
 
 }  // namespace window

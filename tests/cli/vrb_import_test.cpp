@@ -133,7 +133,7 @@ TEST(VrbImport, OptionsAndWrongArguments) {
     int ExitCode;
     std::string Out, Err;
   };
-  const std::string usage = cli::UsageText, version = std::string(cli::VersionLineText) + cli::LicenceText;
+  const std::string usage = cli::UsageText, version = std::string(cli::VersionLineText) + conversion::LicenceText;
   const std::string tryHelp = "Try 'vrb-import --help' for more information.\n";
   const TCase cases[] = {
       {"help", {"--help"}, 0, usage, ""},

@@ -1,4 +1,4 @@
-#include "cli/command_line.h"
+#include "conversion/program_arguments.h"
 
 #include <getopt.h>
 
@@ -8,7 +8,7 @@
 
 #include "runtime/translation.h"
 
-namespace cli {
+namespace conversion {
 
 namespace {
 
@@ -20,6 +20,9 @@ enum TLongOnly : int { OptionCheck = 256, OptionCodePage, OptionMap, OptionSearc
 // stand after names whatever POSIXLY_CORRECT says; the ':' after it tells a
 // missing argument (':') from an unknown option ('?').
 constexpr const char* ShortOptions = "-:hVbS:";
+constexpr const char* WindowShortOptions = "-:hV";
+// getopt_long's messages are off; the name is only the array's first word.
+constexpr const char* ProgramWord = "program";
 constexpr int NameInPlace = 1;
 const option LongOptions[] = {
     {"backup", optional_argument, nullptr, OptionBackup},
@@ -34,8 +37,18 @@ const option LongOptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 
-std::string LongOptionNamed(int value) {
-  for (const option* o = LongOptions; o->name; ++o) {
+// import_images takes every option but --check, which the window has a
+// button for, and the backup ones: its Start asks and keeps TARGET~.
+const std::vector<option> WindowLongOptions = [] {
+  std::vector<option> options;
+  for (const option* o = LongOptions;; ++o) {
+    if (o->name == nullptr || (o->val != OptionCheck && o->val != OptionBackup && o->val != 'S')) options.push_back(*o);
+    if (o->name == nullptr) return options;
+  }
+}();
+
+std::string LongOptionNamed(int value, const option* table = LongOptions) {
+  for (const option* o = table; o->name; ++o) {
     if (o->val == value) return std::string("--") + o->name;
   }
   return "";
@@ -44,10 +57,10 @@ std::string LongOptionNamed(int value) {
 // getopt_long does not tell an unknown long option from an ambiguous
 // abbreviation once its own messages are off; the names it would list are
 // those that begin with the text before any '='.
-std::vector<std::string> LongOptionsBeginningWith(const std::string& argument) {
+std::vector<std::string> LongOptionsBeginningWith(const std::string& argument, const option* table) {
   const std::string prefix = argument.substr(2, argument.find('=') - 2);
   std::vector<std::string> names;
-  for (const option* o = LongOptions; o->name; ++o) {
+  for (const option* o = table; o->name; ++o) {
     if (std::string(o->name).starts_with(prefix)) names.push_back(std::string("--") + o->name);
   }
   return names;
@@ -59,16 +72,16 @@ std::vector<std::string> LongOptionsBeginningWith(const std::string& argument) {
 // ambiguous long option (then the word at fault is the one just passed),
 // the value of an option given an argument it does not take, or an
 // unknown letter.
-std::string OptionError(const char* passedWord) {
+std::string OptionError(const char* passedWord, const option* table) {
   if (optopt == 0) {
     const std::string word = passedWord;
-    const std::vector<std::string> candidates = LongOptionsBeginningWith(word);
+    const std::vector<std::string> candidates = LongOptionsBeginningWith(word, table);
     if (candidates.size() < 2) return rt::FormatText(rt::Translated("unrecognized option '%s'"), {word});
     std::string names;
     for (const std::string& name : candidates) names += " '" + name + "'";
     return rt::FormatText(rt::Translated("option '%s' is ambiguous; possibilities:%s"), {word, names});
   }
-  const std::string known = LongOptionNamed(optopt);
+  const std::string known = LongOptionNamed(optopt, table);
   if (!known.empty()) return rt::FormatText(rt::Translated("option '%s' doesn't allow an argument"), {known});
   return rt::FormatText(rt::Translated("invalid option -- '%s'"), {std::string(1, static_cast<char>(optopt))});
 }
@@ -98,11 +111,17 @@ std::string MappingErrorText(const std::string& value) {
                         {value});
 }
 
-TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+namespace {
+
+// The options of `arguments`, and in `fileNames` the names among and after
+// them; a result of TAction::Convert means that only the names are left to check.
+TCommandLine ParseOptions(const std::vector<std::string>& arguments, const char* shortOptions, const option* table,
+                          std::vector<std::string>& fileNames) {
   // getopt_long permutes the array it is given: it gets copies.
-  std::vector<std::string> words = {ProgramName};
+  std::vector<std::string> words = {ProgramWord};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   const int argc = static_cast<int>(words.size());
@@ -112,23 +131,16 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   opterr = 0;
   bool check = false;
   TCommandLine windows;
-  std::vector<std::string> fileNames;
   for (;;) {
-    const int option = getopt_long(argc, argv.data(), ShortOptions, LongOptions, nullptr);
+    const int option = getopt_long(argc, argv.data(), shortOptions, table, nullptr);
     if (option == -1) break;
     if (option == OptionCodePage || option == OptionLocale || option == OptionSearch || option == OptionMap) {
       if (const auto error = EmptyValueError(option, optarg)) return Wrong(*error);
     }
     switch (option) {
-      case NameInPlace:
-        fileNames.emplace_back(optarg);
-        break;
-      case OptionCheck:
-        check = true;
-        break;
-      case 'b':
-        windows.Backup = true;
-        break;
+      case NameInPlace: fileNames.emplace_back(optarg); break;
+      case OptionCheck: check = true; break;
+      case 'b': windows.Backup = true; break;
       case OptionBackup:
         windows.Backup = true;
         if (optarg != nullptr) windows.BackupControl = optarg;
@@ -138,40 +150,40 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         windows.Backup = true;
         windows.Suffix = optarg;
         break;
-      case OptionCodePage:
-        windows.CodePage = optarg;
-        break;
-      case OptionLocale:
-        windows.Locale = optarg;
-        break;
-      case OptionSearch:
-        windows.SearchFolders.emplace_back(optarg);
-        break;
+      case OptionCodePage: windows.CodePage = optarg; break;
+      case OptionLocale: windows.Locale = optarg; break;
+      case OptionSearch: windows.SearchFolders.emplace_back(optarg); break;
       case OptionMap: {
-        const std::optional<conversion::TPictureMapping> mapping = conversion::ParsePictureMapping(optarg);
+        const std::optional<TPictureMapping> mapping = ParsePictureMapping(optarg);
         if (!mapping) return Wrong(MappingErrorText(optarg));
         windows.Mappings.push_back(*mapping);
         break;
       }
       case ':':
         return Wrong(rt::FormatText(rt::Translated("option '%s' requires an argument"), {LongOptionNamed(optopt)}));
-      case 'h':
-        return {TCommandLine::TAction::Help, "", "", ""};
-      case 'V':
-        return {TCommandLine::TAction::Version, "", "", ""};
-      default:
-        return Wrong(OptionError(argv[optind - 1]));
+      case 'h': return {TCommandLine::TAction::Help, "", "", ""};
+      case 'V': return {TCommandLine::TAction::Version, "", "", ""};
+      default: return Wrong(OptionError(argv[optind - 1], table));
     }
   }
   // What follows "--".
   fileNames.insert(fileNames.end(), argv.begin() + optind, std::prev(argv.end()));
+  windows.Action = check ? TCommandLine::TAction::Check : TCommandLine::TAction::Convert;
+  return windows;
+}
 
-  if (check) {
+}  // namespace
+
+TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+  std::vector<std::string> fileNames;
+  TCommandLine windows = ParseOptions(arguments, ShortOptions, LongOptions, fileNames);
+  if (windows.Action != TCommandLine::TAction::Convert && windows.Action != TCommandLine::TAction::Check)
+    return windows;
+  if (windows.Action == TCommandLine::TAction::Check) {
     if (fileNames.size() != 1) {
       return Wrong(
           rt::FormatText(rt::Translated("Expected one source file to check, got %s"), {Counted(fileNames.size())}));
     }
-    windows.Action = TCommandLine::TAction::Check;
     windows.Source = fileNames[0];
     return windows;
   }
@@ -185,4 +197,20 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   return windows;
 }
 
-}  // namespace cli
+TCommandLine ParseWindowCommandLine(const std::vector<std::string>& arguments) {
+  std::vector<std::string> fileNames;
+  TCommandLine windows = ParseOptions(arguments, WindowShortOptions, WindowLongOptions.data(), fileNames);
+  if (windows.Action != TCommandLine::TAction::Convert) return windows;
+  if (fileNames.size() > 1) {
+    return Wrong(
+        rt::FormatText(rt::Translated("Expected at most one source file, got %s"), {Counted(fileNames.size())}));
+  }
+  if (!fileNames.empty()) windows.Source = fileNames[0];
+  return windows;
+}
+
+TCatalogOptions CatalogOptionsOf(const TCommandLine& commandLine) {
+  return {commandLine.CodePage, commandLine.Mappings, commandLine.SearchFolders, commandLine.Locale};
+}
+
+}  // namespace conversion
