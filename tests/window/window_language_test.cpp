@@ -49,7 +49,7 @@ const std::map<QString, TWindowTexts> Texts = {
      {"Bildimport f\u00FCr Vornique Reelbook", "&Quelldatei",
       "&Zieldatei (darf dieselbe sein, wird aber nicht empfohlen)",
       "Dieses Programm wandelt alle verkn\u00FCpften Bilder eines Katalogs in gespeicherte Bilder um", "St&art",
-      "&Pr\u00FCfen", "&Optionen\u2026", "Wandle um",
+      "&Pr\u00FCfen", "&Optionen\u2026", "Umwandlung von",
       "Film Nr=2, Kennung=\"A2\", Titel=\"Lost\", Bild=\"missing.jpg\" : Datei \"%1missing.jpg\" kann nicht "
       "ge\u00F6ffnet werden. Datei oder Verzeichnis nicht gefunden",
       "Umwandlung erfolgreich abgeschlossen", "1 Bild gespeichert, 1 fehlgeschlagen; das Protokoll f\u00FChrt sie auf",

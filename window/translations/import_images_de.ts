@@ -176,11 +176,11 @@
     </message>
     <message>
         <source>Checking</source>
-        <translation>Prüfe</translation>
+        <translation>Prüfung von</translation>
     </message>
     <message>
         <source>Converting</source>
-        <translation>Wandle um</translation>
+        <translation>Umwandlung von</translation>
     </message>
     <message>
         <source>[%1] %2 &quot;%3&quot;</source>
