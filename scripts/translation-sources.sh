@@ -1,6 +1,7 @@
 # Sourced by the translation scripts: where the texts are, and how each
-# kind is extracted. The engine and vrb-import mark theirs for gettext
-# (runtime/translation.h), the window for Qt Linguist (tr() and the .ui).
+# kind is extracted. The engine and both programs' terminal texts are
+# marked for gettext (runtime/translation.h), the window's for Qt Linguist
+# (QT_TRANSLATE_NOOP and the .ui), the manual pages' paragraphs by po4a.
 repo=${repo:?}
 gettext_languages=$(cat "$repo/po/LINGUAS")
 qt_languages=$gettext_languages
