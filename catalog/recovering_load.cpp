@@ -1,0 +1,344 @@
+#include "catalog/recovering_load.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "catalog/emptied_values_tally.h"
+#include "catalog/file_failures.h"
+#include "catalog/record_span_reader.h"
+#include "runtime/block_reader.h"
+#include "runtime/exceptions.h"
+
+namespace cat {
+
+namespace {
+
+// Shorter runs of zeros are empty texts and numbers side by side.
+constexpr std::size_t DamagingZeroRun = 512;
+// Records that read only plainly, one after another, before one that reads
+// strictly must prove them.
+constexpr int MostOddRecordsInARow = 8;
+
+// A record starts with eight integers (nine from 4.1, the colour tag) and
+// the Checked byte.
+std::size_t LeadingItemsSize(CatalogVersion version) {
+  return 8 * 4 + (version >= FirstVersionWithColorTag ? 4 : 0) + 1;
+}
+
+// What a record's numbers hold in the movies of a catalog; wide, so that
+// no real movie is refused, yet far from what texts or random bytes give.
+bool PlausibleNumbers(const TMovie& m) {
+  const auto upTo = [](std::int32_t value, std::int32_t most) { return value >= -1 && value <= most; };
+  return upTo(m.Number, 99'999'999) && upTo(m.Date, 2'958'465 /* 31 December 9999 */) && upTo(m.Rating, 100) &&
+         upTo(m.Year, 9999) && upTo(m.Length, 1'000'000) && upTo(m.VideoBitrate, 100'000'000) &&
+         upTo(m.AudioBitrate, 100'000'000) && upTo(m.Disks, 10'000) && m.Checked <= 1;
+}
+
+template <typename TVisit>
+bool AllTexts(const TMovie& m, TVisit visit) {
+  for (const std::string* text : {&m.MediaLabel, &m.MediaType, &m.Source, &m.Borrower, &m.OriginalTitle,
+                                  &m.TranslatedTitle, &m.Director, &m.Producer, &m.Country, &m.Category, &m.Actors,
+                                  &m.URL, &m.Description, &m.Comments, &m.VideoFormat, &m.AudioFormat, &m.Resolution,
+                                  &m.Framerate, &m.Languages, &m.Subtitles, &m.Size, &m.Picture}) {
+    if (!visit(*text)) return false;
+  }
+  return true;
+}
+
+// A movie whose every member is empty: what zeroed bytes read as.
+bool IsBlank(const TMovie& m) {
+  for (const std::int32_t number :
+       {m.Number, m.Date, m.Rating, m.Year, m.Length, m.VideoBitrate, m.AudioBitrate, m.Disks, m.ColorTag}) {
+    if (number != 0) return false;
+  }
+  return m.Checked == 0 && !m.PictureData && m.CustomFields.Count() == 0 &&
+         AllTexts(m, [](const std::string& text) { return text.empty(); });
+}
+
+// What can be told of a movie read from a stream without its bytes: its
+// numbers and its standard texts as a strict read would find them.
+bool LooksRead(const TMovie& m) {
+  return PlausibleNumbers(m) && AllTexts(m, [](const std::string& text) {
+           return TRecordSpanReader::PlausibleText(text.data(), text.size());
+         });
+}
+
+struct TZeroRun {
+  std::size_t Begin, End;
+};
+
+std::vector<TZeroRun> DamagingZeroRuns(const std::vector<std::uint8_t>& bytes) {
+  std::vector<TZeroRun> runs;
+  const std::uint8_t* data = bytes.data();
+  const std::size_t size = bytes.size();
+  std::size_t at = 0;
+  while (at < size) {
+    const void* zero = std::memchr(data + at, 0, size - at);
+    if (zero == nullptr) break;
+    const auto begin = static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - data);
+    std::size_t end = begin;
+    while (end < size && data[end] == 0) ++end;
+    if (end - begin >= DamagingZeroRun) runs.push_back({begin, end});
+    at = end;
+  }
+  return runs;
+}
+
+}  // namespace
+
+class TRecoveringLoad {
+public:
+  TRecoveringLoad(TMovieList& list, rt::TStream& stream) : List(list), Stream(stream) {}
+
+  void Run() {
+    List.LoadHeaderFromStream(Stream, Tally);
+    Layout = List.RecordLayout();
+    if (const std::optional<std::int64_t> restart = ReadStreamed()) ReadInMemory(*restart);
+    Outcome().Complete = Outcome().DamagedSpans.empty();
+    if (!Outcome().Complete) Outcome().DiscardedFailure = rt::StreamReadErrorText;
+    List.EmptiedValues = Tally.InOrderOf(List.CustomFieldsProperties);
+  }
+
+private:
+  // A movie read, not yet in the list: it goes in once what follows it
+  // shows that it ended where a record ends.
+  struct THeld {
+    TRef<TMovie> Movie;
+    std::int64_t Start = 0, End = 0;  // offsets in the file
+    TEmptiedValuesTally::TMovieValues Values;
+    bool AfterSpan = false;  // the first record read after a damaged span
+  };
+
+  TLoadOutcome& Outcome() { return List.LoadOutcome; }
+
+  // `nextNumber`: the Number of the movie read after it, if any.
+  void Keep(THeld& held, std::optional<std::int32_t> nextNumber = std::nullopt) {
+    // The first record after damage may begin with bytes of the damage, its
+    // number made of them: it is kept only when its number lies between
+    // those of the movies around it, as numbers go up through a catalog.
+    const std::int32_t number = held.Movie->Number;
+    if (held.AfterSpan && ((LastNumber && number <= *LastNumber) || (nextNumber && number >= *nextNumber))) {
+      Outcome().DamagedSpans.back().Last = held.End - 1;
+      return;
+    }
+    LastNumber = number;
+    List.AddItem(held.Movie.get());
+    Tally.MovieComplete(held.Movie->Number, std::move(held.Values));
+    if (Outcome().DamagedSpans.empty()) {
+      ++Outcome().MoviesRead;
+      Outcome().CompleteEnd = held.End;
+    } else {
+      ++Outcome().DamagedSpans.back().MoviesRecovered;
+    }
+  }
+
+  // The plain load from the stream, as LoadFromStream reads; ends where a
+  // record cannot be read, reads as a blank movie (maybe zeroed bytes) or
+  // as one a strict read would refuse, and gives the offset from which the
+  // rest must be decided byte by byte: the start of the movie read before
+  // it, which damage may have cut short.
+  std::optional<std::int64_t> ReadStreamed() {
+    rt::TBlockReader records(Stream);
+    std::optional<THeld> held;
+    while (records.Position() < records.Size()) {
+      const std::int64_t start = records.Position();
+      const TRef<TMovie> movie(TMovie::Create(&List.CustomFieldsProperties));
+      bool readable = true;
+      try {
+        movie->ReadFromBlocks(records, Version(), Layout, &Tally);
+      } catch (const rt::ESystemReadError&) {
+        throw;
+      } catch (const rt::Exception&) {
+        readable = false;
+      }
+      if (!readable || IsBlank(*movie) || !LooksRead(*movie)) {
+        Tally.MovieDiscarded();
+        return held ? held->Start : start;
+      }
+      if (held) Keep(*held);
+      held = THeld{movie, start, records.Position(), Tally.TakePending()};
+    }
+    if (held) Keep(*held);
+    return std::nullopt;
+  }
+
+  struct TTrial {
+    TRef<TMovie> Movie;
+    TEmptiedValuesTally::TMovieValues Values;
+    std::size_t End = 0;
+    bool Read = false;        // the record read to its end
+    bool NumbersRead = false;  // at least its leading integers and Checked byte
+    std::size_t PictureStart = 0, PictureEnd = 0;
+  };
+
+  TTrial ReadAt(std::size_t at, bool strict) {
+    TTrial trial;
+    trial.Movie = TRef<TMovie>(TMovie::Create(&List.CustomFieldsProperties));
+    TRecordSpanReader reader(Bytes.data(), Bytes.size(), at, strict);
+    // Each trial tallies apart: only a movie kept counts.
+    TEmptiedValuesTally values;
+    try {
+      trial.Movie->ReadFromSpan(reader, Version(), Layout, &values);
+      trial.Read = true;
+      trial.Values = values.TakePending();
+    } catch (const rt::EReadError&) {
+    }
+    trial.End = reader.Position();
+    trial.NumbersRead = trial.End >= at + LeadingItemsSize(Version());
+    if (trial.Movie->PictureData) {
+      trial.PictureStart = reader.BytesStart();
+      trial.PictureEnd = reader.BytesEnd();
+    }
+    return trial;
+  }
+
+  // A zero run that lies on the record's bytes, beyond what its own
+  // picture's bytes (which may hold any bytes) explain.
+  bool TouchesZeroRun(std::size_t start, const TTrial& trial) const {
+    auto run = std::upper_bound(ZeroRuns.begin(), ZeroRuns.end(), start,
+                                [](std::size_t at, const TZeroRun& r) { return at < r.End; });
+    for (; run != ZeroRuns.end() && run->Begin < trial.End; ++run) {
+      const std::size_t overlapBegin = std::max(run->Begin, trial.PictureStart);
+      const std::size_t overlapEnd = std::min(run->End, trial.PictureEnd);
+      const std::size_t inPicture = overlapEnd > overlapBegin ? overlapEnd - overlapBegin : 0;
+      if (run->End - run->Begin - inPicture >= DamagingZeroRun) return true;
+    }
+    return false;
+  }
+
+  // The run that `at` lies in, if any.
+  const TZeroRun* ZeroRunAt(std::size_t at) const {
+    auto run = std::upper_bound(ZeroRuns.begin(), ZeroRuns.end(), at,
+                                [](std::size_t a, const TZeroRun& r) { return a < r.End; });
+    return run != ZeroRuns.end() && run->Begin <= at ? &*run : nullptr;
+  }
+
+  bool StrictRecordAt(std::size_t at, TTrial& trial) {
+    trial = ReadAt(at, true);
+    // A blank movie is what zeros read as: it proves nothing.
+    return trial.Read && PlausibleNumbers(*trial.Movie) && !IsBlank(*trial.Movie) && !TouchesZeroRun(at, trial);
+  }
+
+  // A record that reads, though not strictly (a text with a control byte
+  // other than zero, a number out of range, a blank movie), among records
+  // that do: the
+  // records after it read on, the odd ones again only a few in a row, to
+  // two that read strictly; or, not blank, it ends the file.
+  bool ProvenOddRecordAt(std::size_t at, TTrial& trial, int depth = 0) {
+    trial = ReadAt(at, false);
+    // No text typed holds a zero byte: zeros there are lost bytes, or lengths read as text.
+    const bool zeroInText =
+        !AllTexts(*trial.Movie, [](const std::string& text) { return text.find('\0') == std::string::npos; });
+    if (!trial.Read || zeroInText || TouchesZeroRun(at, trial)) return false;
+    if (trial.End == Bytes.size()) return !IsBlank(*trial.Movie);
+    TTrial next, after;
+    if (StrictRecordAt(trial.End, next) && (next.End == Bytes.size() || StrictRecordAt(next.End, after))) return true;
+    return depth < MostOddRecordsInARow && ProvenOddRecordAt(trial.End, next, depth + 1);
+  }
+
+  // The bytes at `at` start like a record: its numbers read strictly, lie
+  // in range and are not all zero (what follows them may be the damage);
+  // or they start a zero run.
+  bool StartsLikeRecord(std::size_t at) {
+    if (at == Bytes.size()) return true;
+    // A zero run that begins right there (a lost block) is as good an end.
+    if (const TZeroRun* run = ZeroRunAt(at)) return run->Begin == at;
+    const TTrial trial = ReadAt(at, true);
+    const TMovie& m = *trial.Movie;
+    const bool zeros = m.Number == 0 && m.Date == 0 && m.Rating == 0 && m.Year == 0 && m.Length == 0 &&
+                       m.VideoBitrate == 0 && m.AudioBitrate == 0 && m.Disks == 0 && m.ColorTag == 0;
+    return trial.NumbersRead && PlausibleNumbers(m) && !zeros;
+  }
+
+  // Cheap first look at every offset: the leading integers none below -1,
+  // the Checked byte 0 or 1.
+  bool MayStartRecord(std::size_t at) const {
+    const std::size_t leading = LeadingItemsSize(Version());
+    if (Bytes.size() - at < leading) return false;
+    const std::uint8_t* b = Bytes.data() + at;
+    for (std::size_t i = 0; i + 1 < leading; i += 4) {
+      if ((b[i + 3] & 0x80) != 0 && !(b[i] == 0xFF && b[i + 1] == 0xFF && b[i + 2] == 0xFF && b[i + 3] == 0xFF)) {
+        return false;
+      }
+    }
+    return b[leading - 1] <= 1;
+  }
+
+  // The first offset from `from` on that provably starts a record.
+  std::optional<std::size_t> NextRecordStart(std::size_t from) {
+    for (std::size_t at = from; at < Bytes.size(); ++at) {
+      if (const TZeroRun* run = ZeroRunAt(at)) {
+        at = run->End - 1;
+        continue;
+      }
+      if (!MayStartRecord(at)) continue;
+      TTrial first, second;
+      const bool proven =
+          StrictRecordAt(at, first) && (first.End == Bytes.size() || StrictRecordAt(first.End, second));
+      if (proven) return at;
+    }
+    return std::nullopt;
+  }
+
+  void ReadInMemory(std::int64_t restart) {
+    Bytes.resize(static_cast<std::size_t>(Stream.Size() - restart));
+    Stream.SetPosition(restart);
+    Stream.ReadBuffer(Bytes.data(), Bytes.size());
+    ZeroRuns = DamagingZeroRuns(Bytes);
+
+    std::optional<THeld> held;
+    bool afterSpan = false;
+    std::size_t at = 0;
+    while (at < Bytes.size()) {
+      TTrial trial;
+      if (StrictRecordAt(at, trial) || ProvenOddRecordAt(at, trial)) {
+        if (held) Keep(*held, trial.Movie->Number);
+        held = THeld{trial.Movie, restart + static_cast<std::int64_t>(at), restart + static_cast<std::int64_t>(trial.End),
+                     std::move(trial.Values), afterSpan};
+        afterSpan = false;
+        at = trial.End;
+        continue;
+      }
+      std::size_t damage = at;
+      if (held) {
+        if (StartsLikeRecord(at)) {
+          Keep(*held);
+        } else {
+          damage = static_cast<std::size_t>(held->Start - restart);
+        }
+        held.reset();
+      }
+      const std::optional<std::size_t> next = NextRecordStart(damage + 1);
+      const std::size_t end = next.value_or(Bytes.size());
+      Outcome().DamagedSpans.push_back(
+          {restart + static_cast<std::int64_t>(damage), restart + static_cast<std::int64_t>(end) - 1, 0});
+      at = end;
+      afterSpan = true;
+    }
+    if (held) Keep(*held);
+  }
+
+  CatalogVersion Version() const { return List.LoadedVersion; }
+
+  TMovieList& List;
+  rt::TStream& Stream;
+  TEmptiedValuesTally Tally;
+  TValueLayout Layout;
+  std::vector<std::uint8_t> Bytes;  // the file from the restart on
+  std::vector<TZeroRun> ZeroRuns;   // in Bytes, in order
+  std::optional<std::int32_t> LastNumber;  // of the movie kept last
+};
+
+void LoadRecoveringFromStream(TMovieList& list, rt::TStream& stream) { TRecoveringLoad(list, stream).Run(); }
+
+void LoadRecoveringFromFile(TMovieList& list, const std::string& fileName) {
+  WrappingFailures(LoadFailureText, fileName, [&] {
+    rt::TFileStream stream(fileName, rt::TFileMode::OpenRead);
+    LoadRecoveringFromStream(list, stream);
+  });
+}
+
+}  // namespace cat
