@@ -1,8 +1,10 @@
 #include "catalog/recovering_load.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -21,6 +23,8 @@ constexpr std::size_t DamagingZeroRun = 512;
 // Records that read only plainly, one after another, before one that reads
 // strictly must prove them.
 constexpr int MostOddRecordsInARow = 8;
+// How far past a proven record start a truer one may lie (see NextRecordStart).
+constexpr std::size_t ShiftedStartReach = 16;
 
 // A record starts with eight integers (nine from 4.1, the colour tag) and
 // the Checked byte.
@@ -30,11 +34,26 @@ std::size_t LeadingItemsSize(CatalogVersion version) {
 
 // What a record's numbers hold in the movies of a catalog; wide, so that
 // no real movie is refused, yet far from what texts or random bytes give.
+constexpr std::int32_t MostNumber = 99'999'999;
+
+bool InRange(std::int32_t value, std::int32_t most) { return value >= -1 && value <= most; }
+
+// The numbers after Number with the most each holds in a movie.
+std::array<std::pair<std::int32_t, std::int32_t>, 7> OtherNumbers(const TMovie& m) {
+  return {{{m.Date, 2'958'465 /* 31 December 9999 */},
+           {m.Rating, 100},
+           {m.Year, 9999},
+           {m.Length, 1'000'000},
+           {m.VideoBitrate, 100'000'000},
+           {m.AudioBitrate, 100'000'000},
+           {m.Disks, 10'000}}};
+}
+
 bool PlausibleNumbers(const TMovie& m) {
-  const auto upTo = [](std::int32_t value, std::int32_t most) { return value >= -1 && value <= most; };
-  return upTo(m.Number, 99'999'999) && upTo(m.Date, 2'958'465 /* 31 December 9999 */) && upTo(m.Rating, 100) &&
-         upTo(m.Year, 9999) && upTo(m.Length, 1'000'000) && upTo(m.VideoBitrate, 100'000'000) &&
-         upTo(m.AudioBitrate, 100'000'000) && upTo(m.Disks, 10'000) && m.Checked <= 1;
+  for (const auto& [value, most] : OtherNumbers(m)) {
+    if (!InRange(value, most)) return false;
+  }
+  return InRange(m.Number, MostNumber) && m.Checked <= 1;
 }
 
 template <typename TVisit>
@@ -46,6 +65,19 @@ bool AllTexts(const TMovie& m, TVisit visit) {
     if (!visit(*text)) return false;
   }
   return true;
+}
+
+// What an odd movie may hold that a strict read refuses, one thing at a
+// time, unlike a record read out of step with its bytes: its number in
+// range, at most one other number out of range, and no text with two zero
+// bytes in a row (a length field read as text has them).
+bool OddOnlyHere(const TMovie& m) {
+  if (!InRange(m.Number, MostNumber)) return false;
+  int outOfRange = 0;
+  for (const auto& [value, most] : OtherNumbers(m)) outOfRange += InRange(value, most) ? 0 : 1;
+  return outOfRange <= 1 && AllTexts(m, [](const std::string& text) {
+           return text.find(std::string_view("\0\0", 2)) == std::string::npos;
+         });
 }
 
 // A movie whose every member is empty: what zeroed bytes read as.
@@ -120,8 +152,9 @@ private:
     // number made of them: it is kept only when its number lies between
     // those of the movies around it, as numbers go up through a catalog.
     const std::int32_t number = held.Movie->Number;
-    if (held.AfterSpan && ((LastNumber && number <= *LastNumber) || (nextNumber && number >= *nextNumber))) {
+    if (held.AfterSpan && !FitsAfterSpan(number, nextNumber)) {
       Outcome().DamagedSpans.back().Last = held.End - 1;
+      FirstAfterSpanDropped = true;
       return;
     }
     LastNumber = number;
@@ -134,6 +167,20 @@ private:
       ++Outcome().DamagedSpans.back().MoviesRecovered;
     }
   }
+
+  // Above the number kept last and below the next one's; with no next one,
+  // above by no more movies than the span can have held.
+  bool FitsAfterSpan(std::int32_t number, std::optional<std::int32_t> nextNumber) const {
+    if (LastNumber && number <= *LastNumber) return false;
+    if (nextNumber) return number < *nextNumber;
+    if (!LastNumber) return true;
+    const TDamagedSpan& span = List.LoadOutcome.DamagedSpans.back();
+    const std::int64_t most = (span.Last - span.First + 1) / static_cast<std::int64_t>(SmallestRecordSize()) + 1;
+    return number - static_cast<std::int64_t>(*LastNumber) <= most;
+  }
+
+  // No record is shorter: its leading items, twenty strings and the picture size.
+  std::size_t SmallestRecordSize() const { return LeadingItemsSize(Version()) + 20 * 4 + 4; }
 
   // The plain load from the stream, as LoadFromStream reads; ends where a
   // record cannot be read, reads as a blank movie (maybe zeroed bytes) or
@@ -222,35 +269,29 @@ private:
     return trial.Read && PlausibleNumbers(*trial.Movie) && !IsBlank(*trial.Movie) && !TouchesZeroRun(at, trial);
   }
 
-  // A record that reads, though not strictly (a text with a control byte
-  // other than zero, a number out of range, a blank movie), among records
-  // that do: the
+  // A record that reads, though not strictly (a text with a control byte,
+  // a number out of range, a blank movie), among records that do: the
   // records after it read on, the odd ones again only a few in a row, to
   // two that read strictly; or, not blank, it ends the file.
   bool ProvenOddRecordAt(std::size_t at, TTrial& trial, int depth = 0) {
     trial = ReadAt(at, false);
-    // No text typed holds a zero byte: zeros there are lost bytes, or lengths read as text.
-    const bool zeroInText =
-        !AllTexts(*trial.Movie, [](const std::string& text) { return text.find('\0') == std::string::npos; });
-    if (!trial.Read || zeroInText || TouchesZeroRun(at, trial)) return false;
+    if (!trial.Read || !OddOnlyHere(*trial.Movie) || TouchesZeroRun(at, trial)) return false;
     if (trial.End == Bytes.size()) return !IsBlank(*trial.Movie);
     TTrial next, after;
     if (StrictRecordAt(trial.End, next) && (next.End == Bytes.size() || StrictRecordAt(next.End, after))) return true;
     return depth < MostOddRecordsInARow && ProvenOddRecordAt(trial.End, next, depth + 1);
   }
 
-  // The bytes at `at` start like a record: its numbers read strictly, lie
-  // in range and are not all zero (what follows them may be the damage);
-  // or they start a zero run.
-  bool StartsLikeRecord(std::size_t at) {
+  // The bytes at `at`, right after a movie numbered `number`, start like
+  // the record of the next movie: its numbers read strictly, lie in range,
+  // and its number is higher (what follows them may be the damage); or
+  // they start a zero run.
+  bool StartsLikeNextRecord(std::size_t at, std::int32_t number) {
     if (at == Bytes.size()) return true;
     // A zero run that begins right there (a lost block) is as good an end.
     if (const TZeroRun* run = ZeroRunAt(at)) return run->Begin == at;
     const TTrial trial = ReadAt(at, true);
-    const TMovie& m = *trial.Movie;
-    const bool zeros = m.Number == 0 && m.Date == 0 && m.Rating == 0 && m.Year == 0 && m.Length == 0 &&
-                       m.VideoBitrate == 0 && m.AudioBitrate == 0 && m.Disks == 0 && m.ColorTag == 0;
-    return trial.NumbersRead && PlausibleNumbers(m) && !zeros;
+    return trial.NumbersRead && PlausibleNumbers(*trial.Movie) && trial.Movie->Number > number;
   }
 
   // Cheap first look at every offset: the leading integers none below -1,
@@ -274,13 +315,23 @@ private:
         at = run->End - 1;
         continue;
       }
-      if (!MayStartRecord(at)) continue;
-      TTrial first, second;
-      const bool proven =
-          StrictRecordAt(at, first) && (first.End == Bytes.size() || StrictRecordAt(first.End, second));
-      if (proven) return at;
+      if (!ProvenRecordStart(at)) continue;
+      // A few bytes before a record, the end of the one before it can read
+      // as a record too: its picture size as the number, its last text as
+      // picture bytes. The true start is the last one proven close by.
+      std::size_t last = at;
+      for (std::size_t later = at + 1; later <= at + ShiftedStartReach && later < Bytes.size(); ++later) {
+        if (ProvenRecordStart(later)) last = later;
+      }
+      return last;
     }
     return std::nullopt;
+  }
+
+  bool ProvenRecordStart(std::size_t at) {
+    if (!MayStartRecord(at) || ZeroRunAt(at) != nullptr) return false;
+    TTrial first, second;
+    return StrictRecordAt(at, first) && (first.End == Bytes.size() || StrictRecordAt(first.End, second));
   }
 
   void ReadInMemory(std::int64_t restart) {
@@ -295,16 +346,18 @@ private:
     while (at < Bytes.size()) {
       TTrial trial;
       if (StrictRecordAt(at, trial) || ProvenOddRecordAt(at, trial)) {
+        FirstAfterSpanDropped = false;
         if (held) Keep(*held, trial.Movie->Number);
+        // When that one was not kept, the next is the first after the span.
         held = THeld{trial.Movie, restart + static_cast<std::int64_t>(at), restart + static_cast<std::int64_t>(trial.End),
-                     std::move(trial.Values), afterSpan};
+                     std::move(trial.Values), afterSpan || FirstAfterSpanDropped};
         afterSpan = false;
         at = trial.End;
         continue;
       }
       std::size_t damage = at;
       if (held) {
-        if (StartsLikeRecord(at)) {
+        if (StartsLikeNextRecord(at, held->Movie->Number)) {
           Keep(*held);
         } else {
           damage = static_cast<std::size_t>(held->Start - restart);
@@ -330,6 +383,7 @@ private:
   std::vector<std::uint8_t> Bytes;  // the file from the restart on
   std::vector<TZeroRun> ZeroRuns;   // in Bytes, in order
   std::optional<std::int32_t> LastNumber;  // of the movie kept last
+  bool FirstAfterSpanDropped = false;      // the last Keep refused the first movie after a span
 };
 
 void LoadRecoveringFromStream(TMovieList& list, rt::TStream& stream) { TRecoveringLoad(list, stream).Run(); }

@@ -11,7 +11,7 @@ namespace tool {
 namespace {
 
 // Values of the long options without a short form, above every character.
-enum TLongOnly : int { OptionCheck = 256, OptionCodePage, OptionMap, OptionSearch, OptionLocale };
+enum TLongOnly : int { OptionCheck = 256, OptionCodePage, OptionMap, OptionSearch, OptionLocale, OptionNoRecover };
 
 // Every short option has a long form, so an option's value names it. The
 // leading '-' hands over each name in its place (as 1), so that options may
@@ -25,6 +25,7 @@ const option LongOptions[] = {
     {"help", no_argument, nullptr, 'h'},
     {"locale", required_argument, nullptr, OptionLocale},
     {"map", required_argument, nullptr, OptionMap},
+    {"no-recover", no_argument, nullptr, OptionNoRecover},
     {"search", required_argument, nullptr, OptionSearch},
     {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
@@ -116,6 +117,9 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         break;
       case OptionCheck:
         check = true;
+        break;
+      case OptionNoRecover:
+        windows.NoRecover = true;
         break;
       case OptionCodePage:
         windows.CodePage = optarg;

@@ -28,6 +28,9 @@ inline constexpr const char* UsageText =
     "      --check    report what a conversion of SOURCE would report, and the\n"
     "                 totals, without writing anything; each picture found by\n"
     "                 a name rule is listed with the file and the rule\n"
+    "      --no-recover  where SOURCE's movie records are damaged, keep only the\n"
+    "                 movies before the damage, instead of reading on from the\n"
+    "                 next record that can be proven intact\n"
     "  -h, --help     show this text and exit\n"
     "  -V, --version  show the program's version and exit\n"
     "      --         end of options: what follows are file names\n"
@@ -61,7 +64,8 @@ inline constexpr const char* UsageText =
     "     --map or --search FOLDER that is not there\n"
     "  3  --check found a picture that would fail, a value that would be\n"
     "     emptied, or a damaged SOURCE\n"
-    "  4  SOURCE is damaged: TARGET holds the movies read before the damage\n"
+    "  4  SOURCE is damaged: TARGET holds the movies that could be read (with\n"
+    "     --no-recover, those before the damage)\n"
     "  128 + N  stopped by signal N (SIGINT, SIGTERM, SIGHUP) during a\n"
     "     conversion; TARGET was not changed\n";
 
@@ -76,6 +80,7 @@ struct TCommandLine {
   std::vector<TPictureMapping> Mappings = {};   // --map, in the order given; targets as typed
   std::vector<std::string> SearchFolders = {};  // --search, in the order given, as typed
   std::string Locale = {};                      // --locale; empty: the process's own
+  bool NoRecover = false;                       // --no-recover: the movies before damage only
 };
 
 // "option '--map' expects PREFIX=FOLDER, with PREFIX a drive (C:\\...) or a

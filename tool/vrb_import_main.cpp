@@ -103,6 +103,7 @@ tool::TConversionOptions ConversionOptionsOf(const tool::TCommandLine& commandLi
   if (!commandLine.Locale.empty()) rt::UseFormatSettings(rt::FormatSettingsOfLocale(commandLine.Locale));
   const std::string language = !commandLine.Locale.empty() ? commandLine.Locale : tool::EnvironmentLocaleName();
   tool::TConversionOptions options;
+  options.Recover = !commandLine.NoRecover;
   options.CodePage =
       tool::TCodePage(!commandLine.CodePage.empty() ? commandLine.CodePage : tool::DefaultCodePageOf(language));
   for (tool::TPictureMapping mapping : commandLine.Mappings) {

@@ -80,6 +80,10 @@ inline TLaidOut LayOut(const TShape& shape, int movies, std::uint32_t seed) {
   c.RecordsStart = c.Bytes.Size();
   for (int i = 0; i < movies; ++i) {
     const auto chance = [&](int percent) { return static_cast<int>(random() % 100) < percent; };
+    // Some movies hold little beyond a label and a title, as quickly typed
+    // ones do: their records are mostly empty lengths and -1s, which makes
+    // records shifted by a field look alike.
+    const bool sparse = chance(25);
     testbytes::TRecordValues v{};
     v.Number = i + 1;
     v.Date = chance(80) ? 36000 + i : 0;
@@ -94,17 +98,22 @@ inline TLaidOut LayOut(const TShape& shape, int movies, std::uint32_t seed) {
     std::string* texts[] = {&v.MediaLabel, &v.MediaType, &v.Source, &v.Borrower, &v.TranslatedTitle, &v.Director,
                             &v.Producer, &v.Country, &v.Category, &v.Actors, &v.URL, &v.Comments, &v.VideoFormat,
                             &v.AudioFormat, &v.Resolution, &v.Framerate, &v.Languages, &v.Subtitles, &v.Size};
-    for (std::string* text : texts) *text = chance(60) ? Text(random, 24) : "";
+    for (std::string* text : texts) *text = !sparse && chance(60) ? Text(random, 24) : "";
     v.OriginalTitle = "Movie " + std::to_string(i + 1) + " " + Text(random, 30);
-    v.Description = chance(70) ? Text(random, 900, true) : "";
+    v.Description = !sparse && chance(70) ? Text(random, 900, true) : "";
     v.PictureSize = 0;
-    if (shape.Pictures && chance(50)) {
+    if (sparse) {
+      v.Date = 0;
+      v.Rating = v.Year = v.Length = v.VideoBitrate = v.AudioBitrate = v.Disks = -1;
+      v.ColorTag = 0;
+      v.Checked = 0;
+      v.MediaLabel = "L" + std::to_string(i + 1);
+    } else if (shape.Pictures && chance(50)) {
       v.Picture = ".jpg";
       v.PictureBytes = testbytes::VariedBytes(200 + random() % 3000, static_cast<std::uint8_t>(i));
       v.PictureSize = static_cast<std::int32_t>(v.PictureBytes.size());
-    } else if (chance(50)) {
-      v.Picture = "covers\\" + std::to_string(i + 1) + ".jpg";
     }
+    if (v.PictureBytes.empty() && chance(50)) v.Picture = "covers\\" + std::to_string(i + 1) + ".jpg";
     if (shape.Version >= 40 && shape.CustomFields) {
       v.CustomValues = {chance(50) ? Text(random, 40) : "", chance(50) ? std::to_string(random() % 500) : "",
                         chance(50) ? "Shelf" : ""};
@@ -247,15 +256,25 @@ struct TVerdict {
   int Intact = 0;        // records the damage did not touch
   int Recovered = 0;     // of those, given back
   int Altered = 0;       // touched in their content only, given back as read
+  // Not of the intact file, but read before any damage shows, exactly as
+  // the plain load reads them: damage that leaves the bytes a valid series
+  // of records (a cut inside a stored picture that ends at a record's start).
+  int AsPlainLoad = 0;
   int MadeUp = 0;        // anything else: must never happen
   std::string FirstMadeUp;
 };
 
 // Judges `loaded` (what a recovering load gave for `damaged`) against the
-// intact file's movies.
-inline TVerdict Judge(const cat::TMovieList& intact, const TDamaged& damaged, const cat::TMovieList& loaded) {
+// intact file's movies and `plain`, what the plain load gave.
+inline TVerdict Judge(const cat::TMovieList& intact, const TDamaged& damaged, const cat::TMovieList& loaded,
+                      const cat::TMovieList& plain) {
   TVerdict v;
   for (bool touched : damaged.Touched) v.Intact += touched ? 0 : 1;
+  int samePrefix = 0;  // movies given alike by both loads, from the first
+  while (samePrefix < loaded.Count() && samePrefix < plain.Count() &&
+         fuzzcheck::CompareMovies(*loaded.Items(samePrefix), *plain.Items(samePrefix)).empty()) {
+    ++samePrefix;
+  }
   int next = 0;  // movies come in the file's order
   for (int i = 0; i < loaded.Count(); ++i) {
     const cat::TMovie& movie = *loaded.Items(i);
@@ -284,6 +303,10 @@ inline TVerdict Judge(const cat::TMovieList& intact, const TDamaged& damaged, co
     }
     if (altered) {
       ++v.Altered;
+      continue;
+    }
+    if (i < samePrefix) {
+      ++v.AsPlainLoad;
       continue;
     }
     if (v.MadeUp++ == 0) v.FirstMadeUp = "movie " + std::to_string(i) + " (Number " + std::to_string(movie.Number) + ")";

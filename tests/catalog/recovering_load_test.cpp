@@ -114,9 +114,10 @@ TEST(RecoveringLoad, GivesBackEveryIntactMovieAfterEachKindOfDamage) {
 
       const cat::TRef<cat::TMovieList> loaded = Load(damaged.Bytes, true);
 
-      const damagetest::TVerdict verdict = damagetest::Judge(*source, damaged, *loaded);
+      const damagetest::TVerdict verdict = damagetest::Judge(*source, damaged, *loaded, *Load(damaged.Bytes, false));
       EXPECT_EQ(0, verdict.MadeUp) << verdict.FirstMadeUp;
       EXPECT_EQ(0, verdict.Altered);
+      EXPECT_EQ(0, verdict.AsPlainLoad);
       EXPECT_EQ(verdict.Intact, verdict.Recovered);
       const cat::TLoadOutcome& outcome = loaded->LoadOutcome;
       EXPECT_FALSE(outcome.Complete);
@@ -140,10 +141,13 @@ TEST(RecoveringLoad, GivesBackEveryIntactMovieAfterEachKindOfDamage) {
 
 // Many small catalogs, each damaged in one to three places by any kind of
 // damage at any byte: no movie made up, and nearly every intact one back.
+// Damage that leaves the bytes a valid series of records (a cut inside a
+// stored picture that ends exactly where a record starts) shows to no
+// reader; the movies read before it are counted apart.
 TEST(RecoveringLoad, RandomDamageMakesUpNoMovie) {
   constexpr int Files = 3000;
   std::mt19937 random(20261224);
-  int intact = 0, recovered = 0, altered = 0, madeUp = 0;
+  int intact = 0, recovered = 0, altered = 0, asPlainLoad = 0, madeUp = 0;
   std::string firstMadeUp;
   for (int file = 0; file < Files; ++file) {
     const TShape& shape = Shapes[random() % std::size(Shapes)];
@@ -164,17 +168,19 @@ TEST(RecoveringLoad, RandomDamageMakesUpNoMovie) {
     }
     const TDamaged damaged = damager.Take();
     const cat::TRef<cat::TMovieList> loaded = Load(damaged.Bytes, true);
-    const damagetest::TVerdict verdict = damagetest::Judge(*source, damaged, *loaded);
+    const damagetest::TVerdict verdict = damagetest::Judge(*source, damaged, *loaded, *Load(damaged.Bytes, false));
     intact += verdict.Intact;
     recovered += verdict.Recovered;
     altered += verdict.Altered;
+    asPlainLoad += verdict.AsPlainLoad;
     if (verdict.MadeUp > 0 && madeUp == 0) {
       firstMadeUp = "file " + std::to_string(file) + " (" + damagetest::ShapeName(shape) + "): " + verdict.FirstMadeUp;
     }
     madeUp += verdict.MadeUp;
   }
   std::cout << "random: " << recovered << " of " << intact << " intact movies recovered, " << altered
-            << " damaged in place given back as read, " << madeUp << " made up\n";
+            << " damaged in place given back as read, " << asPlainLoad
+            << " read before the damage shows, as the plain load reads them, " << madeUp << " made up\n";
   EXPECT_EQ(0, madeUp) << firstMadeUp;
   EXPECT_GE(recovered, intact * 99 / 100);
 }
