@@ -1,10 +1,11 @@
 #pragma once
 // Reads a catalog's items from bytes already in memory, for the movie
-// record parser, with the get functions and failures of rt::TBlockReader.
-// Strict, it also refuses what this system's writer never writes and a
-// movie's texts never hold: an integer below -1, a negative string length,
-// and a text with a control byte other than tab, CR and LF. A recovering
-// load proves with it that an offset starts a record.
+// record parser, with the get functions and failures of rt::TBlockReader,
+// except that a negative string length, which this system's writer never
+// writes, fails too: what a recovering load reads this way past damage
+// holds its texts as they would be written. Strict, it also refuses an
+// integer below -1 and a text with a control byte other than tab, CR and
+// LF: a recovering load proves with it that an offset starts a record.
 
 #include <cstddef>
 #include <cstdint>
@@ -40,7 +41,7 @@ public:
   std::string ReadString() {
     const std::int32_t length = PeekInt32();
     if (length <= 0) {
-      if (Strict && length < 0) throw rt::EReadError();
+      if (length < 0) throw rt::EReadError();
       Next += 4;
       return {};
     }

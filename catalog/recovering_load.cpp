@@ -68,12 +68,11 @@ bool AllTexts(const TMovie& m, TVisit visit) {
 }
 
 // What an odd movie may hold that a strict read refuses, one thing at a
-// time, unlike a record read out of step with its bytes: its number in
-// range, at most one other number out of range, and no text with two zero
-// bytes in a row (a length field read as text has them).
+// time, unlike a record read out of step with its bytes: at most one number
+// out of range, and no text with two zero bytes in a row (a length field
+// read as text has them).
 bool OddOnlyHere(const TMovie& m) {
-  if (!InRange(m.Number, MostNumber)) return false;
-  int outOfRange = 0;
+  int outOfRange = InRange(m.Number, MostNumber) ? 0 : 1;
   for (const auto& [value, most] : OtherNumbers(m)) outOfRange += InRange(value, most) ? 0 : 1;
   return outOfRange <= 1 && AllTexts(m, [](const std::string& text) {
            return text.find(std::string_view("\0\0", 2)) == std::string::npos;

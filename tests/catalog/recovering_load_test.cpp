@@ -12,6 +12,7 @@
 
 #include "catalog/damage_harness.h"
 #include "catalog/recovering_load.h"
+#include "fuzz/recovery_check.h"
 #include "runtime/exceptions.h"
 #include "runtime/scratch_folder.h"
 
@@ -177,6 +178,8 @@ TEST(RecoveringLoad, RandomDamageMakesUpNoMovie) {
       firstMadeUp = "file " + std::to_string(file) + " (" + damagetest::ShapeName(shape) + "): " + verdict.FirstMadeUp;
     }
     madeUp += verdict.MadeUp;
+    // The fuzzer's property holds on every such file too.
+    EXPECT_EQ("", fuzzcheck::CheckRecovery(damaged.Bytes.data(), damaged.Bytes.size())) << "file " << file;
   }
   std::cout << "random: " << recovered << " of " << intact << " intact movies recovered, " << altered
             << " damaged in place given back as read, " << asPlainLoad
