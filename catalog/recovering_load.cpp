@@ -167,11 +167,12 @@ private:
     }
   }
 
-  // Above the number kept last and below the next one's; with no next one,
-  // above by no more movies than the span can have held.
+  // Above the number kept last and below the next one's (right below it
+  // when none was kept before); with no next one, above by no more movies
+  // than the span can have held.
   bool FitsAfterSpan(std::int32_t number, std::optional<std::int32_t> nextNumber) const {
     if (LastNumber && number <= *LastNumber) return false;
-    if (nextNumber) return number < *nextNumber;
+    if (nextNumber) return LastNumber ? number < *nextNumber : number == *nextNumber - 1;
     if (!LastNumber) return true;
     const TDamagedSpan& span = List.LoadOutcome.DamagedSpans.back();
     const std::int64_t most = (span.Last - span.First + 1) / static_cast<std::int64_t>(SmallestRecordSize()) + 1;

@@ -255,7 +255,7 @@ inline std::vector<std::uint8_t> RandomBytes(std::mt19937& random, std::size_t s
 struct TVerdict {
   int Intact = 0;        // records the damage did not touch
   int Recovered = 0;     // of those, given back
-  int Altered = 0;       // touched in their content only, given back as read
+  int Altered = 0;       // touched, given back as read from where their record starts
   // Not of the intact file, but read before any damage shows, exactly as
   // the plain load reads them: damage that leaves the bytes a valid series
   // of records (a cut inside a stored picture that ends at a record's start).
@@ -300,6 +300,14 @@ inline TVerdict Judge(const cat::TMovieList& intact, const TDamaged& damaged, co
         altered = true;
         next = s + 1;
       }
+    }
+    // A record that damage cut or lengthened inside yet left a valid series
+    // of records (a cut inside a picture that ends where a record starts)
+    // reads from where it starts: its leading members are the movie's.
+    if (!altered && inOrder && damaged.Touched[static_cast<std::size_t>(source)]) {
+      const cat::TMovie& s = *intact.Items(source);
+      altered = s.Date == movie.Date && s.MediaLabel == movie.MediaLabel && s.OriginalTitle == movie.OriginalTitle;
+      if (altered) next = source + 1;
     }
     if (altered) {
       ++v.Altered;

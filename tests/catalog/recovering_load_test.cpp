@@ -182,7 +182,7 @@ TEST(RecoveringLoad, RandomDamageMakesUpNoMovie) {
     EXPECT_EQ("", fuzzcheck::CheckRecovery(damaged.Bytes.data(), damaged.Bytes.size())) << "file " << file;
   }
   std::cout << "random: " << recovered << " of " << intact << " intact movies recovered, " << altered
-            << " damaged in place given back as read, " << asPlainLoad
+            << " records the damage touched given back as read from where they start, " << asPlainLoad
             << " read before the damage shows, as the plain load reads them, " << madeUp << " made up\n";
   EXPECT_EQ(0, madeUp) << firstMadeUp;
   EXPECT_GE(recovered, intact * 99 / 100);
