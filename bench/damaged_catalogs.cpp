@@ -65,14 +65,14 @@ TCaseResult MeasureDamagedConvert(const TGeneratedCatalog& catalog, int repetiti
   WriteWholeFile(damaged, bytes);
   const std::string converted = Beside(catalog, "converted.vrb");
   WarmFiles({catalog.CatalogPath, damaged});
-  tool::TConversionTotals damagedTotals, intactTotals;
+  conversion::TConversionTotals damagedTotals, intactTotals;
   const auto prepare = [&] {
     RemoveFile(converted);
     ReturnFreeMemory();
   };
   const std::vector<TTimedStep> steps = {
-      {prepare, [&] { damagedTotals = tool::RunConversion(damaged, converted, {}); }},
-      {prepare, [&] { intactTotals = tool::RunConversion(catalog.CatalogPath, converted, {}); }},
+      {prepare, [&] { damagedTotals = conversion::RunConversion(damaged, converted, {}); }},
+      {prepare, [&] { intactTotals = conversion::RunConversion(catalog.CatalogPath, converted, {}); }},
   };
   const std::vector<TStepTimes> times = MeasureSteps(repetitions, steps);
   RemoveFile(converted);

@@ -9,7 +9,7 @@
 #include "conversion/code_page.h"
 #include "conversion/picture_mapping.h"
 
-namespace tool {
+namespace conversion {
 
 struct TConversionOptions {
   TCodePage CodePage;
@@ -22,4 +22,4 @@ struct TConversionOptions {
   bool Recover = true;
 };
 
-}  // namespace tool
+}  // namespace conversion

@@ -15,7 +15,7 @@ namespace cat {
 class TMovie;
 }
 
-namespace tool {
+namespace conversion {
 
 inline constexpr const char* ConversionFinishedText = "Conversion finished successfully";
 
@@ -40,7 +40,8 @@ struct TConversionEvents {
   // that says so and one per damaged span the load read past;
   // after them, one line per custom field that lost values in the load
   // (EmptiedValuesLine).
-  // Lines are UTF-8: catalog texts are decoded from the catalog's code page.
+  // Lines are UTF-8: catalog texts are decoded from the catalog's code page,
+  // the system's reasons from the locale's encoding.
   std::function<void(const std::string& line)> Log;
   // Before picture `done` (0-based) of `total` linked pictures is loaded,
   // and once more with done == total when all are through.
@@ -81,7 +82,7 @@ TConversionTotals CheckConversion(const std::string& sourcePath, const TConversi
 // The log line for a movie whose picture `picture` failed with `message`:
 // Movie num=%d, label="%s", title="%s", picture="%s" : %s
 // with the catalog's texts decoded from `codePage`; `message` is taken as
-// shown already (its paths decoded, the system's text as it came).
+// shown already (UTF-8: its paths and the system's text decoded).
 std::string PictureFailureLine(const cat::TMovie& movie, const std::string& picture, const std::string& message,
                                const TCodePage& codePage);
 
@@ -89,8 +90,4 @@ std::string PictureFailureLine(const cat::TMovie& movie, const std::string& pict
 std::string PictureFoundLine(const cat::TMovie& movie, const std::string& path, const std::string& rules,
                              const TCodePage& codePage);
 
-// The error box's text for a failure: the message, with a full stop added
-// when its last character sorts after ".".
-std::string ErrorBoxText(const std::string& message);
-
-}  // namespace tool
+}  // namespace conversion

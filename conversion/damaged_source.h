@@ -7,7 +7,7 @@
 
 #include "catalog/load_outcome.h"
 
-namespace tool {
+namespace conversion {
 
 inline constexpr const char* SourceDamagedText =
     "The source catalog is damaged; saving over it would lose the movies after byte ";
@@ -23,4 +23,4 @@ std::string DamagedSpanLine(const std::string& source, const cat::TDamagedSpan& 
 void RefuseSavingOverDamagedSource(const std::string& source, const std::string& target,
                                    const cat::TLoadOutcome& outcome);
 
-}  // namespace tool
+}  // namespace conversion

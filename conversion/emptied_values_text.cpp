@@ -2,7 +2,7 @@
 
 #include "conversion/totals_text.h"
 
-namespace tool {
+namespace conversion {
 
 namespace {
 
@@ -32,4 +32,4 @@ std::string EmptiedValuesLine(const cat::TEmptiedValues& emptied, const TCodePag
 
 int EmptiedValuesCount(const cat::TEmptiedValues& emptied) { return emptied.Count + (emptied.DefaultEmptied ? 1 : 0); }
 
-}  // namespace tool
+}  // namespace conversion

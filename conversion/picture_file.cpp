@@ -5,10 +5,11 @@
 
 #include "runtime/filenames.h"
 
-namespace tool {
+namespace conversion {
 
-std::string ResolvePicturePath(const std::string& picture, const std::string& sourceFolder) {
-  return rt::ExpandFileName(rt::ToNativeSeparators(picture), sourceFolder);
+std::string ResolvePicturePath(const std::string& picture, const std::string& sourceFolder,
+                               const TCodePage& codePage) {
+  return rt::ExpandFileName(codePage.SlashSeparated(picture), sourceFolder);
 }
 
 TPictureFile::TPictureFile(const std::string& path) : Reader(path) { CheckSize(); }
@@ -27,4 +28,4 @@ void TPictureFile::ReadStart() {
   Reader.ReadAll(scratch.data(), std::min(Size(), scratch.size()));
 }
 
-}  // namespace tool
+}  // namespace conversion

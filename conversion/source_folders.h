@@ -7,7 +7,9 @@
 #include <optional>
 #include <string>
 
-namespace tool {
+#include "conversion/code_page.h"
+
+namespace conversion {
 
 struct TSourceFolders {
   std::string Given;       // the source's path up to its last '/'
@@ -26,6 +28,6 @@ struct TPictureFolder {
 // The folder `picture` is read from: Given, unless the picture does not
 // exist there, the source is a link and the picture exists beside the file
 // linked to.
-TPictureFolder PictureFolder(const std::string& picture, const TSourceFolders& folders);
+TPictureFolder PictureFolder(const std::string& picture, const TSourceFolders& folders, const TCodePage& codePage);
 
-}  // namespace tool
+}  // namespace conversion

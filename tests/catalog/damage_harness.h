@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "catalog/catalog_layout.h"
+#include "catalog_layout.h"
 #include "catalog/movie_list.h"
 #include "fuzz/round_trip_check.h"
 #include "runtime/streams.h"

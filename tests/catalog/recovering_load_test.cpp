@@ -10,11 +10,11 @@
 
 #include <gtest/gtest.h>
 
-#include "catalog/damage_harness.h"
+#include "damage_harness.h"
 #include "catalog/recovering_load.h"
 #include "fuzz/recovery_check.h"
 #include "runtime/exceptions.h"
-#include "runtime/scratch_folder.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -269,8 +269,8 @@ TEST(RecoveringLoad, GivesUpOnRandomBytesWithoutAMovie) {
 }
 
 TEST(RecoveringLoad, FailsAsLoadFromFileFails) {
-  rttest::TScratchFolder folder;
-  rttest::WriteFile(folder / "text.vrb", "not a catalog");
+  support::TTempFolder folder;
+  support::WriteFile(folder / "text.vrb", "not a catalog");
   const cat::TRef<cat::TMovieList> list(cat::TMovieList::Create());
   EXPECT_THROW(
       {
