@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ public:
 
   std::size_t Position() const { return Next; }
   std::size_t BytesLeft() const { return Size - Next; }
+  // A read failed because the bytes ran out, not because of what they
+  // hold: it needed those up to NeededEnd().
+  bool RanOut() const { return NeededUpTo > 0; }
+  std::size_t NeededEnd() const { return NeededUpTo; }
   // Where the last ReadBytes took its bytes from (a stored picture's).
   std::size_t BytesStart() const { return LastBytesStart; }
   std::size_t BytesEnd() const { return LastBytesEnd; }
@@ -34,7 +39,7 @@ public:
     return value;
   }
   std::uint8_t ReadByte() {
-    if (Next == Size) throw rt::EReadError();
+    if (Next == Size) Short(1);
     return Data[Next++];
   }
   // Length N then N bytes; N <= 0 gives the empty string.
@@ -46,14 +51,15 @@ public:
       return {};
     }
     const auto count = static_cast<std::size_t>(length);
-    if (BytesLeft() - 4 < count) throw rt::EReadError();
+    if (BytesLeft() - 4 < count) Short(4 + count);
     const auto* text = reinterpret_cast<const char*>(Data + Next + 4);
     if (Strict && !PlausibleText(text, count)) throw rt::EReadError();
     Next += 4 + count;
     return {text, count};
   }
   std::vector<std::uint8_t> ReadBytes(std::int64_t count) {
-    if (count < 0 || static_cast<std::uint64_t>(count) > BytesLeft()) throw rt::EReadError();
+    if (count < 0) throw rt::EReadError();
+    if (static_cast<std::uint64_t>(count) > BytesLeft()) Short(static_cast<std::size_t>(count));
     LastBytesStart = Next;
     Next += static_cast<std::size_t>(count);
     LastBytesEnd = Next;
@@ -61,6 +67,20 @@ public:
   }
 
   static bool PlausibleText(const char* text, std::size_t size) {
+    std::size_t i = 0;
+    // Eight bytes at a time: a word none of whose bytes is below 0x20 needs
+    // no closer look (the bit trick flags exactly the words that hold one).
+    for (; i + 8 <= size; i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, text + i, 8);
+      constexpr std::uint64_t Ones = 0x0101010101010101u, Highs = 0x8080808080808080u;
+      if (((word - 0x20 * Ones) & ~word & Highs) != 0 && !PlausibleBytes(text + i, 8)) return false;
+    }
+    return PlausibleBytes(text + i, size - i);
+  }
+
+private:
+  static bool PlausibleBytes(const char* text, std::size_t size) {
     for (std::size_t i = 0; i < size; ++i) {
       const auto c = static_cast<unsigned char>(text[i]);
       if (c < 0x20 && c != '\t' && c != '\r' && c != '\n') return false;
@@ -68,9 +88,12 @@ public:
     return true;
   }
 
-private:
-  std::int32_t PeekInt32() const {
-    if (BytesLeft() < 4) throw rt::EReadError();
+  [[noreturn]] void Short(std::size_t needed) {
+    NeededUpTo = Next + needed;
+    throw rt::EReadError();
+  }
+  std::int32_t PeekInt32() {
+    if (BytesLeft() < 4) Short(4);
     const std::uint8_t* b = Data + Next;
     return static_cast<std::int32_t>(std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 | std::uint32_t{b[2]} << 16 |
                                      std::uint32_t{b[3]} << 24);
@@ -82,6 +105,7 @@ private:
   bool Strict;
   std::size_t LastBytesStart = 0;
   std::size_t LastBytesEnd = 0;
+  std::size_t NeededUpTo = 0;
 };
 
 }  // namespace cat

@@ -25,6 +25,10 @@ constexpr std::size_t DamagingZeroRun = 512;
 constexpr int MostOddRecordsInARow = 8;
 // How far past a proven record start a truer one may lie (see NextRecordStart).
 constexpr std::size_t ShiftedStartReach = 16;
+// Bytes read in memory at first from where the records stop reading as
+// they should, and records in a row after which the stream goes on.
+constexpr std::size_t FirstWindow = 16 * 1024;
+constexpr int RecordsToSettle = 16;
 
 // A record starts with eight integers (nine from 4.1, the colour tag) and
 // the Checked byte.
@@ -127,7 +131,17 @@ public:
   void Run() {
     List.LoadHeaderFromStream(Stream, Tally);
     Layout = List.RecordLayout();
-    if (const std::optional<std::int64_t> restart = ReadStreamed()) ReadInMemory(*restart);
+    // Streamed while the records read as they should, byte by byte from
+    // shortly before where they stop until they do again.
+    std::int64_t from = Outcome().CompleteEnd;
+    std::optional<THeld> held;
+    for (;;) {
+      const std::optional<std::int64_t> restart = ReadStreamed(from, std::move(held));
+      if (!restart) break;
+      held = ReadInMemory(*restart);
+      if (!held) break;
+      from = held->End;
+    }
     Outcome().Complete = Outcome().DamagedSpans.empty();
     if (!Outcome().Complete) Outcome().DiscardedFailure = rt::StreamReadErrorText;
     List.EmptiedValues = Tally.InOrderOf(List.CustomFieldsProperties);
@@ -186,10 +200,11 @@ private:
   // record cannot be read, reads as a blank movie (maybe zeroed bytes) or
   // as one a strict read would refuse, and gives the offset from which the
   // rest must be decided byte by byte: the start of the movie read before
-  // it, which damage may have cut short.
-  std::optional<std::int64_t> ReadStreamed() {
+  // it, which damage may have cut short. Starts at `from`, where `held`
+  // ends when given.
+  std::optional<std::int64_t> ReadStreamed(std::int64_t from, std::optional<THeld> held) {
+    Stream.SetPosition(from);
     rt::TBlockReader records(Stream);
-    std::optional<THeld> held;
     while (records.Position() < records.Size()) {
       const std::int64_t start = records.Position();
       const TRef<TMovie> movie(TMovie::Create(&List.CustomFieldsProperties));
@@ -205,7 +220,7 @@ private:
         Tally.MovieDiscarded();
         return held ? held->Start : start;
       }
-      if (held) Keep(*held);
+      if (held) Keep(*held, movie->Number);
       held = THeld{movie, start, records.Position(), Tally.TakePending()};
     }
     if (held) Keep(*held);
@@ -232,6 +247,8 @@ private:
       trial.Read = true;
       trial.Values = values.TakePending();
     } catch (const rt::EReadError&) {
+      // The record may go on past the bytes in memory.
+      if (reader.RanOut() && reader.NeededEnd() <= Limit && Grow(reader.NeededEnd())) return ReadAt(at, strict);
     }
     trial.End = reader.Position();
     trial.NumbersRead = trial.End >= at + LeadingItemsSize(Version());
@@ -244,7 +261,9 @@ private:
 
   // A zero run that lies on the record's bytes, beyond what its own
   // picture's bytes (which may hold any bytes) explain.
-  bool TouchesZeroRun(std::size_t start, const TTrial& trial) const {
+  bool TouchesZeroRun(std::size_t start, const TTrial& trial) {
+    // A run past the bytes in memory is known in full, or long enough.
+    Have(std::min(Limit, trial.End + DamagingZeroRun));
     auto run = std::upper_bound(ZeroRuns.begin(), ZeroRuns.end(), start,
                                 [](std::size_t at, const TZeroRun& r) { return at < r.End; });
     for (; run != ZeroRuns.end() && run->Begin < trial.End; ++run) {
@@ -257,7 +276,8 @@ private:
   }
 
   // The run that `at` lies in, if any.
-  const TZeroRun* ZeroRunAt(std::size_t at) const {
+  const TZeroRun* ZeroRunAt(std::size_t at) {
+    Have(std::min(Limit, at + DamagingZeroRun));
     auto run = std::upper_bound(ZeroRuns.begin(), ZeroRuns.end(), at,
                                 [](std::size_t a, const TZeroRun& r) { return a < r.End; });
     return run != ZeroRuns.end() && run->Begin <= at ? &*run : nullptr;
@@ -276,9 +296,9 @@ private:
   bool ProvenOddRecordAt(std::size_t at, TTrial& trial, int depth = 0) {
     trial = ReadAt(at, false);
     if (!trial.Read || !OddOnlyHere(*trial.Movie) || TouchesZeroRun(at, trial)) return false;
-    if (trial.End == Bytes.size()) return !IsBlank(*trial.Movie);
+    if (trial.End == Limit) return !IsBlank(*trial.Movie);
     TTrial next, after;
-    if (StrictRecordAt(trial.End, next) && (next.End == Bytes.size() || StrictRecordAt(next.End, after))) return true;
+    if (StrictRecordAt(trial.End, next) && (next.End == Limit || StrictRecordAt(next.End, after))) return true;
     return depth < MostOddRecordsInARow && ProvenOddRecordAt(trial.End, next, depth + 1);
   }
 
@@ -287,7 +307,7 @@ private:
   // and its number is higher (what follows them may be the damage); or
   // they start a zero run.
   bool StartsLikeNextRecord(std::size_t at, std::int32_t number) {
-    if (at == Bytes.size()) return true;
+    if (at == Limit) return true;
     // A zero run that begins right there (a lost block) is as good an end.
     if (const TZeroRun* run = ZeroRunAt(at)) return run->Begin == at;
     const TTrial trial = ReadAt(at, true);
@@ -296,9 +316,9 @@ private:
 
   // Cheap first look at every offset: the leading integers none below -1,
   // the Checked byte 0 or 1.
-  bool MayStartRecord(std::size_t at) const {
+  bool MayStartRecord(std::size_t at) {
     const std::size_t leading = LeadingItemsSize(Version());
-    if (Bytes.size() - at < leading) return false;
+    if (!Have(at + leading)) return false;
     const std::uint8_t* b = Bytes.data() + at;
     for (std::size_t i = 0; i + 1 < leading; i += 4) {
       if ((b[i + 3] & 0x80) != 0 && !(b[i] == 0xFF && b[i + 1] == 0xFF && b[i + 2] == 0xFF && b[i + 3] == 0xFF)) {
@@ -310,7 +330,7 @@ private:
 
   // The first offset from `from` on that provably starts a record.
   std::optional<std::size_t> NextRecordStart(std::size_t from) {
-    for (std::size_t at = from; at < Bytes.size(); ++at) {
+    for (std::size_t at = from; at < Limit; ++at) {
       if (const TZeroRun* run = ZeroRunAt(at)) {
         at = run->End - 1;
         continue;
@@ -320,7 +340,7 @@ private:
       // as a record too: its picture size as the number, its last text as
       // picture bytes. The true start is the last one proven close by.
       std::size_t last = at;
-      for (std::size_t later = at + 1; later <= at + ShiftedStartReach && later < Bytes.size(); ++later) {
+      for (std::size_t later = at + 1; later <= at + ShiftedStartReach && later < Limit; ++later) {
         if (ProvenRecordStart(later)) last = later;
       }
       return last;
@@ -331,47 +351,70 @@ private:
   bool ProvenRecordStart(std::size_t at) {
     if (!MayStartRecord(at) || ZeroRunAt(at) != nullptr) return false;
     TTrial first, second;
-    return StrictRecordAt(at, first) && (first.End == Bytes.size() || StrictRecordAt(first.End, second));
+    return StrictRecordAt(at, first) && (first.End == Limit || StrictRecordAt(first.End, second));
   }
 
-  void ReadInMemory(std::int64_t restart) {
-    Bytes.resize(static_cast<std::size_t>(Stream.Size() - restart));
-    Stream.SetPosition(restart);
-    Stream.ReadBuffer(Bytes.data(), Bytes.size());
-    ZeroRuns = DamagingZeroRuns(Bytes);
+  // Reads the records from `restart` on from bytes in memory, as many as
+  // the decisions need (a window grown on demand), to the end of the file
+  // or until a few records in a row have read as they should since the last
+  // span; then gives the movie read last, for the stream to go on after it.
+  std::optional<THeld> ReadInMemory(std::int64_t restart) {
+    Base = restart;
+    Limit = static_cast<std::size_t>(Stream.Size() - restart);
+    Bytes.clear();
+    Grow(std::min(Limit, FirstWindow));
 
     std::optional<THeld> held;
     bool afterSpan = false;
+    int inStep = 0;  // records read as they should since the last span
     std::size_t at = 0;
-    while (at < Bytes.size()) {
+    while (at < Limit) {
       TTrial trial;
       if (StrictRecordAt(at, trial) || ProvenOddRecordAt(at, trial)) {
         FirstAfterSpanDropped = false;
         if (held) Keep(*held, trial.Movie->Number);
         // When that one was not kept, the next is the first after the span.
-        held = THeld{trial.Movie, restart + static_cast<std::int64_t>(at), restart + static_cast<std::int64_t>(trial.End),
+        held = THeld{trial.Movie, Base + static_cast<std::int64_t>(at), Base + static_cast<std::int64_t>(trial.End),
                      std::move(trial.Values), afterSpan || FirstAfterSpanDropped};
         afterSpan = false;
         at = trial.End;
+        if (++inStep >= RecordsToSettle && !held->AfterSpan) return held;
         continue;
       }
+      inStep = 0;
       std::size_t damage = at;
       if (held) {
         if (StartsLikeNextRecord(at, held->Movie->Number)) {
           Keep(*held);
         } else {
-          damage = static_cast<std::size_t>(held->Start - restart);
+          damage = static_cast<std::size_t>(held->Start - Base);
         }
         held.reset();
       }
       const std::optional<std::size_t> next = NextRecordStart(damage + 1);
-      const std::size_t end = next.value_or(Bytes.size());
+      const std::size_t end = next.value_or(Limit);
       Outcome().DamagedSpans.push_back(
-          {restart + static_cast<std::int64_t>(damage), restart + static_cast<std::int64_t>(end) - 1, 0});
+          {Base + static_cast<std::int64_t>(damage), Base + static_cast<std::int64_t>(end) - 1, 0});
       at = end;
       afterSpan = true;
     }
     if (held) Keep(*held);
+    return std::nullopt;
+  }
+
+  // Whether the file has the bytes before local offset `end`; reads them
+  // into memory when they are not yet, with room to spare.
+  bool Have(std::size_t end) { return end <= Bytes.size() || Grow(end); }
+
+  bool Grow(std::size_t end) {
+    if (end > Limit || Bytes.size() == Limit) return false;
+    const std::size_t old = Bytes.size();
+    const std::size_t size = std::min(Limit, std::max(end, 2 * old));
+    Bytes.resize(size);
+    Stream.SetPosition(Base + static_cast<std::int64_t>(old));
+    Stream.ReadBuffer(Bytes.data() + old, size - old);
+    ZeroRuns = DamagingZeroRuns(Bytes);
+    return true;
   }
 
   CatalogVersion Version() const { return List.LoadedVersion; }
@@ -380,7 +423,9 @@ private:
   rt::TStream& Stream;
   TEmptiedValuesTally Tally;
   TValueLayout Layout;
-  std::vector<std::uint8_t> Bytes;  // the file from the restart on
+  std::int64_t Base = 0;            // file offset of Bytes[0], where the bytes are read in memory from
+  std::size_t Limit = 0;            // the end of the file, as an offset in Bytes
+  std::vector<std::uint8_t> Bytes;  // the file from Base on, as far as read
   std::vector<TZeroRun> ZeroRuns;   // in Bytes, in order
   std::optional<std::int32_t> LastNumber;  // of the movie kept last
   bool FirstAfterSpanDropped = false;      // the last Keep refused the first movie after a span
