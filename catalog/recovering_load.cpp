@@ -198,7 +198,7 @@ private:
 
   // The plain load from the stream, as LoadFromStream reads; ends where a
   // record cannot be read, reads as a blank movie (maybe zeroed bytes) or
-  // as one a strict read would refuse, and gives the offset from which the
+  // as one a strict read would refuse (a negative length among them), and gives the offset from which the
   // rest must be decided byte by byte: the start of the movie read before
   // it, which damage may have cut short. Starts at `from`, where `held`
   // ends when given.
@@ -207,6 +207,7 @@ private:
     rt::TBlockReader records(Stream);
     while (records.Position() < records.Size()) {
       const std::int64_t start = records.Position();
+      const std::int64_t negativeLengths = records.NegativeLengthsRead();
       const TRef<TMovie> movie(TMovie::Create(&List.CustomFieldsProperties));
       bool readable = true;
       try {
@@ -216,7 +217,7 @@ private:
       } catch (const rt::Exception&) {
         readable = false;
       }
-      if (!readable || IsBlank(*movie) || !LooksRead(*movie)) {
+      if (!readable || records.NegativeLengthsRead() != negativeLengths || IsBlank(*movie) || !LooksRead(*movie)) {
         Tally.MovieDiscarded();
         return held ? held->Start : start;
       }
