@@ -223,6 +223,12 @@ struct TRun {
     {
       const bench::TCatalogShape shape{Options.LoadMovies, 0};
       const bench::TGeneratedCatalog catalog = Prepare(shape);
+      Progress("timing the recovering load of an intact catalog");
+      const TCaseResult intact = bench::MeasureRecoveringLoadOfIntact(catalog, Options.Repetitions);
+      Table.AddRow({"recovering load, list destroyed, intact catalog",
+                    bench::CountText(intact.Movies) + " movies, " + bench::MebibytesText(intact.Bytes),
+                    bench::SpreadText(intact.Times.Wall), CpuText(intact), BaselineText("LoadFromFile", intact.Baseline),
+                    bench::RatioText(intact.Ratio()), "none", "", Throughput(intact)});
       Progress("timing the conversion of a catalog damaged near its start");
       const TCaseResult damaged = bench::MeasureDamagedConvert(catalog, Options.Repetitions);
       Table.AddRow({"convert, one damaged record near the start",

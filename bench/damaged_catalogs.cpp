@@ -85,6 +85,28 @@ TCaseResult MeasureDamagedConvert(const TGeneratedCatalog& catalog, int repetiti
           .Movies = damagedTotals.Movies};
 }
 
+TCaseResult MeasureRecoveringLoadOfIntact(const TGeneratedCatalog& catalog, int repetitions) {
+  WarmFiles({catalog.CatalogPath});
+  int recovering = 0, plain = 0;
+  const std::vector<TTimedStep> steps = {
+      {ReturnFreeMemory,
+       [&] {
+         const cat::TRef<cat::TMovieList> list(cat::TMovieList::Create());
+         cat::LoadRecoveringFromFile(*list, catalog.CatalogPath);
+         recovering = list->LoadOutcome.Complete ? list->Count() : -1;
+       }},
+      {ReturnFreeMemory,
+       [&] {
+         const cat::TRef<cat::TMovieList> list(cat::TMovieList::Create());
+         list->LoadFromFile(catalog.CatalogPath);
+         plain = list->Count();
+       }},
+  };
+  const std::vector<TStepTimes> times = MeasureSteps(repetitions, steps);
+  if (recovering != plain) throw std::runtime_error("the recovering load read an intact catalog otherwise");
+  return {.Times = times[0], .Baseline = times[1], .Bytes = catalog.CatalogBytes, .Movies = recovering};
+}
+
 TCaseResult MeasureRandomBytesGivenUp(const TGeneratedCatalog& catalog, int repetitions) {
   const cat::TRef<cat::TMovieList> list(cat::TMovieList::Create());
   list->LoadFromFile(catalog.CatalogPath);

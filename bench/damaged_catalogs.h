@@ -14,6 +14,10 @@ namespace bench {
 // catalog; both write next to it. Movies: those the damaged copy gave.
 TCaseResult MeasureDamagedConvert(const TGeneratedCatalog& catalog, int repetitions);
 
+// The recovering load of the intact catalog against LoadFromFile of it:
+// what reading on past damage costs where there is none.
+TCaseResult MeasureRecoveringLoadOfIntact(const TGeneratedCatalog& catalog, int repetitions);
+
 // The recovering load of the catalog's header followed by as many random
 // bytes (fixed seed) as its records take, against LoadFromFile of the
 // catalog itself. Bytes: the random ones.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,7 @@ inline void PutText(TBytes& bytes, const std::string& text) {
 }
 
 inline bool Occurs(const std::uint8_t* data, std::size_t size, const TBytes& piece) {
-  return std::search(data, data + size, piece.begin(), piece.end()) != data + size;
+  return std::search(data, data + size, std::boyer_moore_horspool_searcher(piece.begin(), piece.end())) != data + size;
 }
 
 // The movie's texts as its record holds them, in the pieces that stand

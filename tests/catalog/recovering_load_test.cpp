@@ -146,7 +146,12 @@ TEST(RecoveringLoad, GivesBackEveryIntactMovieAfterEachKindOfDamage) {
 // stored picture that ends exactly where a record starts) shows to no
 // reader; the movies read before it are counted apart.
 TEST(RecoveringLoad, RandomDamageMakesUpNoMovie) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizers make each file some fifteen times as slow.
+  constexpr int Files = 1000;
+#else
   constexpr int Files = 3000;
+#endif
   std::mt19937 random(20261224);
   int intact = 0, recovered = 0, altered = 0, asPlainLoad = 0, madeUp = 0;
   std::string firstMadeUp;
