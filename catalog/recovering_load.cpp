@@ -198,10 +198,10 @@ private:
 
   // The plain load from the stream, as LoadFromStream reads; ends where a
   // record cannot be read, reads as a blank movie (maybe zeroed bytes) or
-  // as one a strict read would refuse (a negative length among them), and gives the offset from which the
-  // rest must be decided byte by byte: the start of the movie read before
-  // it, which damage may have cut short. Starts at `from`, where `held`
-  // ends when given.
+  // as one a strict read would refuse (a negative length among them), and
+  // gives the offset from which the rest must be decided byte by byte: the
+  // start of the movie read before it, which damage may have cut short.
+  // Starts at `from`, where `held` ends when given.
   std::optional<std::int64_t> ReadStreamed(std::int64_t from, std::optional<THeld> held) {
     Stream.SetPosition(from);
     rt::TBlockReader records(Stream);
