@@ -9,6 +9,7 @@
 #include "catalog/record_span_reader.h"
 #include "catalog/signatures.h"
 #include "runtime/block_reader.h"
+#include "runtime/caseless_text.h"
 #include "runtime/record_builder.h"
 #include "runtime/sorted_list_batch.h"
 
