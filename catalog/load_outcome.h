@@ -25,9 +25,8 @@ struct TLoadOutcome {
   std::int64_t CompleteEnd = 0;   // offset just past the last complete movie before any damage (header end when none)
   std::int64_t FileSize = 0;
   int MoviesRead = 0;             // movies before any damage
-  std::string DiscardedFailure;   // message of the failure that ended the records early
   // Only a recovering load fills it: the first span starts at CompleteEnd.
-  std::vector<TDamagedSpan> DamagedSpans = {};  // an initializer keeps {Complete, ..., DiscardedFailure} complete
+  std::vector<TDamagedSpan> DamagedSpans = {};  // an initializer keeps {Complete, ..., MoviesRead} complete
 };
 
 // One field's values that the load emptied because they do not read as the

@@ -13,6 +13,7 @@
 #include "catalog/record_span_reader.h"
 #include "runtime/block_reader.h"
 #include "runtime/exceptions.h"
+#include "runtime/file_stream.h"
 
 namespace cat {
 
@@ -143,7 +144,6 @@ public:
       from = held->End;
     }
     Outcome().Complete = Outcome().DamagedSpans.empty();
-    if (!Outcome().Complete) Outcome().DiscardedFailure = rt::StreamReadErrorText;
     List.EmptiedValues = Tally.InOrderOf(List.CustomFieldsProperties);
   }
 
