@@ -227,7 +227,8 @@ struct TRun {
       const TCaseResult intact = bench::MeasureRecoveringLoadOfIntact(catalog, Options.Repetitions);
       Table.AddRow({"recovering load, list destroyed, intact catalog",
                     bench::CountText(intact.Movies) + " movies, " + bench::MebibytesText(intact.Bytes),
-                    bench::SpreadText(intact.Times.Wall), CpuText(intact), BaselineText("LoadFromFile", intact.Baseline),
+                    bench::SpreadText(intact.Times.Wall), CpuText(intact),
+                    BaselineText("LoadFromFile", intact.Baseline),
                     bench::RatioText(intact.Ratio()), "none", "", Throughput(intact)});
       Progress("timing the conversion of a catalog damaged near its start");
       const TCaseResult damaged = bench::MeasureDamagedConvert(catalog, Options.Repetitions);

@@ -81,7 +81,9 @@ TCaseResult MeasureDamagedConvert(const TGeneratedCatalog& catalog, int repetiti
       damagedTotals.SourceLoad.DamagedSpans.size() != 1 || !intactTotals.SourceLoad.Complete) {
     throw std::runtime_error("the damaged catalog did not give back every movie after the damage");
   }
-  return {.Times = times[0], .Baseline = times[1], .Bytes = static_cast<std::int64_t>(bytes.size()),
+  return {.Times = times[0],
+          .Baseline = times[1],
+          .Bytes = static_cast<std::int64_t>(bytes.size()),
           .Movies = damagedTotals.Movies};
 }
 
@@ -115,7 +117,8 @@ TCaseResult MeasureRandomBytesGivenUp(const TGeneratedCatalog& catalog, int repe
   std::mt19937_64 random(0x5EED);
   for (std::size_t i = recordsStart; i < bytes.size(); i += 8) {
     const std::uint64_t word = random();
-    for (std::size_t b = 0; b < 8 && i + b < bytes.size(); ++b) bytes[i + b] = static_cast<std::uint8_t>(word >> (8 * b));
+    for (std::size_t b = 0; b < 8 && i + b < bytes.size(); ++b)
+      bytes[i + b] = static_cast<std::uint8_t>(word >> (8 * b));
   }
   const std::string noise = Beside(catalog, "catalog-random.vrb");
   WriteWholeFile(noise, bytes);

@@ -268,7 +268,8 @@ void TCustomFields::ReadValues(TSource& source, const TValueLayout& layout, TEmp
 
 template void TCustomFields::ReadValues<rt::TStream>(rt::TStream&, const TValueLayout&, TEmptiedValuesTally*);
 template void TCustomFields::ReadValues<rt::TBlockReader>(rt::TBlockReader&, const TValueLayout&, TEmptiedValuesTally*);
-template void TCustomFields::ReadValues<TRecordSpanReader>(TRecordSpanReader&, const TValueLayout&, TEmptiedValuesTally*);
+template void TCustomFields::ReadValues<TRecordSpanReader>(TRecordSpanReader&, const TValueLayout&,
+                                                           TEmptiedValuesTally*);
 
 void TCustomFields::ReadFromStream(rt::TStream& stream, TEmptiedValuesTally* tally) {
   ReadValues(stream, Properties->ValueLayout(), tally);

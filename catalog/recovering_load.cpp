@@ -63,10 +63,11 @@ bool PlausibleNumbers(const TMovie& m) {
 
 template <typename TVisit>
 bool AllTexts(const TMovie& m, TVisit visit) {
-  for (const std::string* text : {&m.MediaLabel, &m.MediaType, &m.Source, &m.Borrower, &m.OriginalTitle,
-                                  &m.TranslatedTitle, &m.Director, &m.Producer, &m.Country, &m.Category, &m.Actors,
-                                  &m.URL, &m.Description, &m.Comments, &m.VideoFormat, &m.AudioFormat, &m.Resolution,
-                                  &m.Framerate, &m.Languages, &m.Subtitles, &m.Size, &m.Picture}) {
+  for (const std::string* text :
+       {&m.MediaLabel,  &m.MediaType, &m.Source,      &m.Borrower,    &m.OriginalTitle, &m.TranslatedTitle,
+        &m.Director,    &m.Producer,  &m.Country,     &m.Category,    &m.Actors,        &m.URL,
+        &m.Description, &m.Comments,  &m.VideoFormat, &m.AudioFormat, &m.Resolution,    &m.Framerate,
+        &m.Languages,   &m.Subtitles, &m.Size,        &m.Picture}) {
     if (!visit(*text)) return false;
   }
   return true;
@@ -232,7 +233,7 @@ private:
     TRef<TMovie> Movie;
     TEmptiedValuesTally::TMovieValues Values;
     std::size_t End = 0;
-    bool Read = false;        // the record read to its end
+    bool Read = false;         // the record read to its end
     bool NumbersRead = false;  // at least its leading integers and Checked byte
     std::size_t PictureStart = 0, PictureEnd = 0;
   };
@@ -424,10 +425,10 @@ private:
   rt::TStream& Stream;
   TEmptiedValuesTally Tally;
   TValueLayout Layout;
-  std::int64_t Base = 0;            // file offset of Bytes[0], where the bytes are read in memory from
-  std::size_t Limit = 0;            // the end of the file, as an offset in Bytes
-  std::vector<std::uint8_t> Bytes;  // the file from Base on, as far as read
-  std::vector<TZeroRun> ZeroRuns;   // in Bytes, in order
+  std::int64_t Base = 0;                   // file offset of Bytes[0], where the bytes are read in memory from
+  std::size_t Limit = 0;                   // the end of the file, as an offset in Bytes
+  std::vector<std::uint8_t> Bytes;         // the file from Base on, as far as read
+  std::vector<TZeroRun> ZeroRuns;          // in Bytes, in order
   std::optional<std::int32_t> LastNumber;  // of the movie kept last
   bool FirstAfterSpanDropped = false;      // the last Keep refused the first movie after a span
 };

@@ -40,10 +40,10 @@ inline std::vector<TBytes> TextPieces(const cat::TMovie& m, cat::CatalogVersion 
     PutText(next, m.MediaType);
     PutText(next, m.Source);
   }
-  for (const std::string* text : {&m.Borrower, &m.OriginalTitle, &m.TranslatedTitle, &m.Director, &m.Producer,
-                                  &m.Country, &m.Category, &m.Actors, &m.URL, &m.Description, &m.Comments,
-                                  &m.VideoFormat, &m.AudioFormat, &m.Resolution, &m.Framerate, &m.Languages,
-                                  &m.Subtitles, &m.Size, &m.Picture}) {
+  for (const std::string* text :
+       {&m.Borrower, &m.OriginalTitle, &m.TranslatedTitle, &m.Director, &m.Producer, &m.Country, &m.Category, &m.Actors,
+        &m.URL, &m.Description, &m.Comments, &m.VideoFormat, &m.AudioFormat, &m.Resolution, &m.Framerate, &m.Languages,
+        &m.Subtitles, &m.Size, &m.Picture}) {
     PutText(next, *text);
   }
   std::vector<TBytes> pieces = {first};
@@ -96,7 +96,8 @@ inline std::string CheckRecovery(const std::uint8_t* data, std::size_t size) {
   for (int i = outcome.MoviesRead; i < recovered->Count(); ++i) {
     const cat::TMovie& movie = *recovered->Items(i);
     for (const TBytes& piece : detail::TextPieces(movie, recovered->LoadedVersion)) {
-      if (!detail::Occurs(data, size, piece)) return "recovered movie " + std::to_string(i) + "'s texts are not in the input";
+      if (!detail::Occurs(data, size, piece))
+        return "recovered movie " + std::to_string(i) + "'s texts are not in the input";
     }
     if (movie.PictureData && !detail::Occurs(data, size, *movie.PictureData)) {
       return "recovered movie " + std::to_string(i) + "'s picture is not in the input";

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "catalog_layout.h"
 #include "catalog/movie_list.h"
+#include "catalog_layout.h"
 #include "fuzz/round_trip_check.h"
 #include "runtime/streams.h"
 
@@ -95,9 +95,10 @@ inline TLaidOut LayOut(const TShape& shape, int movies, std::uint32_t seed) {
     v.Disks = chance(60) ? 1 + static_cast<std::int32_t>(random() % 3) : -1;
     v.ColorTag = static_cast<std::int32_t>(random() % 13);
     v.Checked = static_cast<std::uint8_t>(random() % 2);
-    std::string* texts[] = {&v.MediaLabel, &v.MediaType, &v.Source, &v.Borrower, &v.TranslatedTitle, &v.Director,
-                            &v.Producer, &v.Country, &v.Category, &v.Actors, &v.URL, &v.Comments, &v.VideoFormat,
-                            &v.AudioFormat, &v.Resolution, &v.Framerate, &v.Languages, &v.Subtitles, &v.Size};
+    std::string* texts[] = {&v.MediaLabel, &v.MediaType, &v.Source,      &v.Borrower,    &v.TranslatedTitle,
+                            &v.Director,   &v.Producer,  &v.Country,     &v.Category,    &v.Actors,
+                            &v.URL,        &v.Comments,  &v.VideoFormat, &v.AudioFormat, &v.Resolution,
+                            &v.Framerate,  &v.Languages, &v.Subtitles,   &v.Size};
     for (std::string* text : texts) *text = !sparse && chance(60) ? Text(random, 24) : "";
     v.OriginalTitle = "Movie " + std::to_string(i + 1) + " " + Text(random, 30);
     v.Description = !sparse && chance(70) ? Text(random, 900, true) : "";
@@ -206,7 +207,8 @@ public:
           continue;
         }
         // Something cut or put in inside the record moves the bytes after it.
-        if (place[o] - static_cast<std::int64_t>(o) != place[e.Begin] - static_cast<std::int64_t>(e.Begin)) moved = true;
+        if (place[o] - static_cast<std::int64_t>(o) != place[e.Begin] - static_cast<std::int64_t>(e.Begin))
+          moved = true;
         if (changed[o]) anyChanged = true;
       }
       if (place[e.Begin] == Gone) moved = true;
@@ -253,14 +255,14 @@ inline std::vector<std::uint8_t> RandomBytes(std::mt19937& random, std::size_t s
 }
 
 struct TVerdict {
-  int Intact = 0;        // records the damage did not touch
-  int Recovered = 0;     // of those, given back
-  int Altered = 0;       // touched, given back as read from where their record starts
+  int Intact = 0;     // records the damage did not touch
+  int Recovered = 0;  // of those, given back
+  int Altered = 0;    // touched, given back as read from where their record starts
   // Not of the intact file, but read before any damage shows, exactly as
   // the plain load reads them: damage that leaves the bytes a valid series
   // of records (a cut inside a stored picture that ends at a record's start).
   int AsPlainLoad = 0;
-  int MadeUp = 0;        // anything else: must never happen
+  int MadeUp = 0;  // anything else: must never happen
   std::string FirstMadeUp;
 };
 
@@ -317,7 +319,8 @@ inline TVerdict Judge(const cat::TMovieList& intact, const TDamaged& damaged, co
       ++v.AsPlainLoad;
       continue;
     }
-    if (v.MadeUp++ == 0) v.FirstMadeUp = "movie " + std::to_string(i) + " (Number " + std::to_string(movie.Number) + ")";
+    if (v.MadeUp++ == 0)
+      v.FirstMadeUp = "movie " + std::to_string(i) + " (Number " + std::to_string(movie.Number) + ")";
   }
   return v;
 }

@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "damage_harness.h"
 #include "catalog/recovering_load.h"
+#include "damage_harness.h"
 #include "fuzz/recovery_check.h"
 #include "runtime/exceptions.h"
 #include "support/temp_folder.h"
@@ -35,9 +35,9 @@ cat::TRef<cat::TMovieList> Load(const std::vector<std::uint8_t>& bytes, bool rec
 }
 
 const TShape Shapes[] = {
-    {31, false, false}, {31, false, true}, {33, false, false}, {33, false, true}, {35, false, false},
-    {35, false, true},  {40, false, false}, {40, true, false}, {40, false, true}, {40, true, true},
-    {41, false, false}, {41, true, false},  {41, false, true}, {41, true, true},
+    {31, false, false}, {31, false, true},  {33, false, false}, {33, false, true}, {35, false, false},
+    {35, false, true},  {40, false, false}, {40, true, false},  {40, false, true}, {40, true, true},
+    {41, false, false}, {41, true, false},  {41, false, true},  {41, true, true},
 };
 
 constexpr int TableMovies = 1000;
@@ -72,10 +72,7 @@ const TDamageKind DamageKinds[] = {
      },
      1},
     {"a 4 KiB block zeroed",
-     [](const TLaidOut& c, TDamager& d, std::mt19937&) {
-       d.Zero((c.Records[300].Begin / 4096 + 1) * 4096, 4096);
-     },
-     1},
+     [](const TLaidOut& c, TDamager& d, std::mt19937&) { d.Zero((c.Records[300].Begin / 4096 + 1) * 4096, 4096); }, 1},
     {"a span cut out",
      [](const TLaidOut& c, TDamager& d, std::mt19937& r) {
        const std::size_t at = Pick(r, c.Records[600].Begin + 1, c.Records[600].End - 1);
@@ -84,7 +81,8 @@ const TDamageKind DamageKinds[] = {
      1},
     {"garbage inserted",
      [](const TLaidOut& c, TDamager& d, std::mt19937& r) {
-       d.Insert(Pick(r, c.Records[700].Begin + 1, c.Records[700].End - 1), damagetest::RandomBytes(r, Pick(r, 1, 5000)));
+       d.Insert(Pick(r, c.Records[700].Begin + 1, c.Records[700].End - 1),
+                damagetest::RandomBytes(r, Pick(r, 1, 5000)));
      },
      1},
     {"two damaged places",
@@ -93,8 +91,8 @@ const TDamageKind DamageKinds[] = {
        d.Cut(Pick(r, c.Records[800].Begin + 1, c.Records[800].End - 1), Pick(r, 1, 300));
      },
      2},
-    {"damage in the first record",
-     [](const TLaidOut& c, TDamager& d, std::mt19937& r) { OverwriteLength(c, 0, d, r); }, 1},
+    {"damage in the first record", [](const TLaidOut& c, TDamager& d, std::mt19937& r) { OverwriteLength(c, 0, d, r); },
+     1},
     {"damage in the last record",
      [](const TLaidOut& c, TDamager& d, std::mt19937& r) { OverwriteLength(c, c.Records.size() - 1, d, r); }, 1},
 };
@@ -217,10 +215,10 @@ TEST(RecoveringLoad, ZeroRunsOf512BytesAreDamageNeverMovies) {
     v.PictureBytes = std::move(picture);
     return testbytes::Record(v, 41);
   };
-  const TBytes blank = testbytes::Record(testbytes::TRecordValues{{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, "", "", "", "", "",
-                                                                  "", "", "", "", "", "", "", "", "", "", "", "", "", "",
-                                                                  "", "", "", 0, {}, {""}},
-                                         41);
+  const TBytes blank = testbytes::Record(
+      testbytes::TRecordValues{{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, "", "", "", "", "", "", "",  "",
+                               "", "", "", "", "", "", "", "", "", "", "", "", "", "", 0,  {}, {""}},
+      41);
 
   // Three movies, 4 KiB of zeros, two movies.
   TBytes lostSector = testbytes::Header(41).Append(testbytes::DefinitionsBlock(41));

@@ -105,7 +105,8 @@ TEST(ConversionRun, DamagedCatalogIsReportedFirstAndNotSavedOverItself) {
     std::vector<std::string> lines;
     const conversion::TConversionEvents events{[&](const std::string& line) { lines.push_back(line); }, {}};
 
-    const conversion::TConversionTotals totals = conversion::RunConversion(folder / "source.vrb", folder / "target.vrb", events, options);
+    const conversion::TConversionTotals totals =
+        conversion::RunConversion(folder / "source.vrb", folder / "target.vrb", events, options);
 
     std::vector<std::string> expected = {support::DamagedLine(folder / "source.vrb", catalog)};
     if (recover) expected.push_back(support::DamagedSpanLine(folder / "source.vrb", catalog));

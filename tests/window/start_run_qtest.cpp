@@ -157,7 +157,8 @@ private slots:
     QTest::newRow("everything kept") << "kept.vrb" << false << "1 picture stored, 0 failed";
     QTest::newRow("a picture failed") << "failed.vrb" << true << "1 picture stored, 1 failed; the log lists them";
     // The movie after the damaged one is recovered, its picture stored too.
-    QTest::newRow("source damaged") << "damaged.vrb" << true << "2 pictures stored, 0 failed; catalog damaged at byte @";
+    QTest::newRow("source damaged") << "damaged.vrb" << true
+                                    << "2 pictures stored, 0 failed; catalog damaged at byte @";
     QTest::newRow("a value emptied") << "emptied.vrb" << true << "1 picture stored, 0 failed, 1 value emptied";
   }
   void TheBoxWarnsWhenSomethingWasLost() {
