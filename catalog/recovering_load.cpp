@@ -28,7 +28,7 @@ constexpr int MostOddRecordsInARow = 8;
 constexpr std::size_t ShiftedStartReach = 16;
 // Bytes read in memory at first from where the records stop reading as
 // they should, and records in a row after which the stream goes on.
-constexpr std::size_t FirstWindow = 16 * 1024;
+constexpr std::size_t FirstWindow = std::size_t{16} * 1024;
 constexpr int RecordsToSettle = 16;
 
 // A record starts with eight integers (nine from 4.1, the colour tag) and
@@ -195,7 +195,7 @@ private:
   }
 
   // No record is shorter: its leading items, twenty strings and the picture size.
-  std::size_t SmallestRecordSize() const { return LeadingItemsSize(Version()) + 20 * 4 + 4; }
+  std::size_t SmallestRecordSize() const { return LeadingItemsSize(Version()) + std::size_t{20} * 4 + 4; }
 
   // The plain load from the stream, as LoadFromStream reads; ends where a
   // record cannot be read, reads as a blank movie (maybe zeroed bytes) or
