@@ -433,7 +433,14 @@ private:
   bool FirstAfterSpanDropped = false;      // the last Keep refused the first movie after a span
 };
 
-void LoadRecoveringFromStream(TMovieList& list, rt::TStream& stream) { TRecoveringLoad(list, stream).Run(); }
+void LoadRecoveringFromStream(TMovieList& list, rt::TStream& stream) {
+  // A FIFO or device cannot be read again from an earlier offset.
+  if (stream.IsSpecialFile()) {
+    list.LoadFromStream(stream);
+    return;
+  }
+  TRecoveringLoad(list, stream).Run();
+}
 
 void LoadRecoveringFromFile(TMovieList& list, const std::string& fileName) {
   WrappingFailures(LoadFailureText, fileName, [&] {

@@ -32,7 +32,8 @@
 
 namespace cat {
 
-// Failures as LoadFromFile's: "Unable to load file \"%s\": " + inner.
+// Failures as LoadFromFile's: "Unable to load file \"%s\": " + inner. A
+// FIFO or device, which cannot be read twice, loads as LoadFromFile loads it.
 void LoadRecoveringFromFile(TMovieList& list, const std::string& fileName);
 // The same on a stream, unwrapped.
 void LoadRecoveringFromStream(TMovieList& list, rt::TStream& stream);
