@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "conversion/time_left.h"
 #include "conversion/totals_text.h"
 
 namespace cli {
@@ -17,28 +18,16 @@ constexpr int UnknownColumns = 80;
 constexpr const char* ReturnText = "\r";
 constexpr const char* EraseToEndText = "\x1b[K";
 
-// 42 s -> "0:42", 3725 s -> "1:02:05".
-std::string Duration(long long seconds) {
-  const auto twoDigits = [](long long n) { return std::string(n < 10 ? "0" : "") + std::to_string(n); };
-  const long long hours = seconds / 3600, minutes = seconds / 60 % 60;
-  const std::string tail = twoDigits(seconds % 60);
-  if (hours > 0) return std::to_string(hours) + ":" + twoDigits(minutes) + ":" + tail;
-  return std::to_string(minutes) + ":" + tail;
-}
-
 }  // namespace
 
 std::string ProgressText(int done, int total, std::chrono::milliseconds elapsed) {
   const int filled = total > 0 ? static_cast<int>(static_cast<long long>(done) * BarCells / total) : 0;
-  std::string text = "Picture " + conversion::GroupedNumber(done + 1) + " of " + conversion::GroupedNumber(total) + " [" +
-                     std::string(static_cast<std::size_t>(filled), '#') +
+  std::string text = "Picture " + conversion::GroupedNumber(done + 1) + " of " + conversion::GroupedNumber(total) +
+                     " [" + std::string(static_cast<std::size_t>(filled), '#') +
                      std::string(static_cast<std::size_t>(BarCells - filled), '-') + "]";
-  if (done > 0) {
-    // Rounded up: "0:00 left" would read as finished.
-    const long long leftMs = elapsed.count() * (total - done) / done;
-    // Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) on " " + string.
-    text.append(" ").append(Duration((leftMs + 999) / 1000)).append(" left");
-  }
+  // Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) on " " + string.
+  if (const auto left = conversion::TimeLeft(done, total, elapsed))
+    text.append(" ").append(conversion::TimeLeftText(*left));
   return text;
 }
 
@@ -61,7 +50,8 @@ void TTerminalProgress::Step(int done, int total, TProgressClock::time_point now
   }
   LastDrawn = now;
   std::string text = ProgressText(done, total, std::chrono::duration_cast<std::chrono::milliseconds>(now - Start));
-  if (Columns > 1 && text.size() >= static_cast<std::size_t>(Columns)) text.resize(static_cast<std::size_t>(Columns - 1));
+  if (Columns > 1 && text.size() >= static_cast<std::size_t>(Columns))
+    text.resize(static_cast<std::size_t>(Columns - 1));
   Write(ReturnText + text + EraseToEndText);
   Shown = true;
 }

@@ -8,6 +8,8 @@ packages=(
   libgtest-dev libgmock-dev
   qt6-base-dev
   xvfb xauth xdotool imagemagick
+  # A session bus of its own for the test of the desktop notification.
+  dbus-daemon
   locales
   # The C library's messages in other languages: a test shows a Japanese
   # system error text beside a catalog's name.
