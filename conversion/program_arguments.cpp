@@ -13,7 +13,15 @@ namespace conversion {
 namespace {
 
 // Values of the long options without a short form, above every character.
-enum TLongOnly : int { OptionCheck = 256, OptionCodePage, OptionMap, OptionSearch, OptionLocale, OptionBackup };
+enum TLongOnly : int {
+  OptionCheck = 256,
+  OptionCodePage,
+  OptionMap,
+  OptionSearch,
+  OptionLocale,
+  OptionBackup,
+  OptionNoRecover
+};
 
 // Every short option has a long form, so an option's value names it. The
 // leading '-' hands over each name in its place (as 1), so that options may
@@ -31,6 +39,7 @@ const option LongOptions[] = {
     {"help", no_argument, nullptr, 'h'},
     {"locale", required_argument, nullptr, OptionLocale},
     {"map", required_argument, nullptr, OptionMap},
+    {"no-recover", no_argument, nullptr, OptionNoRecover},
     {"search", required_argument, nullptr, OptionSearch},
     {"suffix", required_argument, nullptr, 'S'},
     {"version", no_argument, nullptr, 'V'},
@@ -38,11 +47,13 @@ const option LongOptions[] = {
 };
 
 // import_images takes every option but --check, which the window has a
-// button for, and the backup ones: its Start asks and keeps TARGET~.
+// button for, the backup ones (its Start asks and keeps TARGET~) and
+// --no-recover (the window always reads on past damage).
 const std::vector<option> WindowLongOptions = [] {
   std::vector<option> options;
   for (const option* o = LongOptions;; ++o) {
-    if (o->name == nullptr || (o->val != OptionCheck && o->val != OptionBackup && o->val != 'S')) options.push_back(*o);
+    const bool windowHasIt = o->val != OptionCheck && o->val != OptionBackup && o->val != 'S' && o->val != OptionNoRecover;
+    if (o->name == nullptr || windowHasIt) options.push_back(*o);
     if (o->name == nullptr) return options;
   }
 }();
@@ -140,6 +151,7 @@ TCommandLine ParseOptions(const std::vector<std::string>& arguments, const char*
     switch (option) {
       case NameInPlace: fileNames.emplace_back(optarg); break;
       case OptionCheck: check = true; break;
+      case OptionNoRecover: windows.NoRecover = true; break;
       case 'b': windows.Backup = true; break;
       case OptionBackup:
         windows.Backup = true;

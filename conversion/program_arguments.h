@@ -38,6 +38,7 @@ struct TCommandLine {
   bool Backup = false;                            // -b, --backup or -S
   std::optional<std::string> BackupControl = {};  // --backup=CONTROL
   std::optional<std::string> Suffix = {};         // -S, --suffix
+  bool NoRecover = false;                         // --no-recover: the movies before damage only
 };
 
 // "option '--map' expects PREFIX=FOLDER, with PREFIX a drive (C:\\...), a
