@@ -30,6 +30,7 @@ struct TTexts {
   std::string MissingPicture;  // %F: the folder
   std::string Finished;
   std::string Damaged;        // %F, %B: byte of the damage, %S: size, and the movies read: 7
+  std::string DamagedSpan;    // %L: the file's last byte; no movie after the damage
   std::string DamagedTotals;  // the same, grouped in thousands
   std::string Emptied;
   std::string UsageError;
@@ -41,6 +42,7 @@ const TTexts English = {
     "or directory\n",
     "Conversion finished successfully\n",
     "Catalog \"%Fsource.vrb\" is damaged at byte %B of %S; movies read before it: 7\n",
+    "Catalog \"%Fsource.vrb\": bytes %B to %L could not be read; movies recovered after them: 0\n",
     "7 movies, 0 linked pictures: 0 would be stored, 0 would fail, 0 already stored; catalog damaged at byte %B of "
     "%S\n",
     "Custom field \"Count\" (integer): 2 values could not be read in this locale and were emptied (first in movie "
@@ -54,6 +56,7 @@ const TTexts German = {
     "Datei oder Verzeichnis nicht gefunden\n",
     "Umwandlung erfolgreich abgeschlossen\n",
     "Katalog \"%Fsource.vrb\" ist ab Byte %B von %S besch\u00E4digt; davor gelesene Filme: 7\n",
+    "Katalog \"%Fsource.vrb\": Bytes %B bis %L waren nicht lesbar; danach wiederhergestellte Filme: 0\n",
     "7 Filme, 0 verkn\u00FCpfte Bilder: 0 zu speichern, 0 nicht ladbar, 0 bereits gespeichert; Katalog ab Byte %B von "
     "%S besch\u00E4digt\n",
     "Eigenes Feld \"Count\" (Ganzzahl): 2 Werte waren in diesem Gebietsschema nicht lesbar und wurden geleert "
@@ -68,6 +71,8 @@ const TTexts French = {
     "\"%Fgone.jpg\". Aucun fichier ou dossier de ce type\n",
     "Conversion termin\u00E9e avec succ\u00E8s\n",
     "Le catalogue \"%Fsource.vrb\" est endommag\u00E9 \u00E0 l'octet %B sur %S ; films lus avant : 7\n",
+    "Le catalogue \"%Fsource.vrb\" : les octets %B \u00E0 %L n'ont pas pu \u00EAtre lus ; films r\u00E9cup\u00E9r\u00E9s apr\u00E8s "
+    "eux : 0\n",
     // French counts zero in the singular.
     "7 films, 0 image li\u00E9e : 0 \u00E0 stocker, 0 en \u00E9chec, 0 d\u00E9j\u00E0 en place ; catalogue "
     "endommag\u00E9 \u00E0 l'octet %B sur %S\n",
@@ -163,9 +168,10 @@ TEST_P(TranslatedOutput, DamagedCatalog) {
     text = Replaced(text, "%S",
                     grouped ? Grouped(static_cast<std::int64_t>(damaged.Bytes.size()), language)
                             : std::to_string(damaged.Bytes.size()));
+    text = Replaced(text, "%L", std::to_string(damaged.Bytes.size() - 1));
     return Replaced(text, "%F", folder / "");
   };
-  const std::string line = withNumbers(Texts().Damaged, false);
+  const std::string line = withNumbers(Texts().Damaged, false) + withNumbers(Texts().DamagedSpan, false);
 
   const auto run = Run({folder / "source.vrb", folder / "target.vrb"});
   EXPECT_EQ(4, run.ExitCode);
