@@ -94,7 +94,7 @@ const TTexts& TextsOf(TLanguage language) {
 // 1234 as each language groups it.
 std::string Grouped(std::int64_t number, TLanguage language) {
   std::string digits = std::to_string(number);
-  const std::string separator = language == TLanguage::German ? "." : language == TLanguage::French ? "\u202F" : ",";
+  const std::string separator = language == TLanguage::German ? "." : language == TLanguage::French ? " " : ",";
   for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
     digits.insert(static_cast<std::size_t>(at), separator);
   return digits;
