@@ -124,11 +124,11 @@
     </message>
     <message>
         <source>&amp;Up</source>
-        <translation>&amp;Hoch</translation>
+        <translation>Nach o&amp;ben</translation>
     </message>
     <message>
         <source>Do&amp;wn</source>
-        <translation>&amp;Runter</translation>
+        <translation>Nach &amp;unten</translation>
     </message>
     <message>
         <source>Windows prefix</source>
@@ -156,7 +156,7 @@
     </message>
     <message>
         <source>Drive &amp;mappings:</source>
-        <translation>Laufwerks&amp;zuordnungen:</translation>
+        <translation>&amp;Laufwerkszuordnungen:</translation>
     </message>
     <message>
         <source>Code &amp;page of the catalog:</source>

@@ -128,7 +128,7 @@
     </message>
     <message>
         <source>Do&amp;wn</source>
-        <translation>&amp;Descendre</translation>
+        <translation>Desce&amp;ndre</translation>
     </message>
     <message>
         <source>Windows prefix</source>
@@ -144,7 +144,7 @@
     </message>
     <message>
         <source>R&amp;emove</source>
-        <translation>Reti&amp;rer</translation>
+        <translation>Ret&amp;irer</translation>
     </message>
     <message>
         <source>Default (%1)</source>
