@@ -3,6 +3,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "conversion/totals_text.h"
@@ -28,18 +29,24 @@ std::string Duration(long long seconds) {
 
 }  // namespace
 
-std::string ProgressText(int done, int total, std::chrono::milliseconds elapsed) {
+std::string ProgressText(int done, int total, std::chrono::milliseconds elapsed, int width) {
+  const std::string count = "Picture " + GroupedNumber(done + 1) + " of " + GroupedNumber(total);
   const int filled = total > 0 ? static_cast<int>(static_cast<long long>(done) * BarCells / total) : 0;
-  std::string text = "Picture " + GroupedNumber(done + 1) + " of " + GroupedNumber(total) + " [" +
-                     std::string(static_cast<std::size_t>(filled), '#') +
-                     std::string(static_cast<std::size_t>(BarCells - filled), '-') + "]";
+  std::string bar = " [";
+  bar.append(static_cast<std::size_t>(filled), '#').append(static_cast<std::size_t>(BarCells - filled), '-').append("]");
+  std::string left;
   if (done > 0) {
     // Rounded up: "0:00 left" would read as finished.
     const long long leftMs = elapsed.count() * (total - done) / done;
     // Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) on " " + string.
-    text.append(" ").append(Duration((leftMs + 999) / 1000)).append(" left");
+    left.append(" ").append(Duration((leftMs + 999) / 1000)).append(" left");
   }
-  return text;
+  const auto fits = [&](const std::string& text) { return text.size() <= static_cast<std::size_t>(std::max(width, 0)); };
+  // Every character is ASCII: one byte is one column.
+  for (const std::string& text : {count + bar + left, count + left}) {
+    if (fits(text)) return text;
+  }
+  return count.substr(0, static_cast<std::size_t>(std::max(width, 0)));
 }
 
 int TerminalColumns(int handle) {
@@ -60,8 +67,8 @@ void TTerminalProgress::Step(int done, int total, TProgressClock::time_point now
     return;
   }
   LastDrawn = now;
-  std::string text = ProgressText(done, total, std::chrono::duration_cast<std::chrono::milliseconds>(now - Start));
-  if (Columns > 1 && text.size() >= static_cast<std::size_t>(Columns)) text.resize(static_cast<std::size_t>(Columns - 1));
+  const std::string text = ProgressText(done, total, std::chrono::duration_cast<std::chrono::milliseconds>(now - Start),
+                                       TerminalColumns(Handle) - 1);
   Write(ReturnText + text + EraseToEndText);
   Shown = true;
 }

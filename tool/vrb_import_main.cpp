@@ -67,7 +67,7 @@ void WriteError(const std::string& text) { WriteLine(stderr, std::string(tool::P
 std::optional<tool::TConversionTotals> Report(
     const std::function<tool::TConversionTotals(const tool::TConversionEvents&)>& work) {
   std::optional<tool::TTerminalProgress> progress;
-  if (isatty(STDERR_FILENO)) progress.emplace(STDERR_FILENO, tool::TerminalColumns(STDERR_FILENO));
+  if (isatty(STDERR_FILENO)) progress.emplace(STDERR_FILENO);
   const bool sharedTerminal = progress && isatty(STDOUT_FILENO);
 
   const tool::TLocaleOutput shown(nl_langinfo(CODESET));
