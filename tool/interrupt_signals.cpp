@@ -49,6 +49,10 @@ int InterruptSignalHandle() { return WakePipe[0]; }
 
 std::string InterruptedText(const std::string& target) { return "interrupted; " + target + " was not changed"; }
 
+std::string InterruptedBeforeCreatingText(const std::string& target) {
+  return "interrupted; " + target + " was not created";
+}
+
 std::string InterruptedAfterWritingText(const std::string& target) {
   return "interrupted; " + target + " was already written";
 }

@@ -18,8 +18,10 @@
 
 #include <langinfo.h>
 #include <stdio_ext.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -118,18 +120,22 @@ tool::TConversionOptions ConversionOptionsOf(const tool::TCommandLine& commandLi
 // Unlike the window, the shell's current folder is the base of both names.
 int Convert(const tool::TCommandLine& commandLine, const tool::TConversionOptions& options) {
   std::string target;  // known before the run can stop
+  bool targetExisted = true;
   tool::CatchInterruptSignals();
   std::optional<tool::TConversionTotals> totals;
   try {
     totals = Report([&](const tool::TConversionEvents& events) {
       const std::string source = rt::ResolvedFileName(commandLine.Source);
       target = rt::ResolvedFileName(commandLine.Target);
+      // Any name there, a dangling link included, is what a stop leaves unchanged.
+      struct stat status {};
+      targetExisted = lstat(target.c_str(), &status) == 0 || errno != ENOENT;
       tool::TConversionEvents stoppable = events;
       stoppable.StopRequested = [] { return tool::CaughtInterruptSignal() != 0; };
       return tool::RunConversion(source, target, stoppable, options);
     });
   } catch (const tool::EConversionStopped&) {
-    WriteError(tool::InterruptedText(target));
+    WriteError(targetExisted ? tool::InterruptedText(target) : tool::InterruptedBeforeCreatingText(target));
     return ExitBySignal + tool::CaughtInterruptSignal();
   }
   if (!totals) return ExitFailure;

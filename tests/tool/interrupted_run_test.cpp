@@ -186,30 +186,42 @@ tooltest::TProcessResult ConvertSignalledWhileBlocked(const TTempFolder& folder,
 
 // A reader that takes no more lines (a pager not scrolled, a supervisor's
 // full pipe) must not keep a signal from stopping the run: the program
-// stops at once, removes its temporary and reports the signal's status.
+// stops at once, removes its temporary and reports the signal's status,
+// with the target as it was, or still missing when there was none.
 TEST(InterruptedRunWhileWriting, ASignalStopsARunBlockedOnAFullPipe) {
-  TTempFolder folder;
-  std::vector<tooltest::TMovieFixture> movies;
-  // Far more failure lines than a pipe holds.
-  for (int i = 1; i <= 5000; ++i) movies.push_back({i, "L", "T", "nope" + std::to_string(i) + ".jpg", {}});
-  folder.Write("source.vrb", tooltest::Catalog41(movies));
   const std::vector<std::uint8_t> old = {'o', 'l', 'd'};
-  folder.Write("target.vrb", old);
-  const std::set<std::string> entries = FolderEntries(folder);
+  const struct {
+    const char* Name;
+    bool TargetExists;
+    int Signal;
+    const char* Said;
+  } cases[] = {
+      {"over a target, SIGTERM", true, SIGTERM, " was not changed\n"},
+      {"over a target, SIGINT", true, SIGINT, " was not changed\n"},
+      {"to a new target", false, SIGTERM, " was not created\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTempFolder folder;
+    std::vector<tooltest::TMovieFixture> movies;
+    // Far more failure lines than a pipe holds.
+    for (int i = 1; i <= 5000; ++i) movies.push_back({i, "L", "T", "nope" + std::to_string(i) + ".jpg", {}});
+    folder.Write("source.vrb", tooltest::Catalog41(movies));
+    if (c.TargetExists) folder.Write("target.vrb", old);
+    const std::set<std::string> entries = FolderEntries(folder);
 
-  for (const int signalNumber : {SIGTERM, SIGINT}) {
-    SCOPED_TRACE("signal " + std::to_string(signalNumber));
     bool blocked = false;
-    const auto result = ConvertSignalledWhileBlocked(folder, signalNumber, blocked);
+    const auto result = ConvertSignalledWhileBlocked(folder, c.Signal, blocked);
     ASSERT_TRUE(blocked) << "the program never waited for the pipe";
     ASSERT_FALSE(result.TimedOut) << "the signal did not stop the program";
-    EXPECT_EQ(128 + signalNumber, result.ExitCode);
-    EXPECT_EQ("vrb-import: interrupted; " + folder / "target.vrb" + " was not changed\n", result.Err);
+    EXPECT_EQ(128 + c.Signal, result.ExitCode);
+    EXPECT_EQ("vrb-import: interrupted; " + folder / "target.vrb" + c.Said, result.Err);
     EXPECT_EQ(entries, FolderEntries(folder));
-    EXPECT_EQ(old, tooltest::ReadFile(folder / "target.vrb"));
+    if (c.TargetExists) {
+      EXPECT_EQ(old, tooltest::ReadFile(folder / "target.vrb"));
+    }
   }
 }
-
 
 // A signal that comes once the target was replaced, while the last line waits
 // for a full pipe: the line is lost, but the run did its work, so the status
