@@ -81,7 +81,9 @@ TLoadedSource LoadSource(const std::string& sourcePath, const TConversionEvents&
   loaded.List->LoadFromFile(loaded.Path);
   loaded.Folders = SourceFoldersOf(loaded.Path);
   const cat::TLoadOutcome& outcome = loaded.List->LoadOutcome;
-  if (!outcome.Complete && events.Log) events.Log(DamagedCatalogLine(ShownFileText(loaded.Path, codePage), outcome));
+  if (outcome.Complete) return loaded;
+  if (events.Log) events.Log(DamagedCatalogLine(ShownFileText(loaded.Path, codePage), outcome));
+  if (events.Observer) events.Observer->CatalogDamaged(CatalogDamagedEvent(loaded.Path, outcome, codePage));
   return loaded;
 }
 
@@ -120,6 +122,9 @@ TConversionTotals VisitMovies(cat::TMovieList& list, const TWalk& walk, const TP
         movie.Picture.clear();
         ++totals.Failed;
         if (events.Log) events.Log(PictureFailureLine(movie, picture, *failure, walk.Options.CodePage));
+        if (events.Observer) {
+          events.Observer->PictureFailed(PictureFailedEvent(movie, picture, *failure, walk.Options.CodePage));
+        }
       } else {
         storedNow = true;
         ++totals.Stored;
@@ -127,6 +132,10 @@ TConversionTotals VisitMovies(cat::TMovieList& list, const TWalk& walk, const TP
           ++totals.FoundByNameRules;
           if (walk.ListFound && events.Log) {
             events.Log(PictureFoundLine(movie, found.Path, NameRulesText(found.FoundBy), walk.Options.CodePage));
+          }
+          if (events.Observer) {
+            events.Observer->PictureFound(
+                PictureFoundEvent(movie, picture, found.Path, found.FoundBy, walk.Options.CodePage));
           }
         }
       }
@@ -137,6 +146,7 @@ TConversionTotals VisitMovies(cat::TMovieList& list, const TWalk& walk, const TP
   for (const cat::TEmptiedValues& emptied : list.EmptiedValues) {
     totals.EmptiedValues += EmptiedValuesCount(emptied);
     if (events.Log) events.Log(EmptiedValuesLine(emptied, walk.Options.CodePage));
+    if (events.Observer) events.Observer->ValuesEmptied(ValuesEmptiedEvent(emptied, walk.Options.CodePage));
   }
   return totals;
 }

@@ -4,10 +4,8 @@
 
 namespace tool {
 
-namespace {
-
 // Only the types whose texts are parsed can lose a value.
-std::string TypeWord(cat::FieldType type) {
+std::string FieldTypeWord(cat::FieldType type) {
   switch (type) {
     case cat::ftInteger: return "integer";
     case cat::ftReal: return "real";
@@ -16,10 +14,8 @@ std::string TypeWord(cat::FieldType type) {
   }
 }
 
-}  // namespace
-
 std::string EmptiedValuesLine(const cat::TEmptiedValues& emptied, const TCodePage& codePage) {
-  std::string line = "Custom field \"" + codePage.Shown(emptied.FieldTag) + "\" (" + TypeWord(emptied.Type) + "): ";
+  std::string line = "Custom field \"" + codePage.Shown(emptied.FieldTag) + "\" (" + FieldTypeWord(emptied.Type) + "): ";
   const std::string defaultText = "default value \"" + codePage.Shown(emptied.DefaultValue) + "\"";
   if (emptied.Count == 0) return line + "its " + defaultText + " could not be read in this locale and was emptied";
   line += GroupedNumber(emptied.Count) + (emptied.Count == 1 ? " value" : " values") +

@@ -58,17 +58,21 @@ struct TPictureLookup::TNames {
   std::optional<std::vector<std::string>> Decoded;
 };
 
-std::string NameRulesText(const TNameRules& rules) {
-  std::string text;
+std::vector<std::string> NameRuleNames(const TNameRules& rules) {
+  std::vector<std::string> names;
   const auto add = [&](bool applied, const char* name) {
-    if (!applied) return;
-    if (!text.empty()) text += ", ";
-    text += name;
+    if (applied) names.emplace_back(name);
   };
   add(rules.Mapping, "mapping");
   add(rules.Tail, "tail");
   add(rules.CodePage, "code page");
   add(rules.Case, "case");
+  return names;
+}
+
+std::string NameRulesText(const TNameRules& rules) {
+  std::string text;
+  for (const std::string& name : NameRuleNames(rules)) text += (text.empty() ? "" : ", ") + name;
   return text;
 }
 
