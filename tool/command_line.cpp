@@ -11,20 +11,22 @@ namespace tool {
 namespace {
 
 // Values of the long options without a short form, above every character.
-enum TLongOnly : int { OptionCheck = 256, OptionCodePage, OptionMap, OptionSearch, OptionLocale };
+enum TLongOnly : int { OptionCheck = 256, OptionCodePage, OptionMap, OptionSearch, OptionLocale, OptionJson };
 
 // Every short option has a long form, so an option's value names it. The
 // leading '-' hands over each name in its place (as 1), so that options may
 // stand after names whatever POSIXLY_CORRECT says; the ':' after it tells a
 // missing argument (':') from an unknown option ('?').
-constexpr const char* ShortOptions = "-:hV";
+constexpr const char* ShortOptions = "-:hVq";
 constexpr int NameInPlace = 1;
 const option LongOptions[] = {
     {"check", no_argument, nullptr, OptionCheck},
     {"codepage", required_argument, nullptr, OptionCodePage},
     {"help", no_argument, nullptr, 'h'},
+    {"json", no_argument, nullptr, OptionJson},
     {"locale", required_argument, nullptr, OptionLocale},
     {"map", required_argument, nullptr, OptionMap},
+    {"quiet", no_argument, nullptr, 'q'},
     {"search", required_argument, nullptr, OptionSearch},
     {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
@@ -123,6 +125,13 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       case OptionLocale:
         windows.Locale = optarg;
         break;
+      case OptionJson:
+      case 'q': {
+        const auto form = option == 'q' ? TCommandLine::TReportForm::Quiet : TCommandLine::TReportForm::Json;
+        if (windows.Report != TCommandLine::TReportForm::Text && windows.Report != form) return Wrong(JsonAndQuietText);
+        windows.Report = form;
+        break;
+      }
       case OptionSearch:
         windows.SearchFolders.emplace_back(optarg);
         break;

@@ -67,6 +67,8 @@ inline constexpr const char* UsageText =
 
 struct TCommandLine {
   enum class TAction { Convert, Check, Help, Version, Wrong };
+  // What standard output carries: the log's lines, JSON Lines (--json), or nothing (--quiet).
+  enum class TReportForm { Text, Json, Quiet };
   TAction Action = TAction::Wrong;
   std::string Source;
   std::string Target;  // empty for TAction::Check
@@ -76,7 +78,10 @@ struct TCommandLine {
   std::vector<TPictureMapping> Mappings = {};   // --map, in the order given; targets as typed
   std::vector<std::string> SearchFolders = {};  // --search, in the order given, as typed
   std::string Locale = {};                      // --locale; empty: the process's own
+  TReportForm Report = TReportForm::Text;
 };
+
+inline constexpr const char* JsonAndQuietText = "options '--json' and '--quiet' exclude each other";
 
 // "option '--map' expects PREFIX=FOLDER, with PREFIX a drive (C:\\...) or a
 // share (\\\\server\\share...), not \"%s\""

@@ -34,6 +34,7 @@
 #include "runtime/locale_settings.h"
 #include "tool/command_line.h"
 #include "tool/interrupt_signals.h"
+#include "tool/json_report.h"
 #include "conversion/conversion_run.h"
 #include "conversion/default_code_page.h"
 #include "conversion/failure_text.h"
@@ -63,23 +64,28 @@ void WriteLine(std::FILE* file, const std::string& text) {
 // apart in a script's mixed output.
 void WriteError(const std::string& text) { WriteLine(stderr, std::string(tool::ProgramName) + ": " + text); }
 
-// Runs `work` with log lines on standard output and, on a terminal,
-// progress on standard error. A failure that ends the run is written to
-// standard error and gives nothing.
+using TReportForm = tool::TCommandLine::TReportForm;
+
+// Runs `work` with its report on standard output in `form` and, unless
+// quiet, progress on standard error when that is a terminal. A failure that
+// ends the run is written to standard error and gives nothing.
 std::optional<tool::TConversionTotals> Report(
-    const std::function<tool::TConversionTotals(const tool::TConversionEvents&)>& work) {
+    TReportForm form, const std::function<tool::TConversionTotals(const tool::TConversionEvents&)>& work) {
   std::optional<tool::TTerminalProgress> progress;
-  if (isatty(STDERR_FILENO)) progress.emplace(STDERR_FILENO);
+  if (form != TReportForm::Quiet && isatty(STDERR_FILENO)) progress.emplace(STDERR_FILENO);
   const bool sharedTerminal = progress && isatty(STDOUT_FILENO);
 
-  const tool::TLocaleOutput shown(nl_langinfo(CODESET));
-  tool::TConversionEvents events;
-  events.Log = [&](const std::string& line) {
+  const auto writeOut = [&](const std::string& text) {
     // Once the run is to stop, a reader that takes nothing must not hold it up.
     if (tool::CaughtInterruptSignal() != 0) return;
     if (sharedTerminal) progress->Clear();
-    WriteLine(stdout, shown(line));
+    WriteLine(stdout, text);
   };
+  const tool::TLocaleOutput shown(nl_langinfo(CODESET));
+  tool::TJsonReport json(writeOut);
+  tool::TConversionEvents events;
+  if (form == TReportForm::Text) events.Log = [&](const std::string& line) { writeOut(shown(line)); };
+  if (form == TReportForm::Json) events.Observer = &json;
   if (progress) events.Progress = [&](int done, int total) { progress->Step(done, total, tool::TProgressClock::now()); };
   std::string failure;
   try {
@@ -94,6 +100,12 @@ std::optional<tool::TConversionTotals> Report(
   progress.reset();
   WriteError(tool::ErrorBoxText(failure));
   return std::nullopt;
+}
+
+// What ends standard output after a run: `text`, or the totals as `json`.
+void WriteLastLine(TReportForm form, const std::string& text, const std::string& json) {
+  if (form == TReportForm::Text) WriteLine(stdout, text);
+  if (form == TReportForm::Json) WriteLine(stdout, json);
 }
 
 // What the options say about a catalog from Windows, ready for the run.
@@ -124,7 +136,7 @@ int Convert(const tool::TCommandLine& commandLine, const tool::TConversionOption
   tool::CatchInterruptSignals();
   std::optional<tool::TConversionTotals> totals;
   try {
-    totals = Report([&](const tool::TConversionEvents& events) {
+    totals = Report(commandLine.Report, [&](const tool::TConversionEvents& events) {
       const std::string source = rt::ResolvedFileName(commandLine.Source);
       target = rt::ResolvedFileName(commandLine.Target);
       // Any name there, a dangling link included, is what a stop leaves unchanged.
@@ -139,7 +151,7 @@ int Convert(const tool::TCommandLine& commandLine, const tool::TConversionOption
     return ExitBySignal + tool::CaughtInterruptSignal();
   }
   if (!totals) return ExitFailure;
-  WriteLine(stdout, tool::ConversionFinishedText);
+  WriteLastLine(commandLine.Report, tool::ConversionFinishedText, tool::JsonTotalsLine(*totals, false));
   if (tool::CaughtInterruptSignal() != 0 && std::ferror(stdout)) {
     // The signal ended a write the reader did not take; the target is
     // written all the same, and the status says so.
@@ -147,16 +159,17 @@ int Convert(const tool::TCommandLine& commandLine, const tool::TConversionOption
     std::clearerr(stdout);
     WriteError(tool::InterruptedAfterWritingText(target));
   }
-  if (isatty(STDERR_FILENO)) WriteLine(stderr, tool::RunTotalsText(*totals));
+  if (commandLine.Report != TReportForm::Quiet && isatty(STDERR_FILENO)) WriteLine(stderr, tool::RunTotalsText(*totals));
   // The target holds only the movies read before the damage.
   return totals->SourceLoad.Complete ? 0 : ExitSourceDamaged;
 }
 
 int Check(const tool::TCommandLine& commandLine, const tool::TConversionOptions& options) {
-  const auto totals = Report(
-      [&](const tool::TConversionEvents& events) { return tool::CheckConversion(commandLine.Source, events, options); });
+  const auto totals = Report(commandLine.Report, [&](const tool::TConversionEvents& events) {
+    return tool::CheckConversion(commandLine.Source, events, options);
+  });
   if (!totals) return ExitFailure;
-  WriteLine(stdout, tool::CheckTotalsText(*totals));
+  WriteLastLine(commandLine.Report, tool::CheckTotalsText(*totals), tool::JsonTotalsLine(*totals, true));
   return totals->LostAnything() ? ExitCheckFoundFailures : 0;
 }
 
