@@ -28,6 +28,12 @@ inline constexpr const char* UsageText =
     "      --check    report what a conversion of SOURCE would report, and the\n"
     "                 totals, without writing anything; each picture found by\n"
     "                 a name rule is listed with the file and the rule\n"
+    "      --json     write the report on standard output as JSON Lines: one\n"
+    "                 object per event (damaged catalog, picture failed,\n"
+    "                 picture found by a name rule, values emptied), then the\n"
+    "                 totals; texts in UTF-8, each name's bytes in hexadecimal\n"
+    "                 beside it where they differ from that text\n"
+    "  -q, --quiet    print nothing but errors; the exit status tells the rest\n"
     "  -h, --help     show this text and exit\n"
     "  -V, --version  show the program's version and exit\n"
     "      --         end of options: what follows are file names\n"
@@ -63,7 +69,7 @@ inline constexpr const char* UsageText =
     "     emptied, or a damaged SOURCE\n"
     "  4  SOURCE is damaged: TARGET holds the movies read before the damage\n"
     "  128 + N  stopped by signal N (SIGINT, SIGTERM, SIGHUP) during a\n"
-    "     conversion; TARGET was not changed\n";
+    "     conversion; TARGET was not changed (nor created, when there was none)\n";
 
 struct TCommandLine {
   enum class TAction { Convert, Check, Help, Version, Wrong };

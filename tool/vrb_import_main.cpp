@@ -7,6 +7,9 @@
 // Only when standard error is a terminal does it also carry the progress
 // and, after a conversion, its totals: what pipes and files receive stays
 // exactly the log lines.
+// --json puts JSON Lines on standard output in place of the log lines, one
+// per event of the run and the totals last; --quiet leaves out everything
+// but the errors.
 // SIGINT, SIGTERM or SIGHUP during a conversion stops it at its next safe
 // point: the target stays as it was, standard error says so, and the exit
 // status is 128 + the signal's number. One that comes after the target was
