@@ -36,7 +36,7 @@ std::string WriteOtherCaseCatalog(const TGeneratedCatalog& catalog) {
   return path;
 }
 
-void CheckEveryPictureStored(const tool::TConversionTotals& totals, const TGeneratedCatalog& catalog) {
+void CheckEveryPictureStored(const conversion::TConversionTotals& totals, const TGeneratedCatalog& catalog) {
   if (totals.Stored != static_cast<int>(catalog.PicturePaths.size()) || totals.Failed != 0) {
     throw std::runtime_error("the conversion did not store every picture");
   }
@@ -67,13 +67,13 @@ TCaseResult MeasureLoadAndSave(const TGeneratedCatalog& catalog, int repetitions
   const std::string copied = folder + "/copied.vrb";
   WarmFiles({catalog.CatalogPath});
   const TReadyBuffer buffer(CopyChunkBytes);
-  tool::TConversionTotals totals;
+  conversion::TConversionTotals totals;
   const std::vector<TTimedStep> steps = {
       {[&] {
          RemoveFile(converted);
          ReturnFreeMemory();
        },
-       [&] { totals = tool::RunConversion(catalog.CatalogPath, converted, {}); }},
+       [&] { totals = conversion::RunConversion(catalog.CatalogPath, converted, {}); }},
       {[&] { RemoveFile(copied); }, [&] { CopyFileAndSync(catalog.CatalogPath, copied, buffer); }},
   };
   const std::vector<TStepTimes> times = MeasureSteps(repetitions, steps);
@@ -114,13 +114,13 @@ TCaseResult MeasureConvert(const TGeneratedCatalog& catalog, int repetitions) {
   const std::string held = folder + "/copy-held.bin";
   WarmFiles({catalog.CatalogPath});
   WarmFiles(catalog.PicturePaths);
-  tool::TConversionTotals totals;
+  conversion::TConversionTotals totals;
   const std::vector<TTimedStep> steps = {
       {[&] {
          RemoveFile(converted);
          ReturnFreeMemory();
        },
-       [&] { totals = tool::RunConversion(catalog.CatalogPath, converted, {}); }},
+       [&] { totals = conversion::RunConversion(catalog.CatalogPath, converted, {}); }},
       {[&] {
          RemoveFile(copied);
          ReturnFreeMemory();
@@ -148,14 +148,14 @@ TCaseResult MeasureColdConvert(const TGeneratedCatalog& catalog, int repetitions
   const auto cold = [&] {
     if (dropCaches && !DropPageCache()) throw std::runtime_error("the page cache could not be dropped");
   };
-  tool::TConversionTotals totals;
+  conversion::TConversionTotals totals;
   const std::vector<TTimedStep> steps = {
       {[&] {
          RemoveFile(converted);
          ReturnFreeMemory();
          cold();
        },
-       [&] { totals = tool::RunConversion(catalog.CatalogPath, converted, {}); }},
+       [&] { totals = conversion::RunConversion(catalog.CatalogPath, converted, {}); }},
       {[&] {
          RemoveFile(copied);
          cold();
@@ -175,14 +175,14 @@ TCaseResult MeasureOtherCaseConvert(const TGeneratedCatalog& catalog, int repeti
   const std::string converted = FolderOf(catalog.CatalogPath) + "/converted.vrb";
   WarmFiles({catalog.CatalogPath, otherCase});
   WarmFiles(catalog.PicturePaths);
-  tool::TConversionTotals caseTotals, exactTotals;
+  conversion::TConversionTotals caseTotals, exactTotals;
   const auto prepare = [&] {
     RemoveFile(converted);
     ReturnFreeMemory();
   };
   const std::vector<TTimedStep> steps = {
-      {prepare, [&] { caseTotals = tool::RunConversion(otherCase, converted, {}); }},
-      {prepare, [&] { exactTotals = tool::RunConversion(catalog.CatalogPath, converted, {}); }},
+      {prepare, [&] { caseTotals = conversion::RunConversion(otherCase, converted, {}); }},
+      {prepare, [&] { exactTotals = conversion::RunConversion(catalog.CatalogPath, converted, {}); }},
   };
   const std::vector<TStepTimes> times = MeasureSteps(repetitions, steps);
   const int pictures = static_cast<int>(catalog.PicturePaths.size());

@@ -80,7 +80,7 @@ std::int64_t LoadPeakMemory(const std::string& catalog) { return ChildPeakMemory
 
 int RunChildConversion(const std::string& source, const std::string& target) {
   try {
-    const tool::TConversionTotals totals = tool::RunConversion(source, target, {});
+    const conversion::TConversionTotals totals = conversion::RunConversion(source, target, {});
     if (totals.Failed != 0) return 1;
   } catch (const rt::Exception& e) {
     std::fprintf(stderr, "child conversion: %s\n", e.Message.c_str());

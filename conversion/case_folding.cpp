@@ -5,7 +5,7 @@
 
 #include "conversion/utf8_text.h"
 
-namespace tool {
+namespace conversion {
 
 namespace {
 
@@ -29,4 +29,4 @@ std::string CaseFolded(std::string_view name) {
   return EachUtf8Character(name, [](std::string& out, char32_t c, std::string_view) { AppendUtf8(out, Lowered(c)); });
 }
 
-}  // namespace tool
+}  // namespace conversion

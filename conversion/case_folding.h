@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-namespace tool {
+namespace conversion {
 
 // `name` with every character mapped to lower case (Unicode simple case
 // mapping); bytes that are no UTF-8 are kept as they are.
 std::string CaseFolded(std::string_view name);
 
-}  // namespace tool
+}  // namespace conversion

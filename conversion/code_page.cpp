@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-namespace tool {
+namespace conversion {
 
 namespace {
 
@@ -112,4 +112,4 @@ std::string TCharsetConversion::ConvertReplacing(std::string_view text, std::str
 
 TCodePage::TCodePage(const std::string& name) : Decoder("UTF-8", name) {}
 
-}  // namespace tool
+}  // namespace conversion

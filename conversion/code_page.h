@@ -9,7 +9,7 @@
 
 #include "runtime/exceptions.h"
 
-namespace tool {
+namespace conversion {
 
 // "Unknown code page \"%s\" (iconv --list names the known ones)"
 class EUnknownCodePage : public rt::Exception {
@@ -63,4 +63,4 @@ private:
   TCharsetConversion Decoder;
 };
 
-}  // namespace tool
+}  // namespace conversion

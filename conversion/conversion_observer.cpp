@@ -3,7 +3,7 @@
 #include "catalog/movie.h"
 #include "conversion/shown_text.h"
 
-namespace tool {
+namespace conversion {
 
 TReportedText ReportedCatalogText(const std::string& bytes, const TCodePage& codePage) {
   return {codePage.Shown(bytes), bytes};
@@ -39,4 +39,4 @@ TValuesEmptiedEvent ValuesEmptiedEvent(const cat::TEmptiedValues& emptied, const
           ReportedCatalogText(emptied.DefaultValue, codePage)};
 }
 
-}  // namespace tool
+}  // namespace conversion

@@ -16,7 +16,7 @@ namespace cat {
 class TMovie;
 }
 
-namespace tool {
+namespace conversion {
 
 // A name or text of the catalog or of the file system: as the log shows it
 // (UTF-8), and the bytes that were shown so.
@@ -83,4 +83,4 @@ public:
   virtual void ValuesEmptied(const TValuesEmptiedEvent& event) = 0;
 };
 
-}  // namespace tool
+}  // namespace conversion

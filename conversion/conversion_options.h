@@ -8,7 +8,7 @@
 #include "conversion/code_page.h"
 #include "conversion/picture_mapping.h"
 
-namespace tool {
+namespace conversion {
 
 struct TConversionOptions {
   TCodePage CodePage;
@@ -17,4 +17,4 @@ struct TConversionOptions {
   std::vector<std::string> SearchFolders;
 };
 
-}  // namespace tool
+}  // namespace conversion

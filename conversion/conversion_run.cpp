@@ -17,7 +17,7 @@
 #include "conversion/source_folders.h"
 #include "conversion/streamed_save.h"
 
-namespace tool {
+namespace conversion {
 
 namespace {
 
@@ -215,9 +215,4 @@ std::string PictureFoundLine(const cat::TMovie& movie, const std::string& path, 
          rules + ")";
 }
 
-std::string ErrorBoxText(const std::string& message) {
-  if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + ".";
-  return message;
-}
-
-}  // namespace tool
+}  // namespace conversion

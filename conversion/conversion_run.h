@@ -16,7 +16,7 @@ namespace cat {
 class TMovie;
 }
 
-namespace tool {
+namespace conversion {
 
 inline constexpr const char* ConversionFinishedText = "Conversion finished successfully";
 
@@ -92,8 +92,4 @@ std::string PictureFailureLine(const cat::TMovie& movie, const std::string& pict
 std::string PictureFoundLine(const cat::TMovie& movie, const std::string& path, const std::string& rules,
                              const TCodePage& codePage);
 
-// The error box's text for a failure: the message, with a full stop added
-// when its last character sorts after ".".
-std::string ErrorBoxText(const std::string& message);
-
-}  // namespace tool
+}  // namespace conversion

@@ -6,7 +6,7 @@
 #include "runtime/exceptions.h"
 #include "runtime/filenames.h"
 
-namespace tool {
+namespace conversion {
 
 namespace {
 
@@ -29,4 +29,4 @@ void RefuseSavingOverDamagedSource(const std::string& source, const std::string&
                       SourceDamagedText + std::to_string(outcome.CompleteEnd));
 }
 
-}  // namespace tool
+}  // namespace conversion

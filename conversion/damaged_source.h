@@ -7,7 +7,7 @@
 
 #include "catalog/load_outcome.h"
 
-namespace tool {
+namespace conversion {
 
 inline constexpr const char* SourceDamagedText =
     "The source catalog is damaged; saving over it would lose the movies after byte ";
@@ -21,4 +21,4 @@ std::string DamagedCatalogLine(const std::string& source, const cat::TLoadOutcom
 void RefuseSavingOverDamagedSource(const std::string& source, const std::string& target,
                                    const cat::TLoadOutcome& outcome);
 
-}  // namespace tool
+}  // namespace conversion

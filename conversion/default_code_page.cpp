@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
-namespace tool {
+namespace conversion {
 
 namespace {
 
@@ -71,4 +71,4 @@ std::string EnvironmentLocaleName() {
   return "C";
 }
 
-}  // namespace tool
+}  // namespace conversion

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace tool {
+namespace conversion {
 
 // For a locale name such as "de_DE.UTF-8", "sr_RS@latin", "zh_TW" or "C":
 // CP1252 for English, Western European languages, C, POSIX and any
@@ -16,4 +16,4 @@ std::string DefaultCodePageOf(const std::string& localeName);
 // for character types: LC_ALL, then LC_CTYPE, then LANG ("C" when none is set).
 std::string EnvironmentLocaleName();
 
-}  // namespace tool
+}  // namespace conversion

@@ -2,7 +2,7 @@
 
 #include "conversion/totals_text.h"
 
-namespace tool {
+namespace conversion {
 
 // Only the types whose texts are parsed can lose a value.
 std::string FieldTypeWord(cat::FieldType type) {
@@ -28,4 +28,4 @@ std::string EmptiedValuesLine(const cat::TEmptiedValues& emptied, const TCodePag
 
 int EmptiedValuesCount(const cat::TEmptiedValues& emptied) { return emptied.Count + (emptied.DefaultEmptied ? 1 : 0); }
 
-}  // namespace tool
+}  // namespace conversion

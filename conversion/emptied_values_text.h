@@ -8,7 +8,7 @@
 #include "catalog/load_outcome.h"
 #include "conversion/code_page.h"
 
-namespace tool {
+namespace conversion {
 
 // One line per field, for instance
 // Custom field "Bought" (date): 1 value could not be read in this locale and was emptied (first in movie num=1: "24.12.2020")
@@ -24,4 +24,4 @@ std::string FieldTypeWord(cat::FieldType type);
 // Values and defaults together, as the totals count them.
 int EmptiedValuesCount(const cat::TEmptiedValues& emptied);
 
-}  // namespace tool
+}  // namespace conversion

@@ -5,7 +5,7 @@
 
 #include "runtime/exceptions.h"
 
-namespace tool {
+namespace conversion {
 
 std::string CurrentFailureText() {
   try {
@@ -21,4 +21,9 @@ std::string CurrentFailureText() {
   }
 }
 
-}  // namespace tool
+std::string ErrorBoxText(const std::string& message) {
+  if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + ".";
+  return message;
+}
+
+}  // namespace conversion

@@ -6,7 +6,7 @@
 
 #include "runtime/exceptions.h"
 
-namespace tool {
+namespace conversion {
 
 using rt::OutOfMemoryText;
 // For a thrown object that carries no message of its own.
@@ -18,4 +18,8 @@ inline constexpr const char* UnknownFailureText = "Unknown failure";
 // std::exception its what(), and anything else UnknownFailureText.
 std::string CurrentFailureText();
 
-}  // namespace tool
+// The error box's text for a failure: the message, with a full stop added
+// when its last character sorts after ".".
+std::string ErrorBoxText(const std::string& message);
+
+}  // namespace conversion

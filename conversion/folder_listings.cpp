@@ -7,7 +7,7 @@
 
 #include "conversion/case_folding.h"
 
-namespace tool {
+namespace conversion {
 
 namespace {
 
@@ -56,4 +56,4 @@ std::vector<std::string> TFolderListings::Matching(const std::string& folder, co
   return names;
 }
 
-}  // namespace tool
+}  // namespace conversion

@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace tool {
+namespace conversion {
 
 class TFolderListings {
 public:
@@ -32,4 +32,4 @@ private:
   std::unordered_map<std::string, TListing> Folders;
 };
 
-}  // namespace tool
+}  // namespace conversion

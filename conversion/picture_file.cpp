@@ -5,7 +5,7 @@
 
 #include "runtime/filenames.h"
 
-namespace tool {
+namespace conversion {
 
 std::string ResolvePicturePath(const std::string& picture, const std::string& sourceFolder) {
   return rt::ExpandFileName(rt::ToNativeSeparators(picture), sourceFolder);
@@ -27,4 +27,4 @@ void TPictureFile::ReadStart() {
   Reader.ReadAll(scratch.data(), std::min(Size(), scratch.size()));
 }
 
-}  // namespace tool
+}  // namespace conversion

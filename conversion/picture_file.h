@@ -9,7 +9,7 @@
 #include "runtime/exceptions.h"
 #include "runtime/streams.h"
 
-namespace tool {
+namespace conversion {
 
 inline constexpr const char* PictureFileEmptyText = "Picture file is empty";
 inline constexpr const char* PictureFileTooLargeText = "Picture file is too large";
@@ -53,4 +53,4 @@ private:
   rt::TWholeFileReader Reader;
 };
 
-}  // namespace tool
+}  // namespace conversion

@@ -11,7 +11,7 @@
 #include "conversion/windows_path.h"
 #include "runtime/filenames.h"
 
-namespace tool {
+namespace conversion {
 
 namespace {
 
@@ -215,4 +215,4 @@ bool TPictureLookup::FindByCase(const std::string& folder, const std::vector<std
   return true;
 }
 
-}  // namespace tool
+}  // namespace conversion

@@ -20,7 +20,7 @@
 #include "conversion/folder_listings.h"
 #include "conversion/source_folders.h"
 
-namespace tool {
+namespace conversion {
 
 // Which rules found a file; none for a picture found as written (or not at all).
 struct TNameRules {
@@ -72,4 +72,4 @@ private:
   TFolderListings FolderListings;
 };
 
-}  // namespace tool
+}  // namespace conversion

@@ -2,7 +2,7 @@
 
 #include "conversion/case_folding.h"
 
-namespace tool {
+namespace conversion {
 
 namespace {
 
@@ -40,4 +40,4 @@ std::optional<TMappedNames> MappedNames(const TWindowsPath& path, const std::vec
   return mapped;
 }
 
-}  // namespace tool
+}  // namespace conversion

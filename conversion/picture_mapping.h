@@ -9,7 +9,7 @@
 
 #include "conversion/windows_path.h"
 
-namespace tool {
+namespace conversion {
 
 struct TPictureMapping {
   std::vector<std::string> Prefix;  // the prefix's names, case-folded, drive or share first
@@ -29,4 +29,4 @@ struct TMappedNames {
 };
 std::optional<TMappedNames> MappedNames(const TWindowsPath& path, const std::vector<TPictureMapping>& mappings);
 
-}  // namespace tool
+}  // namespace conversion

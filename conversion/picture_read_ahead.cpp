@@ -9,7 +9,7 @@
 #include <optional>
 #include <utility>
 
-namespace tool {
+namespace conversion {
 
 TPictureReadAhead::TPictureReadAhead(std::vector<std::string> paths) : Paths(std::move(paths)) {}
 
@@ -73,4 +73,4 @@ TPictureFile TPictureReadAhead::Open(const std::string& path) {
   return TPictureFile(path);
 }
 
-}  // namespace tool
+}  // namespace conversion

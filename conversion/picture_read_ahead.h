@@ -16,7 +16,7 @@
 
 #include "conversion/picture_file.h"
 
-namespace tool {
+namespace conversion {
 
 class TPictureReadAhead {
 public:
@@ -64,4 +64,4 @@ private:
   std::int64_t BytesAhead = 0;
 };
 
-}  // namespace tool
+}  // namespace conversion

@@ -8,7 +8,7 @@
 #include "conversion/case_folding.h"
 #include "conversion/windows_path.h"
 
-namespace tool {
+namespace conversion {
 
 namespace {
 
@@ -56,4 +56,4 @@ std::vector<std::optional<TResolvedPicture>> ResolvePictures(const cat::TMovieLi
   return resolved;
 }
 
-}  // namespace tool
+}  // namespace conversion

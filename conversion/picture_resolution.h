@@ -15,7 +15,7 @@ class TMovie;
 class TMovieList;
 }
 
-namespace tool {
+namespace conversion {
 
 // A picture named but not stored: the movies that the walk looks up, and
 // the only ones whose entry below is set.
@@ -32,4 +32,4 @@ std::vector<std::optional<TResolvedPicture>> ResolvePictures(const cat::TMovieLi
                                                              const TSourceFolders& folders,
                                                              const TConversionOptions& options);
 
-}  // namespace tool
+}  // namespace conversion

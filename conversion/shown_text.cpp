@@ -2,7 +2,7 @@
 
 #include "conversion/utf8_text.h"
 
-namespace tool {
+namespace conversion {
 
 std::string ShownFileText(std::string_view text, const TCodePage& codePage) {
   std::string shown;
@@ -40,4 +40,4 @@ std::string EscapedControlCharacters(std::string_view text) {
   });
 }
 
-}  // namespace tool
+}  // namespace conversion

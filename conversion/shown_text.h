@@ -6,7 +6,7 @@
 
 #include "conversion/code_page.h"
 
-namespace tool {
+namespace conversion {
 
 // A path or a message naming one, as the log shows it. Its folders may come
 // from this system (UTF-8) and its last names from a catalog (the code
@@ -20,4 +20,4 @@ std::string ShownFileText(std::string_view text, const TCodePage& codePage);
 // bytes that are no UTF-8 pass unchanged.
 std::string EscapedControlCharacters(std::string_view text);
 
-}  // namespace tool
+}  // namespace conversion

@@ -8,7 +8,7 @@
 #include "conversion/picture_file.h"
 #include "runtime/filenames.h"
 
-namespace tool {
+namespace conversion {
 
 TSourceFolders SourceFoldersOf(const std::string& source) {
   TSourceFolders folders{rt::ExtractFolderPath(source), ""};
@@ -39,4 +39,4 @@ TPictureFolder PictureFolder(const std::string& picture, const TSourceFolders& f
   return {folders.LinkTarget, false};
 }
 
-}  // namespace tool
+}  // namespace conversion

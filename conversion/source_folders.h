@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace tool {
+namespace conversion {
 
 struct TSourceFolders {
   std::string Given;       // the source's path up to its last '/'
@@ -28,4 +28,4 @@ struct TPictureFolder {
 // linked to.
 TPictureFolder PictureFolder(const std::string& picture, const TSourceFolders& folders);
 
-}  // namespace tool
+}  // namespace conversion

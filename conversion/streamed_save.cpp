@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace tool {
+namespace conversion {
 
 namespace {
 
@@ -64,4 +64,4 @@ void TStreamedSave::Commit() {
   Writer->Commit();
 }
 
-}  // namespace tool
+}  // namespace conversion

@@ -11,7 +11,7 @@
 
 #include "catalog/catalog_writer.h"
 
-namespace tool {
+namespace conversion {
 
 class TStreamedSave {
 public:
@@ -40,4 +40,4 @@ private:
   std::exception_ptr Failure;
 };
 
-}  // namespace tool
+}  // namespace conversion

@@ -1,6 +1,6 @@
 #include "conversion/totals_text.h"
 
-namespace tool {
+namespace conversion {
 
 namespace {
 
@@ -47,4 +47,4 @@ std::string CheckTotalsText(const TConversionTotals& totals) {
          DamageNote(totals.SourceLoad);
 }
 
-}  // namespace tool
+}  // namespace conversion

@@ -8,7 +8,7 @@
 
 #include "conversion/conversion_run.h"
 
-namespace tool {
+namespace conversion {
 
 // 1234567 -> "1,234,567".
 std::string GroupedNumber(std::int64_t number);
@@ -23,4 +23,4 @@ std::string RunTotalsText(const TConversionTotals& totals);
 // stored, 3 would fail, 120 already stored", with the same additions.
 std::string CheckTotalsText(const TConversionTotals& totals);
 
-}  // namespace tool
+}  // namespace conversion

@@ -1,6 +1,6 @@
 #include "conversion/utf8_text.h"
 
-namespace tool {
+namespace conversion {
 
 TUtf8Character Utf8CharacterAt(std::string_view text, std::size_t at) {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
@@ -70,4 +70,4 @@ std::string EachUtf8Character(std::string_view text,
   return result;
 }
 
-}  // namespace tool
+}  // namespace conversion

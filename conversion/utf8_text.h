@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace tool {
+namespace conversion {
 
 // The well-formed UTF-8 sequence at `text[at]`: its length (1 to 4) and
 // code point; Length 0 when the bytes there are no such sequence (a stray
@@ -28,4 +28,4 @@ void AppendUtf8(std::string& text, char32_t codePoint);
 std::string EachUtf8Character(std::string_view text,
                               const std::function<void(std::string& out, char32_t c, std::string_view bytes)>& each);
 
-}  // namespace tool
+}  // namespace conversion

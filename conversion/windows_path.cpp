@@ -1,6 +1,6 @@
 #include "conversion/windows_path.h"
 
-namespace tool {
+namespace conversion {
 
 namespace {
 
@@ -61,4 +61,4 @@ std::optional<TWindowsPath> ParseWindowsPath(std::string_view path) {
   return std::nullopt;
 }
 
-}  // namespace tool
+}  // namespace conversion

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tool {
+namespace conversion {
 
 // The names of `path` between '\' and '/', empty ones left out.
 std::vector<std::string> SplitNames(std::string_view path);
@@ -25,4 +25,4 @@ struct TWindowsPath {
 // separators, a server and a share.
 std::optional<TWindowsPath> ParseWindowsPath(std::string_view path);
 
-}  // namespace tool
+}  // namespace conversion

@@ -1,4 +1,4 @@
-# Installation of what the desktop program's rules (tool/gui.cmake) leave
+# Installation of what the desktop program's rules (window/CMakeLists.txt) leave
 # out, and the Debian package of both programs: `cpack -G DEB` in a build
 # tree, or scripts/build-package.sh.
 include(GNUInstallDirs)

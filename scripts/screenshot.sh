@@ -6,7 +6,7 @@
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 program=$(realpath "${1:-$repo/build/import_images}")
-large_catalog=$(realpath "${2:-$repo/build/tests/tool/large_catalog}")
+large_catalog=$(realpath "${2:-$repo/build/tests/window/large_catalog}")
 source "$repo/scripts/window-session.sh"
 
 # Short paths read better in the picture.

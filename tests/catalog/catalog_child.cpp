@@ -23,7 +23,7 @@
 #include <string>
 
 #include "catalog/movie_list.h"
-#include "runtime/allocation_hook.h"
+#include "support/allocation_hook.h"
 #include "runtime/exceptions.h"
 
 namespace {

@@ -11,21 +11,22 @@
 #include <string>
 #include <vector>
 
-#include "catalog/catalog_layout.h"
-#include "catalog/child_program.h"
+#include "catalog_layout.h"
+#include "child_program.h"
 #include "runtime/exceptions.h"
-#include "runtime/scratch_folder.h"
+#include "support/current_folder.h"
+#include "support/temp_folder.h"
 #include "runtime/streams.h"
-#include "runtime/unprivileged.h"
+#include "support/unprivileged.h"
 
 namespace {
 
 using cat::TMovieList;
 using cat::TRef;
-using rttest::ReadFile;
-using rttest::TCurrentFolder;
-using rttest::TScratchFolder;
-using rttest::WriteFile;
+using support::ReadText;
+using support::TCurrentFolder;
+using support::TTempFolder;
+using support::WriteFile;
 using ::testing::StrEq;
 using ::testing::ThrowsMessage;
 
@@ -40,7 +41,7 @@ std::string SavedBytes(const TMovieList& list, int version) {
 // File names are given relative to the current folder; messages name the
 // file as given, the platform's inner texts by its absolute path.
 TEST(CatalogFileTest, AFailedLoadNamesTheFileAndKeepsTheInnerMessage) {
-  TScratchFolder folder;
+  TTempFolder folder;
   TCurrentFolder inside(folder.Path());
   WriteFile(folder / "text.vrb", "not a catalog");
   WriteFile(folder / "short.vrb", testbytes::Signature("VRB_4.1").substr(0, 64));
@@ -76,7 +77,7 @@ TEST(CatalogFileTest, AFailedLoadNamesTheFileAndKeepsTheInnerMessage) {
 // Loading reads the whole file and closes it, so the same name can be
 // saved to at once; the file then holds exactly the 4.1 catalog.
 TEST(CatalogFileTest, ACatalogSavedOverTheFileItCameFrom) {
-  TScratchFolder folder;
+  TTempFolder folder;
   const std::string name = folder / "catalog.vrb";
   WriteFile(name, AsText(testbytes::Catalog(31, 3).Data));
   TRef<TMovieList> list(TMovieList::Create());
@@ -84,7 +85,7 @@ TEST(CatalogFileTest, ACatalogSavedOverTheFileItCameFrom) {
   ASSERT_EQ(list->Count(), 3);
 
   list->SaveToFile(name, 99);
-  EXPECT_EQ(ReadFile(name), SavedBytes(*list, 41));
+  EXPECT_EQ(ReadText(name), SavedBytes(*list, 41));
   EXPECT_EQ(folder.Entries(), std::vector<std::string>{"catalog.vrb"});
 
   TRef<TMovieList> again(TMovieList::Create());
@@ -109,7 +110,7 @@ TEST(CatalogFileTest, SavingAndLoadingByOneNameReachTheSameFile) {
   };
   for (const TNameCase& row : cases) {
     SCOPED_TRACE(row.Name);
-    TScratchFolder folder;
+    TTempFolder folder;
     ASSERT_EQ(mkdir((folder / "a").c_str(), 0700), 0);
     ASSERT_EQ(mkdir((folder / "deep").c_str(), 0700), 0);
     ASSERT_EQ(mkdir((folder / "deep/inner").c_str(), 0700), 0);
@@ -124,12 +125,12 @@ TEST(CatalogFileTest, SavingAndLoadingByOneNameReachTheSameFile) {
     TRef<TMovieList> loaded(TMovieList::Create());
     loaded->LoadFromFile(row.Name);
     EXPECT_EQ(SavedBytes(*loaded, 41), SavedBytes(*saved, 41));
-    EXPECT_EQ(ReadFile(folder / row.Written), SavedBytes(*saved, 41));
+    EXPECT_EQ(ReadText(folder / row.Written), SavedBytes(*saved, 41));
   }
 }
 
 TEST(CatalogFileTest, ATargetInAMissingFolderFailsAtCreationAndLeavesNothing) {
-  TScratchFolder folder;
+  TTempFolder folder;
   TCurrentFolder inside(folder.Path());
   TRef<TMovieList> list(TMovieList::Create());
   list->Add();
@@ -140,26 +141,26 @@ TEST(CatalogFileTest, ATargetInAMissingFolderFailsAtCreationAndLeavesNothing) {
 
 // The size field of a picture is 32 bits; 2 GiB cannot be stored truthfully.
 TEST(CatalogFileTest, APictureTooLargeToStoreFailsTheSaveAndKeepsTheOldFile) {
-  TScratchFolder folder;
+  TTempFolder folder;
   const std::string name = folder / "target.vrb";
   WriteFile(name, "old catalog");
   // In a child, so that what it allocates never counts towards this
   // process's peak memory.
-  const std::optional<std::string> message = rttest::FailureInChild([&] {
+  const std::optional<std::string> message = support::FailureInChild([&] {
     TRef<TMovieList> list(TMovieList::Create());
     list->Add()->PictureData.emplace(std::size_t{1} << 31);
     list->SaveToFile(name, 41);
   });
   ASSERT_TRUE(message) << "no child process";
   EXPECT_EQ(*message, "Unable to save file \"" + name + "\": Stream write error");
-  EXPECT_EQ(ReadFile(name), "old catalog");
+  EXPECT_EQ(ReadText(name), "old catalog");
   EXPECT_EQ(folder.Entries(), std::vector<std::string>{"target.vrb"});
 }
 
 // A lack of memory is a failure like any other: it names the file and
 // the save keeps the old one.
 TEST(CatalogFileTest, RunningOutOfMemoryFailsWithTheFileNamed) {
-  TScratchFolder folder;
+  TTempFolder folder;
   const std::string source = folder / "source.vrb";
   const std::string target = folder / "target.vrb";
   WriteFile(source, AsText(testbytes::Catalog(41, 2).Data));
@@ -181,13 +182,13 @@ TEST(CatalogFileTest, RunningOutOfMemoryFailsWithTheFileNamed) {
     EXPECT_TRUE(result.Exited);
     EXPECT_EQ(result.Out, row.Expected);
   }
-  EXPECT_EQ(ReadFile(target), "old catalog");
+  EXPECT_EQ(ReadText(target), "old catalog");
   EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"out", "source.vrb", "target.vrb"}));
 }
 
 // Replacing by rename would ignore the file's own permission bits.
 TEST(CatalogFileTest, AReadOnlyTargetIsRefusedAndKeptAsItWas) {
-  TScratchFolder folder;
+  TTempFolder folder;
   const std::string name = folder / "target.vrb";
   WriteFile(name, "old catalog");
   ASSERT_EQ(chmod(name.c_str(), 0444), 0);
@@ -195,10 +196,10 @@ TEST(CatalogFileTest, AReadOnlyTargetIsRefusedAndKeptAsItWas) {
   TRef<TMovieList> list(TMovieList::Create());
   list->Add();
 
-  const std::optional<std::string> message = rttest::FailureAsUnprivileged([&] { list->SaveToFile(name, 41); });
+  const std::optional<std::string> message = support::FailureAsUnprivileged([&] { list->SaveToFile(name, 41); });
   if (!message) GTEST_SKIP() << "cannot run as an unprivileged user";
   EXPECT_EQ(*message, "Cannot create file \"" + name + "\". Permission denied");
-  EXPECT_EQ(ReadFile(name), "old catalog");
+  EXPECT_EQ(ReadText(name), "old catalog");
   EXPECT_EQ(folder.Entries(), std::vector<std::string>{"target.vrb"});
 }
 

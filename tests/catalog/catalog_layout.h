@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "catalog/catalog_bytes.h"
+#include "support/catalog_bytes.h"
 
 namespace testbytes {
 

@@ -11,19 +11,19 @@
 #include <utility>
 #include <vector>
 
-#include "catalog/catalog_layout.h"
+#include "catalog_layout.h"
 #include "catalog/movie_list.h"
 #include "runtime/exceptions.h"
-#include "runtime/scratch_folder.h"
+#include "support/temp_folder.h"
 #include "runtime/streams.h"
 
 namespace {
 
 using cat::TMovieList;
 using cat::TRef;
-using rttest::ReadFile;
-using rttest::TScratchFolder;
-using rttest::WriteFile;
+using support::ReadText;
+using support::TTempFolder;
+using support::WriteFile;
 
 TRef<TMovieList> LoadFromText(const std::string& bytes) {
   rt::TMemoryStream stream;
@@ -67,16 +67,16 @@ TEST(CatalogWriter, GivesTheBytesOfAWholeSave) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    TScratchFolder folder;
+    TTempFolder folder;
     const TRef<TMovieList> list = LoadFromText(AsText(testbytes::Catalog(c.SourceVersion, c.Movies)));
     ASSERT_EQ(c.Movies, list->Count());
 
     list->SaveToFile(folder / "whole.vrb", c.TargetVersion);
     WriteByHand(*list, folder / "by-hand.vrb", c.TargetVersion);
 
-    const std::string whole = ReadFile(folder / "whole.vrb");
+    const std::string whole = ReadText(folder / "whole.vrb");
     EXPECT_EQ(StreamedBytes(*list, c.TargetVersion), whole);
-    EXPECT_EQ(whole, ReadFile(folder / "by-hand.vrb"));
+    EXPECT_EQ(whole, ReadText(folder / "by-hand.vrb"));
     EXPECT_EQ((std::vector<std::string>{"by-hand.vrb", "whole.vrb"}), folder.Entries());
   }
 }
@@ -87,13 +87,13 @@ TEST(CatalogWriter, WithoutCommitTheTargetStaysAsItWas) {
   const TRef<TMovieList> list = LoadFromText(AsText(testbytes::Catalog(41, 3)));
   for (int written = 0; written <= list->Count(); ++written) {
     SCOPED_TRACE(std::to_string(written) + " records written");
-    TScratchFolder folder;
+    TTempFolder folder;
     WriteFile(folder / "target.vrb", "old bytes");
     {
       cat::TCatalogWriter writer(*list, folder / "target.vrb", 41);
       for (int i = 0; i < written; ++i) writer.Write(*list->Items(i));
     }
-    EXPECT_EQ("old bytes", ReadFile(folder / "target.vrb"));
+    EXPECT_EQ("old bytes", ReadText(folder / "target.vrb"));
     EXPECT_EQ(std::vector<std::string>{"target.vrb"}, folder.Entries());
   }
 }
@@ -140,7 +140,7 @@ TEST(CatalogWriter, APictureThatFailsPartWayIsTakenBackWithItsRecord) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    TScratchFolder folder;
+    TTempFolder folder;
     const TRef<TMovieList> list = LoadFromText(AsText(testbytes::Catalog(41, 3)));
     cat::TMovie& before = *list->Items(0);
     cat::TMovie& failing = *list->Items(1);
@@ -167,13 +167,13 @@ TEST(CatalogWriter, APictureThatFailsPartWayIsTakenBackWithItsRecord) {
       writer.Commit();
     }
     after.PictureData = afterBytes;
-    EXPECT_EQ(StreamedBytes(*list, 41), ReadFile(folder / "target.vrb"));
+    EXPECT_EQ(StreamedBytes(*list, 41), ReadText(folder / "target.vrb"));
     EXPECT_EQ(std::vector<std::string>{"target.vrb"}, folder.Entries());
   }
 }
 
 TEST(CatalogWriter, ATargetThatCannotBeCreatedFailsUnwrapped) {
-  TScratchFolder folder;
+  TTempFolder folder;
   const TRef<TMovieList> list = LoadFromText(AsText(testbytes::Catalog(41, 1)));
   const std::string target = folder / "missing/target.vrb";
   try {

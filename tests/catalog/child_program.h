@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/child_environment.h"
+#include "support/child_environment.h"
 
 namespace cattest {
 
@@ -42,7 +42,7 @@ inline pid_t StartChild(const std::vector<std::string>& arguments, const std::st
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
-  std::vector<std::string> environment = rttest::EnvironmentWith(settings);
+  std::vector<std::string> environment = support::EnvironmentWith(settings);
   std::vector<char*> envp;
   for (std::string& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "catalog/catalog_layout.h"
+#include "catalog_layout.h"
 #include "fuzz/round_trip_check.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "catalog_bytes.h"
+#include "support/catalog_bytes.h"
 #include "runtime/exceptions.h"
 #include "runtime/sorted_list_batch.h"
 #include "runtime/streams.h"

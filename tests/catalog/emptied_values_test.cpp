@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "catalog/catalog_layout.h"
+#include "catalog_layout.h"
 #include "catalog/movie_list.h"
 #include "fuzz/round_trip_check.h"
 

@@ -12,12 +12,12 @@
 
 #include <gtest/gtest.h>
 
-#include "catalog/catalog_bytes.h"
-#include "catalog/child_program.h"
+#include "support/catalog_bytes.h"
+#include "child_program.h"
 #include "catalog/movie_list.h"
 #include "fuzz/round_trip_check.h"
 #include "runtime/exceptions.h"
-#include "runtime/scratch_folder.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -122,12 +122,12 @@ TEST(HostileFile, EveryTruncationFailsWithItsMessageOrLoadsTheCompleteMovies) {
   const TCatalogFixture f = Catalog41();
   const cat::TRef<cat::TMovieList> full = fuzzcheck::LoadFromBytes(f.Bytes);
   ASSERT_EQ(Movies.size(), static_cast<std::size_t>(full->Count()));
-  rttest::TScratchFolder folder;
+  support::TTempFolder folder;
   const std::string path = folder / "cut.vrb";
 
   for (std::size_t length = 0; length <= f.Bytes.size(); ++length) {
     SCOPED_TRACE("cut at " + std::to_string(length) + " of " + std::to_string(f.Bytes.size()));
-    rttest::WriteFile(path, std::string(f.Bytes.begin(), f.Bytes.begin() + static_cast<std::ptrdiff_t>(length)));
+    support::WriteFile(path, std::string(f.Bytes.begin(), f.Bytes.begin() + static_cast<std::ptrdiff_t>(length)));
     const cat::TRef<cat::TMovieList> list(cat::TMovieList::Create());
     const std::string message = LoadMessage(*list, path);
     if (length < SignatureSize) {
@@ -282,10 +282,10 @@ std::string WithPath(std::string text, const std::string& path) {
 }
 
 TEST(HostileFile, TwoGibibyteLengthsInATinyFileCostNoMemory) {
-  rttest::TScratchFolder folder;
+  support::TTempFolder folder;
   // What a process that loads a small valid catalog peaks at.
   const TCatalogFixture valid = Catalog41();
-  rttest::WriteFile(folder / "valid.vrb", std::string(valid.Bytes.begin(), valid.Bytes.end()));
+  support::WriteFile(folder / "valid.vrb", std::string(valid.Bytes.begin(), valid.Bytes.end()));
   const cattest::TChildResult baseline = cattest::RunChild({"load", folder / "valid.vrb"}, folder / "out");
   ASSERT_EQ("loaded 3", baseline.Out);
 
@@ -299,7 +299,7 @@ TEST(HostileFile, TwoGibibyteLengthsInATinyFileCostNoMemory) {
   for (const THugeCase& c : HugeCases()) {
     SCOPED_TRACE(c.Name);
     const std::string path = folder / (std::string(c.Name) + ".vrb");
-    rttest::WriteFile(path, std::string(c.Bytes.Data.begin(), c.Bytes.Data.end()));
+    support::WriteFile(path, std::string(c.Bytes.Data.begin(), c.Bytes.Data.end()));
     const cattest::TChildResult result = cattest::RunChild({"load", path}, folder / "out");
     ASSERT_TRUE(result.Exited);
     EXPECT_EQ(WithPath(c.Outcome, path), result.Out);

@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include "catalog/catalog_layout.h"
+#include "catalog_layout.h"
 #include "catalog/movie_list.h"
 #include "runtime/exceptions.h"
-#include "runtime/scratch_folder.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -73,12 +73,12 @@ TEST(LoadOutcome, TellsHowTheMovieRecordsEnded) {
       // After damage, a whole file again: every load starts its outcome afresh.
       {"complete after damage", many.Bytes, true, many.MovieEnds.back(), ManyMovies, ""},
   };
-  rttest::TScratchFolder folder;
+  support::TTempFolder folder;
   const std::string path = folder / "catalog.vrb";
   const cat::TRef<cat::TMovieList> list(cat::TMovieList::Create());
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    rttest::WriteFile(path, AsText(c.Bytes));
+    support::WriteFile(path, AsText(c.Bytes));
     ASSERT_NO_THROW(list->LoadFromFile(path));
     const cat::TLoadOutcome& outcome = list->LoadOutcome;
     EXPECT_EQ(c.Complete, outcome.Complete);
@@ -94,9 +94,9 @@ TEST(LoadOutcome, TellsHowTheMovieRecordsEnded) {
 }
 
 TEST(LoadOutcome, AFailedLoadIsNotComplete) {
-  rttest::TScratchFolder folder;
-  rttest::WriteFile(folder / "whole.vrb", AsText(LayOut(41, 2).Bytes));
-  rttest::WriteFile(folder / "text.vrb", "not a catalog");
+  support::TTempFolder folder;
+  support::WriteFile(folder / "whole.vrb", AsText(LayOut(41, 2).Bytes));
+  support::WriteFile(folder / "text.vrb", "not a catalog");
   const cat::TRef<cat::TMovieList> list(cat::TMovieList::Create());
   list->LoadFromFile(folder / "whole.vrb");
   ASSERT_TRUE(list->LoadOutcome.Complete);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "catalog/catalog_layout.h"
+#include "catalog_layout.h"
 #include "runtime/exceptions.h"
 #include "runtime/streams.h"
 

@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "catalog/catalog_layout.h"
-#include "catalog/child_program.h"
-#include "runtime/scratch_folder.h"
+#include "catalog_layout.h"
+#include "child_program.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -22,12 +22,12 @@ std::string Wrapped(const std::string& path, const std::string& inner) {
 }
 
 TEST(ReadFailure, ADiskErrorAnywhereFailsTheLoadWithTheSystemsText) {
-  rttest::TScratchFolder folder;
+  support::TTempFolder folder;
   const std::string path = folder / "catalog.vrb";
   // Several times the stream's read buffer, so that records fail in a later read.
   constexpr int Movies = 4000;
   const testbytes::TBytes catalog = testbytes::Catalog(41, Movies);
-  rttest::WriteFile(path, AsText(catalog));
+  support::WriteFile(path, AsText(catalog));
   const auto size = static_cast<long long>(catalog.Size());
   const auto headerEnd = static_cast<long long>(testbytes::Header(41).Size());
   const std::string ioError = Wrapped(path, "Input/output error");
@@ -63,7 +63,7 @@ TEST(ReadFailure, RunningOutOfAddressSpaceWhileRecordsAreReadFailsTheLoad) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer reserves more address space than any limit allows";
 #else
-  rttest::TScratchFolder folder;
+  support::TTempFolder folder;
   const std::string path = folder / "catalog.vrb";
   // 20 movies with a stored picture of 4 MiB each: the limit below runs out
   // in the middle of them.
@@ -76,7 +76,7 @@ TEST(ReadFailure, RunningOutOfAddressSpaceWhileRecordsAreReadFailsTheLoad) {
     v.PictureSize = static_cast<std::int32_t>(v.PictureBytes.size());
     catalog.Append(testbytes::Record(v, 41));
   }
-  rttest::WriteFile(path, AsText(catalog));
+  support::WriteFile(path, AsText(catalog));
 
   struct TCase {
     const char* Name;

@@ -28,20 +28,20 @@
 
 #include <gtest/gtest.h>
 
-#include "catalog/child_program.h"
+#include "child_program.h"
 #include "catalog/movie_list.h"
 #include "fuzz/round_trip_check.h"
 #include "runtime/exceptions.h"
-#include "runtime/forked_child.h"
-#include "runtime/scratch_folder.h"
-#include "runtime/unprivileged.h"
+#include "support/forked_child.h"
+#include "support/temp_folder.h"
+#include "support/unprivileged.h"
 
 namespace {
 
-using rttest::InChild;
-using rttest::ReadFile;
-using rttest::TScratchFolder;
-using rttest::WriteFile;
+using support::InChild;
+using support::ReadText;
+using support::TTempFolder;
+using support::WriteFile;
 
 // A catalog of `movies` movies, each with `pictureBytes` stored bytes.
 cat::TRef<cat::TMovieList> MakeCatalog(int movies, std::size_t pictureBytes, const std::string& info) {
@@ -93,10 +93,10 @@ std::vector<rlim_t> LimitsAcross(std::size_t size) {
 }
 
 TEST(SaveFault, AWriteFailureAfterAnyNumberOfBytesKeepsTheOldTarget) {
-  TScratchFolder folder;
+  TTempFolder folder;
   const std::string target = folder / "target.vrb";
   MakeCatalog(2, 100, "old")->SaveToFile(target, 41);
-  const std::string old = ReadFile(target);
+  const std::string old = ReadText(target);
   // Larger than the file stream's buffer, so writes fail both inside it
   // and on the way around it.
   const cat::TRef<cat::TMovieList> list = MakeCatalog(4, 300 * 1024, "new");
@@ -105,20 +105,20 @@ TEST(SaveFault, AWriteFailureAfterAnyNumberOfBytesKeepsTheOldTarget) {
   for (const rlim_t limit : LimitsAcross(saved.size())) {
     SCOPED_TRACE("file size limit " + std::to_string(limit) + " of " + std::to_string(saved.size()));
     EXPECT_EQ(SaveFailure(target), SaveWithFileSizeLimit(*list, target, limit));
-    EXPECT_EQ(old, ReadFile(target));
+    EXPECT_EQ(old, ReadText(target));
     EXPECT_EQ(std::vector<std::string>{"target.vrb"}, folder.Entries());
   }
   // The injector itself: a limit of exactly the size lets the save through.
   EXPECT_EQ("", SaveWithFileSizeLimit(*list, target, saved.size()));
-  EXPECT_EQ(AsText(saved), ReadFile(target));
+  EXPECT_EQ(AsText(saved), ReadText(target));
   EXPECT_EQ(std::vector<std::string>{"target.vrb"}, folder.Entries());
 }
 
 TEST(SaveFault, SavingOverTheLoadedFileFailsWithoutTouchingItThenReplacesIt) {
-  TScratchFolder folder;
+  TTempFolder folder;
   const std::string target = folder / "catalog.vrb";
   MakeCatalog(3, 200 * 1024, "loaded")->SaveToFile(target, 41);
-  const std::string old = ReadFile(target);
+  const std::string old = ReadText(target);
   const cat::TRef<cat::TMovieList> list(cat::TMovieList::Create());
   list->LoadFromFile(target);
   list->Add()->OriginalTitle = "one more";
@@ -127,26 +127,26 @@ TEST(SaveFault, SavingOverTheLoadedFileFailsWithoutTouchingItThenReplacesIt) {
   for (const rlim_t limit : {rlim_t{0}, rlim_t{old.size() / 2}, rlim_t{old.size()}, rlim_t{saved.size() - 1}}) {
     SCOPED_TRACE("file size limit " + std::to_string(limit));
     EXPECT_EQ(SaveFailure(target), SaveWithFileSizeLimit(*list, target, limit));
-    EXPECT_EQ(old, ReadFile(target));
+    EXPECT_EQ(old, ReadText(target));
     EXPECT_EQ(std::vector<std::string>{"catalog.vrb"}, folder.Entries());
   }
   list->SaveToFile(target, 41);
-  EXPECT_EQ(AsText(saved), ReadFile(target));
+  EXPECT_EQ(AsText(saved), ReadText(target));
   EXPECT_EQ(std::vector<std::string>{"catalog.vrb"}, folder.Entries());
 }
 
 TEST(SaveFault, AProcessKilledWhileSavingLeavesTheOldOrTheNewFile) {
-  TScratchFolder folder;
+  TTempFolder folder;
   const std::string target = folder / "target.vrb";
   MakeCatalog(2, 1000, "old")->SaveToFile(target, 41);
-  const std::string old = ReadFile(target);
+  const std::string old = ReadText(target);
   const std::vector<std::string> save = {"save", target, "300", "16384"};
 
   const auto started = std::chrono::steady_clock::now();
   const cattest::TChildResult complete = cattest::RunChild(save, folder / "out");
   const auto duration = std::chrono::steady_clock::now() - started;
   ASSERT_EQ(0, complete.ExitCode) << complete.Out;
-  const std::string fresh = ReadFile(target);
+  const std::string fresh = ReadText(target);
   ASSERT_EQ(300, fuzzcheck::LoadFromBytes({fresh.begin(), fresh.end()})->Count());
   ASSERT_NE(old, fresh);
 
@@ -174,7 +174,7 @@ TEST(SaveFault, AProcessKilledWhileSavingLeavesTheOldOrTheNewFile) {
     kill(child, SIGKILL);
     cattest::WaitForChild(child, folder / "out");
 
-    const std::string now = ReadFile(target);
+    const std::string now = ReadText(target);
     EXPECT_TRUE(now == old || now == fresh) << "the target is neither file, " << now.size() << " bytes";
     (now == old ? keptOld : replaced)++;
     // A temporary of its own left behind: killed between its creation and
@@ -209,15 +209,15 @@ TEST(SaveFault, AProcessKilledWhileSavingLeavesTheOldOrTheNewFile) {
   // The next save that runs to its end leaves only the target.
   ASSERT_EQ(0, cattest::RunChild(save, folder / "out").ExitCode);
   EXPECT_EQ((std::vector<std::string>{"out", "target.vrb"}), folder.Entries());
-  EXPECT_EQ(fresh, ReadFile(target));
+  EXPECT_EQ(fresh, ReadText(target));
 }
 
 // Replacing an existing target: what stays of the old file besides its bytes.
 struct TReplaceCase {
   const char* Name;
-  std::function<void(const TScratchFolder&, const std::string& old)> Prepare;
+  std::function<void(const TTempFolder&, const std::string& old)> Prepare;
   const char* SaveTo;
-  std::function<void(const TScratchFolder&, const std::string& saved)> Check;
+  std::function<void(const TTempFolder&, const std::string& saved)> Check;
 };
 
 mode_t ModeOf(const std::string& path) {
@@ -228,19 +228,19 @@ mode_t ModeOf(const std::string& path) {
 
 TReplaceCase KeepsMode(const char* name, mode_t mode) {
   return {name,
-          [mode](const TScratchFolder& f, const std::string& old) {
+          [mode](const TTempFolder& f, const std::string& old) {
             WriteFile(f / "target.vrb", old);
             ASSERT_EQ(0, chmod((f / "target.vrb").c_str(), mode));
           },
           "target.vrb",
-          [mode](const TScratchFolder& f, const std::string& saved) {
-            EXPECT_EQ(saved, ReadFile(f / "target.vrb"));
+          [mode](const TTempFolder& f, const std::string& saved) {
+            EXPECT_EQ(saved, ReadText(f / "target.vrb"));
             EXPECT_EQ(mode, ModeOf(f / "target.vrb") & 07777);
             EXPECT_EQ(std::vector<std::string>{"target.vrb"}, f.Entries());
           }};
 }
 
-void ExpectLink(const TScratchFolder& f, const std::string& link, const std::string& text) {
+void ExpectLink(const TTempFolder& f, const std::string& link, const std::string& text) {
   EXPECT_TRUE(S_ISLNK(ModeOf(f / link))) << link;
   EXPECT_EQ(text, std::filesystem::read_symlink(f / link).string());
 }
@@ -252,39 +252,39 @@ TEST(SaveFault, ReplacingKeepsPermissionBitsAndSymbolicLinks) {
       KeepsMode("Mode0755", 0755),
       KeepsMode("Mode0600", 0600),
       {"RelativeLinkIntoAFolder",
-       [](const TScratchFolder& f, const std::string& old) {
+       [](const TTempFolder& f, const std::string& old) {
          std::filesystem::create_directory(f / "real");
          WriteFile(f / "real/catalog.vrb", old);
          std::filesystem::create_symlink("real/catalog.vrb", f / "link.vrb");
        },
        "link.vrb",
-       [](const TScratchFolder& f, const std::string& saved) {
+       [](const TTempFolder& f, const std::string& saved) {
          ExpectLink(f, "link.vrb", "real/catalog.vrb");
-         EXPECT_EQ(saved, ReadFile(f / "real/catalog.vrb"));
+         EXPECT_EQ(saved, ReadText(f / "real/catalog.vrb"));
          EXPECT_EQ((std::vector<std::string>{"link.vrb", "real"}), f.Entries());
          EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(f / "real"), {}));
        }},
       {"ChainOfLinks",
-       [](const TScratchFolder& f, const std::string& old) {
+       [](const TTempFolder& f, const std::string& old) {
          WriteFile(f / "file.vrb", old);
          std::filesystem::create_symlink(f / "file.vrb", f / "second.vrb");
          std::filesystem::create_symlink("second.vrb", f / "first.vrb");
        },
        "first.vrb",
-       [](const TScratchFolder& f, const std::string& saved) {
+       [](const TTempFolder& f, const std::string& saved) {
          ExpectLink(f, "first.vrb", "second.vrb");
          ExpectLink(f, "second.vrb", f / "file.vrb");
-         EXPECT_EQ(saved, ReadFile(f / "file.vrb"));
+         EXPECT_EQ(saved, ReadText(f / "file.vrb"));
          EXPECT_EQ((std::vector<std::string>{"file.vrb", "first.vrb", "second.vrb"}), f.Entries());
        }},
       {"DanglingLinkCreatesItsFile",
-       [](const TScratchFolder& f, const std::string&) {
+       [](const TTempFolder& f, const std::string&) {
          std::filesystem::create_symlink("missing.vrb", f / "link.vrb");
        },
        "link.vrb",
-       [](const TScratchFolder& f, const std::string& saved) {
+       [](const TTempFolder& f, const std::string& saved) {
          ExpectLink(f, "link.vrb", "missing.vrb");
-         EXPECT_EQ(saved, ReadFile(f / "missing.vrb"));
+         EXPECT_EQ(saved, ReadText(f / "missing.vrb"));
          EXPECT_EQ((std::vector<std::string>{"link.vrb", "missing.vrb"}), f.Entries());
        }},
   };
@@ -293,7 +293,7 @@ TEST(SaveFault, ReplacingKeepsPermissionBitsAndSymbolicLinks) {
   const std::string saved = AsText(fuzzcheck::SaveToBytes(*list, 41));
   for (const TReplaceCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    TScratchFolder folder;
+    TTempFolder folder;
     c.Prepare(folder, old);
     ASSERT_EQ("", FailureOf([&] { list->SaveToFile(folder / c.SaveTo, 41); }));
     c.Check(folder, saved);
@@ -308,7 +308,7 @@ TEST(SaveFault, AFolderTheUserCannotWriteIsRefusedAtCreation) {
   const cat::TRef<cat::TMovieList> list = MakeCatalog(1, 10, "new");
   for (const TCase c : {TCase{"NewTarget", false}, TCase{"ExistingWritableTarget", true}}) {
     SCOPED_TRACE(c.Name);
-    TScratchFolder folder;
+    TTempFolder folder;
     const std::string target = folder / "target.vrb";
     if (c.TargetExists) {
       WriteFile(target, "old bytes");
@@ -316,12 +316,12 @@ TEST(SaveFault, AFolderTheUserCannotWriteIsRefusedAtCreation) {
     }
     ASSERT_EQ(0, chmod(folder.Path().c_str(), 0755));
     const std::optional<std::string> message =
-        rttest::FailureAsUnprivileged([&] { list->SaveToFile(target, 41); });
+        support::FailureAsUnprivileged([&] { list->SaveToFile(target, 41); });
     if (!message) GTEST_SKIP() << "cannot run as an unprivileged user";
     EXPECT_EQ("Cannot create file \"" + target + "\". Permission denied", *message);
     EXPECT_EQ(c.TargetExists ? std::vector<std::string>{"target.vrb"} : std::vector<std::string>{}, folder.Entries());
     if (c.TargetExists) {
-      EXPECT_EQ("old bytes", ReadFile(target));
+      EXPECT_EQ("old bytes", ReadText(target));
     }
   }
 }
@@ -342,7 +342,7 @@ std::string SaveOnSmallTmpfs(const cat::TMovieList& list, const std::string& fol
     WriteFile(target, old);
     if (readOnly && mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) return NoMountText;
     const std::string message = FailureOf([&] { list.SaveToFile(target, 41); });
-    std::string report = message + "\n" + (ReadFile(target) == old ? "old file intact" : "old file changed");
+    std::string report = message + "\n" + (ReadText(target) == old ? "old file intact" : "old file changed");
     for (const auto& entry : std::filesystem::directory_iterator(folder)) report += "\n" + entry.path().filename().string();
     return report;
   });
@@ -353,7 +353,7 @@ TEST(SaveFault, AFullOrReadOnlyDiskKeepsTheOldFile) {
   const cat::TRef<cat::TMovieList> large = MakeCatalog(4, 512 * 1024, "new");
   for (const bool readOnly : {false, true}) {
     SCOPED_TRACE(readOnly ? "read-only" : "full");
-    TScratchFolder folder;
+    TTempFolder folder;
     const std::string target = folder / "target.vrb";
     const std::string report = SaveOnSmallTmpfs(*large, folder.Path(), old, readOnly);
     if (report == NoMountText) GTEST_SKIP() << "cannot mount a tmpfs in a namespace of our own";
@@ -368,7 +368,7 @@ TEST(SaveFault, AFullOrReadOnlyDiskKeepsTheOldFile) {
 // rename, is synced after it so that the rename itself survives a power
 // failure. Recorded by a library preloaded into the saving process.
 TEST(SaveFault, TheDataIsSyncedBeforeTheRenameAndTheFolderAfterIt) {
-  TScratchFolder folder;
+  TTempFolder folder;
   const std::string target = folder / "target.vrb";
   WriteFile(target, "old");
   const std::string log = folder / "calls";
@@ -378,7 +378,7 @@ TEST(SaveFault, TheDataIsSyncedBeforeTheRenameAndTheFolderAfterIt) {
   ASSERT_EQ(0, std::system(command.c_str()));
   std::vector<std::string> lines;
   {
-    std::istringstream in(ReadFile(log));
+    std::istringstream in(ReadText(log));
     for (std::string line; std::getline(in, line);) lines.push_back(line);
   }
   const auto find = [&](std::size_t from, std::size_t to, const std::function<bool(const std::string&)>& match) {

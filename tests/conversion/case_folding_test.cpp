@@ -27,8 +27,8 @@ TEST(CaseFolded, FoldsEveryAlphabetByUnicodeSimpleCaseMapping) {
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.Name);
-    EXPECT_EQ(row.Lower, tool::CaseFolded(row.Upper));
-    EXPECT_EQ(row.Lower, tool::CaseFolded(row.Lower));
+    EXPECT_EQ(row.Lower, conversion::CaseFolded(row.Upper));
+    EXPECT_EQ(row.Lower, conversion::CaseFolded(row.Lower));
   }
 }
 

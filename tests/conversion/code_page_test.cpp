@@ -12,8 +12,8 @@
 
 namespace {
 
-using tool::TCharsetConversion;
-using tool::TCodePage;
+using conversion::TCharsetConversion;
+using conversion::TCodePage;
 
 TEST(CodePage, DecodesOrRefusesByteSequences) {
   const struct {
@@ -54,10 +54,10 @@ TEST(CodePage, LongTextsConvertWhole) {
 
 TEST(CodePage, UnknownNamesAreRefusedByName) {
   EXPECT_THAT([] { TCodePage("CP-NO-SUCH"); },
-              testing::ThrowsMessage<tool::EUnknownCodePage>(
+              testing::ThrowsMessage<conversion::EUnknownCodePage>(
                   testing::StrEq("Unknown code page \"CP-NO-SUCH\" (iconv --list names the known ones)")));
   EXPECT_THAT([] { TCharsetConversion("NO-SUCH-TARGET", "UTF-8"); },
-              testing::ThrowsMessage<tool::EUnknownCodePage>(testing::HasSubstr("\"NO-SUCH-TARGET\"")));
+              testing::ThrowsMessage<conversion::EUnknownCodePage>(testing::HasSubstr("\"NO-SUCH-TARGET\"")));
 }
 
 TEST(CodePage, CopiesConvertOnTheirOwn) {

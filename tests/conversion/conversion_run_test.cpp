@@ -12,30 +12,32 @@
 #include "runtime/exceptions.h"
 #include "runtime/filenames.h"
 #include "conversion/conversion_run.h"
-#include "conversion/damaged_catalog.h"
-#include "conversion/movie_bytes.h"
-#include "conversion/temp_folder.h"
+#include "support/damaged_catalog.h"
+#include "support/movie_bytes.h"
+#include "support/current_folder.h"
+#include "support/temp_folder.h"
 
 namespace {
 
 using namespace std::string_literals;
 
-using tooltest::Catalog41;
-using tooltest::TMovieFixture;
-using tooltest::TTempFolder;
+using support::Catalog41;
+using support::TMovieFixture;
+using support::TCurrentFolder;
+using support::TTempFolder;
 
 const std::vector<std::uint8_t> Cover = {'J', 'P', 'E', 'G', 0, 1, 2};
 const std::vector<std::uint8_t> Stored = {'P', 'N', 'G', 9};
 
 struct TRunResult {
-  tool::TConversionTotals Totals;
+  conversion::TConversionTotals Totals;
   std::vector<std::string> Lines;
   std::vector<std::pair<int, int>> Progress;
 };
 
 TRunResult Convert(const std::string& source, const std::string& target) {
   TRunResult result;
-  result.Totals = tool::RunConversion(
+  result.Totals = conversion::RunConversion(
       source, target,
       {[&](const std::string& line) { result.Lines.push_back(line); },
        [&](int done, int total) { result.Progress.emplace_back(done, total); }});
@@ -47,18 +49,6 @@ cat::TRef<cat::TMovieList> Load(const std::string& path) {
   list->LoadFromFile(path);
   return list;
 }
-
-// Changes the current folder for one test and puts the old one back.
-class TCurrentFolder {
-public:
-  explicit TCurrentFolder(const std::string& folder) : Old(rt::GetCurrentDir()) {
-    if (chdir(folder.c_str()) != 0) throw std::runtime_error("chdir failed");
-  }
-  ~TCurrentFolder() { static_cast<void>(chdir(Old.c_str())); }
-
-private:
-  std::string Old;
-};
 
 TEST(ConversionRun, TouchesOnlyLinkedPicturesAndCountsEveryKind) {
   TTempFolder folder;
@@ -81,7 +71,7 @@ TEST(ConversionRun, TouchesOnlyLinkedPicturesAndCountsEveryKind) {
   EXPECT_EQ(progress, run.Progress);
   ASSERT_EQ(1u, run.Lines.size());
   EXPECT_EQ("Movie num=4, label=\"D\", title=\"Missing\", picture=\"gone.jpg\" : Cannot open file \"" +
-                folder.Path() + "gone.jpg\". No such file or directory",
+                folder / "gone.jpg\". No such file or directory",
             run.Lines[0]);
 
   const auto target = Load(folder / "target.vrb");
@@ -107,9 +97,9 @@ TEST(ConversionRun, TouchesOnlyLinkedPicturesAndCountsEveryKind) {
 TEST(ConversionRun, DamagedCatalogIsReportedFirstAndNotSavedOverItself) {
   TTempFolder folder;
   folder.Write("b.jpg", Cover);
-  const tooltest::TDamagedCatalog catalog = tooltest::DamagedCatalog(3, 3, tooltest::TDamage::TornTail, "gone.jpg");
+  const support::TDamagedCatalog catalog = support::DamagedCatalog(3, 3, support::TDamage::TornTail, "gone.jpg");
   folder.Write("source.vrb", catalog.Bytes);
-  const std::string damagedLine = tooltest::DamagedLine(folder / "source.vrb", catalog);
+  const std::string damagedLine = support::DamagedLine(folder / "source.vrb", catalog);
 
   const TRunResult run = Convert(folder / "source.vrb", folder / "target.vrb");
 
@@ -124,7 +114,7 @@ TEST(ConversionRun, DamagedCatalogIsReportedFirstAndNotSavedOverItself) {
 
   std::vector<std::string> lines;
   try {
-    tool::RunConversion(folder / "source.vrb", "source.vrb", {[&](const std::string& line) { lines.push_back(line); }, {}});
+    conversion::RunConversion(folder / "source.vrb", "source.vrb", {[&](const std::string& line) { lines.push_back(line); }, {}});
     ADD_FAILURE() << "saved over the damaged source";
   } catch (const rt::Exception& failure) {
     EXPECT_EQ("Unable to save file \"" + folder / "source.vrb" +
@@ -133,7 +123,7 @@ TEST(ConversionRun, DamagedCatalogIsReportedFirstAndNotSavedOverItself) {
               failure.Message);
   }
   EXPECT_EQ(std::vector<std::string>{damagedLine}, lines);
-  EXPECT_EQ(catalog.Bytes, tooltest::ReadFile(folder / "source.vrb"));
+  EXPECT_EQ(catalog.Bytes, support::ReadFile(folder / "source.vrb"));
 }
 
 // A catalog or target whose name is no UTF-8 (as Windows names arrive)
@@ -141,19 +131,19 @@ TEST(ConversionRun, DamagedCatalogIsReportedFirstAndNotSavedOverItself) {
 // picture lines: the log is UTF-8.
 TEST(ConversionRun, NamesThatAreNoUtf8AreDecodedInTheCatalogAndStopLines) {
   TTempFolder folder;
-  const tooltest::TDamagedCatalog catalog = tooltest::DamagedCatalog(3, 3, tooltest::TDamage::TornTail, "gone.jpg");
+  const support::TDamagedCatalog catalog = support::DamagedCatalog(3, 3, support::TDamage::TornTail, "gone.jpg");
   folder.Write("Am\xE9lie.vrb", catalog.Bytes);
-  tool::TConversionEvents events;
+  conversion::TConversionEvents events;
   std::vector<std::string> lines;
   events.Log = [&](const std::string& line) { lines.push_back(line); };
   events.StopRequested = [] { return true; };
   try {
-    tool::RunConversion(folder / "Am\xE9lie.vrb", folder / "Caf\xE9.vrb", events);
+    conversion::RunConversion(folder / "Am\xE9lie.vrb", folder / "Caf\xE9.vrb", events);
     ADD_FAILURE() << "the run did not stop";
-  } catch (const tool::EConversionStopped& stopped) {
+  } catch (const conversion::EConversionStopped& stopped) {
     EXPECT_EQ("Conversion stopped; " + folder / "Caf\u00E9.vrb" + " was not changed", stopped.Message);
   }
-  EXPECT_EQ(std::vector<std::string>{tooltest::DamagedLine(folder / "Am\u00E9lie.vrb", catalog)}, lines);
+  EXPECT_EQ(std::vector<std::string>{support::DamagedLine(folder / "Am\u00E9lie.vrb", catalog)}, lines);
 }
 
 TEST(ConversionRun, EmptyCatalogIsWrittenAs41WithHeaderAndDefinitions) {
@@ -173,7 +163,7 @@ TEST(ConversionRun, EmptyCatalogIsWrittenAs41WithHeaderAndDefinitions) {
   EXPECT_EQ(0, run.Totals.Movies);
   const std::vector<std::pair<int, int>> progress = {{0, 0}};
   EXPECT_EQ(progress, run.Progress);
-  EXPECT_EQ(source.Data, tooltest::ReadFile(folder / "target.vrb"));
+  EXPECT_EQ(source.Data, support::ReadFile(folder / "target.vrb"));
 }
 
 TEST(ConversionRun, OlderFormatIsWrittenAs41) {
@@ -182,7 +172,7 @@ TEST(ConversionRun, OlderFormatIsWrittenAs41) {
   testbytes::TBytes source;
   source.Raw(testbytes::Signature("VRB_3.5"));
   source.Str("1").Str("2").Str("3").Str("4");
-  testbytes::TBytes record = tooltest::MovieRecord41({5, "L", "T", "cover.jpg", {}});
+  testbytes::TBytes record = support::MovieRecord41({5, "L", "T", "cover.jpg", {}});
   // A 3.5 record lacks the ColorTag that follows the eight leading integers.
   record.Data.erase(record.Data.begin() + 32, record.Data.begin() + 36);
   source.Append(record);
@@ -190,7 +180,7 @@ TEST(ConversionRun, OlderFormatIsWrittenAs41) {
 
   Convert(folder / "source.vrb", folder / "target.vrb");
 
-  const std::vector<std::uint8_t> target = tooltest::ReadFile(folder / "target.vrb");
+  const std::vector<std::uint8_t> target = support::ReadFile(folder / "target.vrb");
   ASSERT_GE(target.size(), 65u);
   EXPECT_EQ(testbytes::Signature("VRB_4.1"), std::string(target.begin(), target.begin() + 65));
   const auto list = Load(folder / "target.vrb");
@@ -227,7 +217,7 @@ TEST(ConversionRun, RelativePathsAndTheCurrentFolder) {
 
   EXPECT_EQ(before, rt::GetCurrentDir());
   EXPECT_TRUE(run.Lines.empty());
-  EXPECT_FALSE(tooltest::FileExists(folder / "target.vrb"));
+  EXPECT_FALSE(support::FileExists(folder / "target.vrb"));
   const auto list = Load(folder / "catalogs/target.vrb");
   ASSERT_EQ(1, list->Count());
   EXPECT_EQ(Cover, *list->Items(0)->PictureData);
@@ -260,7 +250,7 @@ TEST(ConversionRun, SourceFolderEndsAtTheLastSlash) {
     const TRunResult run = Convert(folder / c.Source, "target.vrb");
 
     EXPECT_TRUE(run.Lines.empty());
-    ASSERT_TRUE(tooltest::FileExists(folder / (c.Base + "target.vrb"s)));
+    ASSERT_TRUE(support::FileExists(folder / (c.Base + "target.vrb"s)));
     const auto list = Load(folder / (c.Base + "target.vrb"s));
     ASSERT_EQ(1, list->Count());
     ASSERT_TRUE(list->Items(0)->PictureData.has_value());
@@ -273,10 +263,10 @@ TEST(ConversionRun, RunsAppendToTheSameLog) {
   folder.Write("first.vrb", Catalog41({{1, "", "", "one.jpg", {}}, {2, "", "", "two.jpg", {}}}));
   folder.Write("second.vrb", Catalog41({{3, "", "", "three.jpg", {}}}));
   std::vector<std::string> log;
-  const tool::TConversionEvents events{[&](const std::string& line) { log.push_back(line); }, {}};
+  const conversion::TConversionEvents events{[&](const std::string& line) { log.push_back(line); }, {}};
 
-  tool::RunConversion(folder / "first.vrb", folder / "first-out.vrb", events);
-  tool::RunConversion(folder / "second.vrb", folder / "second-out.vrb", events);
+  conversion::RunConversion(folder / "first.vrb", folder / "first-out.vrb", events);
+  conversion::RunConversion(folder / "second.vrb", folder / "second-out.vrb", events);
 
   ASSERT_EQ(3u, log.size());
   EXPECT_NE(std::string::npos, log[0].find("picture=\"one.jpg\""));
@@ -289,15 +279,15 @@ TEST(ConversionRun, LoadFailureWritesNothing) {
   folder.Write("not.vrb", testbytes::Bytes("just some text, no catalog"));
   std::vector<std::string> lines;
   try {
-    tool::RunConversion(folder / "not.vrb", folder / "target.vrb",
+    conversion::RunConversion(folder / "not.vrb", folder / "target.vrb",
                         {[&](const std::string& line) { lines.push_back(line); }, {}});
     FAIL() << "the load did not fail";
   } catch (const rt::Exception& e) {
-    EXPECT_EQ("Unable to load file \"" + folder.Path() + "not.vrb\": Cannot identify file type from header",
+    EXPECT_EQ("Unable to load file \"" + folder / "not.vrb\": Cannot identify file type from header",
               e.Message);
   }
   EXPECT_TRUE(lines.empty());
-  EXPECT_FALSE(tooltest::FileExists(folder / "target.vrb"));
+  EXPECT_FALSE(support::FileExists(folder / "target.vrb"));
 }
 
 TEST(ConversionRun, SaveFailureLeavesAsTheSaveMessage) {
@@ -307,32 +297,10 @@ TEST(ConversionRun, SaveFailureLeavesAsTheSaveMessage) {
     Convert(folder / "source.vrb", "no-such-folder/target.vrb");
     FAIL() << "the save did not fail";
   } catch (const rt::Exception& e) {
-    EXPECT_EQ("Cannot create file \"" + folder.Path() + "no-such-folder/target.vrb\". No such file or directory",
+    EXPECT_EQ("Cannot create file \"" + folder / "no-such-folder/target.vrb\". No such file or directory",
               e.Message);
   }
-  EXPECT_FALSE(tooltest::FileExists(folder / "no-such-folder"));
-}
-
-TEST(ErrorBoxText, AddsAFullStopAfterCharactersSortingAfterIt) {
-  struct TCase {
-    const char* Message;
-    const char* Text;
-  };
-  const TCase cases[] = {
-      {"", ""},
-      {"Stream read error", "Stream read error."},
-      {"Ends in a stop.", "Ends in a stop."},
-      {"Ends in a hyphen-", "Ends in a hyphen-"},
-      {"Ends in a space ", "Ends in a space "},
-      {"Ends in a slash/", "Ends in a slash/."},
-      {"Ends in a digit 9", "Ends in a digit 9."},
-      {"Ends in a quote\"", "Ends in a quote\""},
-      {"Ends in a high byte \xE9", "Ends in a high byte \xE9."},
-  };
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.Message);
-    EXPECT_EQ(c.Text, tool::ErrorBoxText(c.Message));
-  }
+  EXPECT_FALSE(support::FileExists(folder / "no-such-folder"));
 }
 
 }  // namespace

@@ -12,13 +12,13 @@
 #include <gtest/gtest.h>
 
 #include "conversion/conversion_run.h"
-#include "conversion/movie_bytes.h"
-#include "conversion/temp_folder.h"
+#include "support/movie_bytes.h"
+#include "support/temp_folder.h"
 
 namespace {
 
-using tooltest::Catalog41;
-using tooltest::TTempFolder;
+using support::Catalog41;
+using support::TTempFolder;
 
 const std::vector<std::uint8_t> OldTarget = {'o', 'l', 'd', ' ', 'b', 'y', 't', 'e', 's'};
 
@@ -40,13 +40,13 @@ struct TStoppedRun {
 // (0-based); counts the asks in `asked`.
 TStoppedRun RunStoppingAt(const TTempFolder& folder, int stopAt, int& asked) {
   TStoppedRun run;
-  tool::TConversionEvents events;
+  conversion::TConversionEvents events;
   events.Log = [&](const std::string& line) { run.Lines.push_back(line); };
   asked = 0;
   events.StopRequested = [&] { return asked++ >= stopAt; };
   try {
-    tool::RunConversion(folder / "source.vrb", folder / "target.vrb", events);
-  } catch (const tool::EConversionStopped& e) {
+    conversion::RunConversion(folder / "source.vrb", folder / "target.vrb", events);
+  } catch (const conversion::EConversionStopped& e) {
     run.Stopped = true;
     run.Message = e.Message;
   }
@@ -65,8 +65,8 @@ void ExpectEveryStopLeavesTheTarget(const TTempFolder& folder, int minimumAsks) 
     const TStoppedRun run = RunStoppingAt(folder, stopAt, asked);
     if (!run.Stopped) break;
     EXPECT_EQ(stopAt + 1, asked) << "the run went on after a stop";
-    EXPECT_EQ("Conversion stopped; " + folder.Path() + "target.vrb was not changed", run.Message);
-    EXPECT_EQ(OldTarget, tooltest::ReadFile(folder / "target.vrb"));
+    EXPECT_EQ("Conversion stopped; " + folder / "target.vrb was not changed", run.Message);
+    EXPECT_EQ(OldTarget, support::ReadFile(folder / "target.vrb"));
     struct stat info {};
     ASSERT_EQ(0, stat((folder / "target.vrb").c_str(), &info));
     EXPECT_EQ(0640u, info.st_mode & 07777);
@@ -75,7 +75,7 @@ void ExpectEveryStopLeavesTheTarget(const TTempFolder& folder, int minimumAsks) 
   }
   EXPECT_GE(stopAt, minimumAsks);
   // The first request that came too late: the run completed and replaced it.
-  EXPECT_NE(OldTarget, tooltest::ReadFile(folder / "target.vrb"));
+  EXPECT_NE(OldTarget, support::ReadFile(folder / "target.vrb"));
 }
 
 TEST(ConversionStop, BetweenPicturesLeavesTheTargetAndLogsOnlyWhatWasTried) {
@@ -106,7 +106,7 @@ TEST(ConversionStop, BetweenPicturesLeavesTheTargetAndLogsOnlyWhatWasTried) {
 // promptly however few pictures it links.
 TEST(ConversionStop, BetweenRecordsOfACatalogWithoutPictures) {
   TTempFolder folder;
-  std::vector<tooltest::TMovieFixture> movies;
+  std::vector<support::TMovieFixture> movies;
   for (int i = 1; i <= 50; ++i) movies.push_back({i, "", "Movie " + std::to_string(i), "", {}});
   folder.Write("source.vrb", Catalog41(movies));
   folder.Write("target.vrb", OldTarget);
@@ -128,19 +128,19 @@ TEST(ConversionStop, SourceThatIsTheTargetKeepsItsBytes) {
   folder.Write("cover.jpg", {'J', 'P', 'G'});
   const std::vector<std::uint8_t> catalog = Catalog41({{1, "", "", "cover.jpg", {}}});
   folder.Write("catalog.vrb", catalog);
-  tool::TConversionEvents events;
+  conversion::TConversionEvents events;
   int asked = 0;
   events.StopRequested = [&] { return ++asked == 3; };  // after the one record
 
-  EXPECT_THROW(tool::RunConversion(folder / "catalog.vrb", folder / "catalog.vrb", events), tool::EConversionStopped);
+  EXPECT_THROW(conversion::RunConversion(folder / "catalog.vrb", folder / "catalog.vrb", events), conversion::EConversionStopped);
 
-  EXPECT_EQ(catalog, tooltest::ReadFile(folder / "catalog.vrb"));
+  EXPECT_EQ(catalog, support::ReadFile(folder / "catalog.vrb"));
   EXPECT_EQ((std::set<std::string>{"catalog.vrb", "cover.jpg"}), FolderEntries(folder));
 }
 
 TEST(ConversionStoppedText, NamesTheTargetAsGiven) {
-  EXPECT_EQ("Conversion stopped; /data/my films.vrb was not changed", tool::ConversionStoppedText("/data/my films.vrb"));
-  EXPECT_EQ("Conversion stopped; out.vrb was not changed", tool::ConversionStoppedText("out.vrb"));
+  EXPECT_EQ("Conversion stopped; /data/my films.vrb was not changed", conversion::ConversionStoppedText("/data/my films.vrb"));
+  EXPECT_EQ("Conversion stopped; out.vrb was not changed", conversion::ConversionStoppedText("out.vrb"));
 }
 
 }  // namespace

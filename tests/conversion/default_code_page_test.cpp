@@ -33,7 +33,7 @@ TEST(DefaultCodePage, FollowsTheLocalesLanguage) {
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.Locale);
-    EXPECT_EQ(row.CodePage, tool::DefaultCodePageOf(row.Locale));
+    EXPECT_EQ(row.CodePage, conversion::DefaultCodePageOf(row.Locale));
   }
 }
 
@@ -42,7 +42,7 @@ TEST(DefaultCodePage, EveryDefaultIsKnownToIconv) {
   for (const char* locale : {"en", "pl", "ru", "sr@latin", "el", "tr", "he", "ar", "lt", "vi", "th", "ja", "ko",
                              "zh_CN", "zh_TW"}) {
     SCOPED_TRACE(locale);
-    EXPECT_NO_THROW(tool::TCodePage{tool::DefaultCodePageOf(locale)});
+    EXPECT_NO_THROW(conversion::TCodePage{conversion::DefaultCodePageOf(locale)});
   }
 }
 
@@ -96,7 +96,7 @@ TEST(DefaultCodePage, EnvironmentPrecedenceForCharacterTypes) {
     set("LC_ALL", row.All);
     set("LC_CTYPE", row.CharacterTypes);
     set("LANG", row.Lang);
-    EXPECT_EQ(row.Expected, tool::EnvironmentLocaleName());
+    EXPECT_EQ(row.Expected, conversion::EnvironmentLocaleName());
   }
 }
 

@@ -11,15 +11,15 @@
 #include "catalog/movie_list.h"
 #include "conversion/conversion_run.h"
 #include "conversion/emptied_values_text.h"
-#include "conversion/movie_bytes.h"
-#include "conversion/temp_folder.h"
+#include "support/movie_bytes.h"
+#include "support/temp_folder.h"
 
 namespace {
 
-using tooltest::TTempFolder;
+using support::TTempFolder;
 
 TEST(EmptiedValuesLine, SaysWhatWasLostAndWhere) {
-  const tool::TCodePage western("CP1252");
+  const conversion::TCodePage western("CP1252");
   const struct {
     const char* Name;
     cat::TEmptiedValues Emptied;  // FieldTag, Type, Count, FirstMovieNumber, FirstValue, DefaultEmptied, DefaultValue
@@ -49,16 +49,16 @@ TEST(EmptiedValuesLine, SaysWhatWasLostAndWhere) {
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.Name);
-    EXPECT_EQ(row.Line, tool::EmptiedValuesLine(row.Emptied, western));
-    EXPECT_EQ(row.Counted, tool::EmptiedValuesCount(row.Emptied));
+    EXPECT_EQ(row.Line, conversion::EmptiedValuesLine(row.Emptied, western));
+    EXPECT_EQ(row.Counted, conversion::EmptiedValuesCount(row.Emptied));
   }
 }
 
 TEST(EmptiedValuesReport, FollowsThePictureLinesOfARunAndOfACheck) {
   TTempFolder folder;
-  const std::vector<tooltest::TFieldFixture> fields = {
+  const std::vector<support::TFieldFixture> fields = {
       {"Bought", "ftDate", ""}, {"Note", "ftString", ""}, {"Price", "ftReal", "0,5"}};
-  folder.Write("source.vrb", tooltest::Catalog41({{1, "L", "German", "gone.jpg", {}, {"24.12.2020", "x", "12,5"}},
+  folder.Write("source.vrb", support::Catalog41({{1, "L", "German", "gone.jpg", {}, {"24.12.2020", "x", "12,5"}},
                                                   {2, "L", "Read", "", {}, {"12/24/2020", "y", "12.5"}},
                                                   {3, "L", "German too", "", {}, {"1.2.2003", "z", ""}}},
                                                  fields));
@@ -72,12 +72,12 @@ TEST(EmptiedValuesReport, FollowsThePictureLinesOfARunAndOfACheck) {
   };
 
   std::vector<std::string> run;
-  const tool::TConversionTotals totals = tool::RunConversion(
+  const conversion::TConversionTotals totals = conversion::RunConversion(
       folder / "source.vrb", folder / "target.vrb", {[&](const std::string& line) { run.push_back(line); }, {}});
   EXPECT_EQ(expected, run);
   EXPECT_EQ(4, totals.EmptiedValues);
   std::vector<std::string> check;
-  EXPECT_EQ(4, tool::CheckConversion(folder / "source.vrb", {[&](const std::string& line) { check.push_back(line); }, {}})
+  EXPECT_EQ(4, conversion::CheckConversion(folder / "source.vrb", {[&](const std::string& line) { check.push_back(line); }, {}})
                    .EmptiedValues);
   EXPECT_EQ(expected, check);
 

@@ -18,7 +18,7 @@ std::string TextOf(const std::function<void()>& fail) {
   try {
     fail();
   } catch (...) {
-    return tool::CurrentFailureText();
+    return conversion::CurrentFailureText();
   }
   return "nothing thrown";
 }
@@ -43,6 +43,28 @@ TEST(CurrentFailureText, EachKindOfFailure) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     EXPECT_EQ(c.Text, TextOf(c.Fail));
+  }
+}
+
+TEST(ErrorBoxText, AddsAFullStopAfterCharactersSortingAfterIt) {
+  struct TCase {
+    const char* Message;
+    const char* Text;
+  };
+  const TCase cases[] = {
+      {"", ""},
+      {"Stream read error", "Stream read error."},
+      {"Ends in a stop.", "Ends in a stop."},
+      {"Ends in a hyphen-", "Ends in a hyphen-"},
+      {"Ends in a space ", "Ends in a space "},
+      {"Ends in a slash/", "Ends in a slash/."},
+      {"Ends in a digit 9", "Ends in a digit 9."},
+      {"Ends in a quote\"", "Ends in a quote\""},
+      {"Ends in a high byte \xE9", "Ends in a high byte \xE9."},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Message);
+    EXPECT_EQ(c.Text, conversion::ErrorBoxText(c.Message));
   }
 }
 

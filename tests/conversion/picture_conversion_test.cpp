@@ -12,12 +12,12 @@
 
 #include "catalog/movie_list.h"
 #include "conversion/conversion_run.h"
-#include "conversion/movie_bytes.h"
-#include "conversion/temp_folder.h"
+#include "support/movie_bytes.h"
+#include "support/temp_folder.h"
 
 namespace {
 
-using tooltest::TTempFolder;
+using support::TTempFolder;
 
 enum class TFileKind { None, Bytes, Empty, Folder, Fifo, Sparse2GiB };
 
@@ -69,12 +69,12 @@ TEST_P(PictureConversion, EndsAsExpected) {
   const TPictureCase& c = GetParam();
   TTempFolder folder;
   MakeFile(folder, c.FileName, c.Kind);
-  const std::string picture = WithFolder(c.Picture, folder.Path());
+  const std::string picture = WithFolder(c.Picture, folder / "");
   folder.Write("source.vrb",
-               tooltest::Catalog41({{-7, "DVD 7", "The Film", picture, {}}}));
+               support::Catalog41({{-7, "DVD 7", "The Film", picture, {}}}));
 
   std::vector<std::string> lines;
-  const tool::TConversionTotals totals = tool::RunConversion(
+  const conversion::TConversionTotals totals = conversion::RunConversion(
       folder / "source.vrb", folder / "target.vrb", {[&](const std::string& line) { lines.push_back(line); }, {}});
 
   const cat::TRef<cat::TMovieList> target(cat::TMovieList::Create());
@@ -92,7 +92,7 @@ TEST_P(PictureConversion, EndsAsExpected) {
     EXPECT_FALSE(movie.PictureData.has_value());
     EXPECT_EQ(1, totals.Failed);
     const std::vector<std::string> expected = {"Movie num=-7, label=\"DVD 7\", title=\"The Film\", picture=\"" +
-                                               picture + "\" : " + WithFolder(c.Message, folder.Path())};
+                                               picture + "\" : " + WithFolder(c.Message, folder / "")};
     EXPECT_EQ(expected, lines);
   }
 }

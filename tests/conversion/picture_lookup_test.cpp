@@ -11,14 +11,14 @@
 
 #include "catalog/movie_list.h"
 #include "conversion/conversion_run.h"
-#include "conversion/movie_bytes.h"
+#include "support/movie_bytes.h"
 #include "conversion/picture_lookup.h"
-#include "conversion/temp_folder.h"
-#include "runtime/unprivileged.h"
+#include "support/temp_folder.h"
+#include "support/unprivileged.h"
 
 namespace {
 
-using tooltest::TTempFolder;
+using support::TTempFolder;
 
 std::vector<std::uint8_t> Content(const std::string& file) { return {file.begin(), file.end()}; }
 
@@ -91,7 +91,7 @@ std::vector<TLookupRow> LookupRows() {
 struct TLookupFixture {
   TTempFolder Folder;
   std::vector<TLookupRow> Rows = LookupRows();
-  tool::TConversionOptions Options;
+  conversion::TConversionOptions Options;
 
   std::string Shown(const std::string& text) const {
     std::string shown = text;
@@ -101,15 +101,15 @@ struct TLookupFixture {
   }
 
   TLookupFixture() {
-    std::vector<tooltest::TMovieFixture> movies;
+    std::vector<support::TMovieFixture> movies;
     for (std::size_t i = 0; i < Rows.size(); ++i) {
       for (const std::string& file : Rows[i].Files) Folder.Write(file, Content(file));
       movies.push_back({static_cast<std::int32_t>(i + 1), "L", Rows[i].Name, Rows[i].Picture, {}});
     }
     std::filesystem::create_directories(Folder / "cat/C:/x/covers");
-    Folder.Write("cat/source.vrb", tooltest::Catalog41(movies));
-    Options.Mappings.push_back(*tool::ParsePictureMapping("C:\\users\\bob=" + Folder / "bob"));
-    Options.Mappings.push_back(*tool::ParsePictureMapping("C:\\Users\\J\u00FCrgen=" + Folder / "juergen"));
+    Folder.Write("cat/source.vrb", support::Catalog41(movies));
+    Options.Mappings.push_back(*conversion::ParsePictureMapping("C:\\users\\bob=" + Folder / "bob"));
+    Options.Mappings.push_back(*conversion::ParsePictureMapping("C:\\Users\\J\u00FCrgen=" + Folder / "juergen"));
     Options.SearchFolders.push_back(Folder / "search");
   }
 
@@ -122,8 +122,8 @@ struct TLookupFixture {
 TEST(PictureLookup, EachPathFormFindsItsFileOrFailsWithItsLine) {
   TLookupFixture fixture;
   std::vector<std::string> lines;
-  const tool::TConversionTotals totals =
-      tool::RunConversion(fixture.Folder / "cat/source.vrb", fixture.Folder / "target.vrb",
+  const conversion::TConversionTotals totals =
+      conversion::RunConversion(fixture.Folder / "cat/source.vrb", fixture.Folder / "target.vrb",
                           {[&](const std::string& line) { lines.push_back(line); }, {}}, fixture.Options);
 
   const cat::TRef<cat::TMovieList> target(cat::TMovieList::Create());
@@ -152,7 +152,7 @@ TEST(PictureLookup, EachPathFormFindsItsFileOrFailsWithItsLine) {
 TEST(PictureLookup, CheckNamesTheFileAndTheRulesOfEachPictureFoundByThem) {
   TLookupFixture fixture;
   std::vector<std::string> lines;
-  tool::CheckConversion(fixture.Folder / "cat/source.vrb", {[&](const std::string& line) { lines.push_back(line); }, {}},
+  conversion::CheckConversion(fixture.Folder / "cat/source.vrb", {[&](const std::string& line) { lines.push_back(line); }, {}},
                         fixture.Options);
   std::vector<std::string> expected;
   for (std::size_t i = 0; i < fixture.Rows.size(); ++i) {
@@ -172,12 +172,12 @@ TEST(PictureLookup, CheckNamesTheFileAndTheRulesOfEachPictureFoundByThem) {
 TEST(PictureLookup, OtherCodePagesDecodeNamesAndTexts) {
   TTempFolder folder;
   folder.Write("\u0416\u0438\u0437\u043D\u044C.jpg", {1});  // Жизнь
-  folder.Write("source.vrb", tooltest::Catalog41({{1, "\xCC", "\xC6\xE8\xE7\xED\xFC", "\xC6\xE8\xE7\xED\xFC.jpg", {}},
+  folder.Write("source.vrb", support::Catalog41({{1, "\xCC", "\xC6\xE8\xE7\xED\xFC", "\xC6\xE8\xE7\xED\xFC.jpg", {}},
                                                   {2, "\xCC", "\xCC\xE8\xF0", "\xCC\xE8\xF0.jpg", {}}}));
-  tool::TConversionOptions options;
-  options.CodePage = tool::TCodePage("CP1251");
+  conversion::TConversionOptions options;
+  options.CodePage = conversion::TCodePage("CP1251");
   std::vector<std::string> lines;
-  const tool::TConversionTotals totals = tool::RunConversion(
+  const conversion::TConversionTotals totals = conversion::RunConversion(
       folder / "source.vrb", folder / "target.vrb", {[&](const std::string& line) { lines.push_back(line); }, {}},
       options);
   EXPECT_EQ(1, totals.Stored);
@@ -195,12 +195,12 @@ TEST(PictureLookup, DecodesBeforeSplittingAtBackslashes) {
   folder.Write("\u8868\u7D19/a.jpg", {1});         // 表紙/a.jpg
   folder.Write("\u8868\u7D19/\u30BD.jpg", {2});    // 表紙/ソ.jpg, whose second byte is 0x5C too
   const std::string cover = "\x95\x5C\x8E\x86";  // 表紙
-  folder.Write("source.vrb", tooltest::Catalog41({{1, "", "", cover + "\\a.jpg", {}},
+  folder.Write("source.vrb", support::Catalog41({{1, "", "", cover + "\\a.jpg", {}},
                                                   {2, "", "", "C:\\Bilder\\" + cover + "\\\x83\x5C.JPG", {}}}));
-  tool::TConversionOptions options;
-  options.CodePage = tool::TCodePage("CP932");
+  conversion::TConversionOptions options;
+  options.CodePage = conversion::TCodePage("CP932");
   std::vector<std::string> lines;
-  tool::CheckConversion(folder / "source.vrb", {[&](const std::string& line) { lines.push_back(line); }, {}}, options);
+  conversion::CheckConversion(folder / "source.vrb", {[&](const std::string& line) { lines.push_back(line); }, {}}, options);
   const std::vector<std::string> expected = {
       "Movie num=1: found \"" + folder / "\u8868\u7D19/a.jpg\" (code page)",
       "Movie num=2: found \"" + folder / "\u8868\u7D19/\u30BD.jpg\" (tail, code page, case)",
@@ -211,13 +211,13 @@ TEST(PictureLookup, DecodesBeforeSplittingAtBackslashes) {
 // Ten thousand pictures in one folder cost one listing of it.
 TEST(PictureLookup, ReadsEachFolderOncePerRun) {
   TTempFolder folder;
-  const tool::TConversionOptions options;
-  tool::TPictureLookup lookup({folder.Path(), ""}, options);
+  const conversion::TConversionOptions options;
+  conversion::TPictureLookup lookup({folder / "", ""}, options);
   for (int i = 0; i < 200; ++i) {
     folder.Write("covers/pic" + std::to_string(i) + ".jpg", {1});
   }
   for (int i = 0; i < 200; ++i) {
-    const tool::TResolvedPicture found = lookup.Find("COVERS\\PIC" + std::to_string(i) + ".JPG");
+    const conversion::TResolvedPicture found = lookup.Find("COVERS\\PIC" + std::to_string(i) + ".JPG");
     ASSERT_EQ(folder / "covers/pic" + std::to_string(i) + ".jpg", found.Path);
   }
   EXPECT_EQ(2u, lookup.Listings().FoldersRead());  // the catalog's folder and covers/
@@ -230,9 +230,9 @@ TEST(PictureLookup, ANameAsWrittenNeedsNoListing) {
   folder.Write("covers/matrix.jpg", {1});
   ASSERT_EQ(0, chmod(folder.Path().c_str(), 0755));
   ASSERT_EQ(0, chmod((folder / "covers").c_str(), 0711));
-  rttest::AsUnprivilegedUser([&] {
-    const tool::TConversionOptions options;
-    tool::TPictureLookup lookup({folder.Path(), ""}, options);
+  support::AsUnprivilegedUser([&] {
+    const conversion::TConversionOptions options;
+    conversion::TPictureLookup lookup({folder / "", ""}, options);
     const struct {
       const char* Picture;
       std::string Path;
@@ -245,7 +245,7 @@ TEST(PictureLookup, ANameAsWrittenNeedsNoListing) {
     };
     for (const auto& row : cases) {
       SCOPED_TRACE(row.Picture);
-      const tool::TResolvedPicture found = lookup.Find(row.Picture);
+      const conversion::TResolvedPicture found = lookup.Find(row.Picture);
       EXPECT_EQ(row.Path, found.Path);
       EXPECT_EQ(row.ByCase, found.FoundBy.Case);
       EXPECT_EQ("", found.Failure);

@@ -15,16 +15,17 @@
 
 #include "catalog/movie_list.h"
 #include "conversion/conversion_run.h"
-#include "conversion/movie_bytes.h"
+#include "support/movie_bytes.h"
 #include "conversion/picture_file.h"
 #include "conversion/picture_read_ahead.h"
-#include "conversion/temp_folder.h"
-#include "runtime/forked_child.h"
-#include "runtime/page_cache.h"
+#include "support/target_pictures.h"
+#include "support/temp_folder.h"
+#include "support/forked_child.h"
+#include "support/page_cache.h"
 
 namespace {
 
-using tooltest::TTempFolder;
+using support::TTempFolder;
 
 std::ptrdiff_t OpenHandles() {
   return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator());
@@ -55,20 +56,20 @@ TEST(PictureReadAhead, PicturesChangedAfterTheyWereOpenedAheadAreTakenAsTheyAreA
        },
        other, ""},
       {"CutToNothing", [](const TTempFolder& f, const std::string& name) { std::filesystem::resize_file(f / name, 0); },
-       {}, tool::PictureFileEmptyText},
+       {}, conversion::PictureFileEmptyText},
       {"RewrittenInPlace", [&](const TTempFolder& f, const std::string& name) { f.Write(name, other); }, other, ""},
       {"Unchanged", [](const TTempFolder&, const std::string&) {}, cover, ""},
   };
   TTempFolder folder;
-  std::vector<tooltest::TMovieFixture> movies;
+  std::vector<support::TMovieFixture> movies;
   for (std::size_t i = 0; i < changes.size(); ++i) {
     const std::string name = "p" + std::to_string(i + 1) + ".jpg";
     folder.Write(name, cover);
     movies.push_back({static_cast<std::int32_t>(i + 1), "L", changes[i].Name, name, {}});
   }
-  folder.Write("source.vrb", tooltest::Catalog41(movies));
+  folder.Write("source.vrb", support::Catalog41(movies));
   for (std::size_t i = 0; i < changes.size(); ++i) {
-    if (!rttest::EvictFromPageCache(folder / ("p" + std::to_string(i + 1) + ".jpg"))) {
+    if (!support::EvictFromPageCache(folder / ("p" + std::to_string(i + 1) + ".jpg"))) {
       GTEST_SKIP() << "this file system keeps the pictures in memory";
     }
   }
@@ -76,14 +77,14 @@ TEST(PictureReadAhead, PicturesChangedAfterTheyWereOpenedAheadAreTakenAsTheyAreA
   const std::ptrdiff_t handlesBefore = OpenHandles();
   std::ptrdiff_t handlesAtFirstTurnAhead = 0;
   std::vector<std::string> lines;
-  tool::TConversionEvents events;
+  conversion::TConversionEvents events;
   events.Log = [&](const std::string& line) { lines.push_back(line); };
   events.Progress = [&](int done, int total) {
     if (done == total) return;
-    if (done == tool::TPictureReadAhead::WaitsBeforeReadingAhead) handlesAtFirstTurnAhead = OpenHandles();
+    if (done == conversion::TPictureReadAhead::WaitsBeforeReadingAhead) handlesAtFirstTurnAhead = OpenHandles();
     changes[static_cast<std::size_t>(done)].Change(folder, "p" + std::to_string(done + 1) + ".jpg");
   };
-  tool::RunConversion(folder / "source.vrb", folder / "target.vrb", events);
+  conversion::RunConversion(folder / "source.vrb", folder / "target.vrb", events);
   // The target being written is one of them.
   EXPECT_GT(handlesAtFirstTurnAhead, handlesBefore + 1) << "nothing was opened ahead";
 
@@ -97,17 +98,7 @@ TEST(PictureReadAhead, PicturesChangedAfterTheyWereOpenedAheadAreTakenAsTheyAreA
                        "\", picture=\"" + name + "\" : " + failure);
   }
   EXPECT_EQ(expected, lines);
-  const cat::TRef<cat::TMovieList> target(cat::TMovieList::Create());
-  target->LoadFromFile(folder / "target.vrb");
-  ASSERT_EQ(static_cast<int>(changes.size()), target->Count());
-  for (std::size_t i = 0; i < changes.size(); ++i) {
-    SCOPED_TRACE(changes[i].Name);
-    const cat::TMovie& movie = *target->Items(static_cast<int>(i));
-    ASSERT_EQ(!changes[i].Stored.empty(), movie.PictureData.has_value());
-    if (movie.PictureData) {
-      EXPECT_TRUE(changes[i].Stored == *movie.PictureData);
-    }
-  }
+  support::ExpectTargetPictures(folder / "target.vrb", changes);
   EXPECT_EQ(handlesBefore, OpenHandles());
 }
 
@@ -122,7 +113,7 @@ TEST(PictureReadAhead, OpensAheadNoMoreThanItsWindow) {
   };
   constexpr std::uintmax_t MiB = 1 << 20;
   const TCase cases[] = {
-      {"ManySmall", 200, 4096, tool::TPictureReadAhead::MaxFilesAhead},
+      {"ManySmall", 200, 4096, conversion::TPictureReadAhead::MaxFilesAhead},
       {"FewerThanTheWindow", 10, 4096, 9},
       // 64 MiB ask for three whole pictures and part of a fourth.
       {"Large", 20, 20 * MiB, 4},
@@ -137,11 +128,11 @@ TEST(PictureReadAhead, OpensAheadNoMoreThanItsWindow) {
       std::filesystem::resize_file(paths.back(), c.Size);
     }
     const std::ptrdiff_t handlesBefore = OpenHandles();
-    tool::TPictureReadAhead readAhead(paths);
+    conversion::TPictureReadAhead readAhead(paths);
     for (std::size_t i = 0; i < c.Pictures; ++i) {
-      const tool::TPictureFile file = readAhead.Open(paths[i]);
+      const conversion::TPictureFile file = readAhead.Open(paths[i]);
       EXPECT_EQ(c.Size, file.Size());
-      for (int wait = 0; i == 0 && wait < tool::TPictureReadAhead::WaitsBeforeReadingAhead; ++wait) {
+      for (int wait = 0; i == 0 && wait < conversion::TPictureReadAhead::WaitsBeforeReadingAhead; ++wait) {
         readAhead.PictureRead(true);
       }
       // This picture's own handle is the one more.
@@ -162,7 +153,7 @@ TEST(PictureReadAhead, LeavesDescriptorsForEverythingElse) {
   constexpr int Pictures = 100;
   constexpr int Fifo = 50;
   TTempFolder folder;
-  std::vector<tooltest::TMovieFixture> movies;
+  std::vector<support::TMovieFixture> movies;
   for (int i = 0; i < Pictures; ++i) {
     const std::string name = "p" + std::to_string(i) + ".jpg";
     if (i == Fifo) {
@@ -172,19 +163,19 @@ TEST(PictureReadAhead, LeavesDescriptorsForEverythingElse) {
     }
     movies.push_back({i + 1, "L", "T", name, {}});
   }
-  folder.Write("source.vrb", tooltest::Catalog41(movies));
+  folder.Write("source.vrb", support::Catalog41(movies));
   for (int i = 0; i < Pictures; ++i) {
-    if (i != Fifo && !rttest::EvictFromPageCache(folder / ("p" + std::to_string(i) + ".jpg"))) {
+    if (i != Fifo && !support::EvictFromPageCache(folder / ("p" + std::to_string(i) + ".jpg"))) {
       GTEST_SKIP() << "this file system keeps the pictures in memory";
     }
   }
-  const std::string report = rttest::InChild([&] {
+  const std::string report = support::InChild([&] {
     // Room for the run itself, far less than the window would take.
     const auto limit = static_cast<rlim_t>(OpenHandles() + 16);
     const rlimit files{limit, limit};
     if (setrlimit(RLIMIT_NOFILE, &files) != 0) return std::string("(setrlimit failed)");
     std::string lines;
-    const tool::TConversionTotals totals = tool::RunConversion(
+    const conversion::TConversionTotals totals = conversion::RunConversion(
         folder / "source.vrb", folder / "target.vrb", {[&](const std::string& line) { lines += line + "\n"; }, {}});
     return std::to_string(totals.Stored) + " stored\n" + lines;
   });

@@ -11,7 +11,7 @@
 namespace {
 
 TEST(ShownFileText, DecodesOnlyThePartsThatAreNoUtf8) {
-  const tool::TCodePage western("CP1252");
+  const conversion::TCodePage western("CP1252");
   const struct {
     const char* Name;
     std::string Text;
@@ -27,7 +27,7 @@ TEST(ShownFileText, DecodesOnlyThePartsThatAreNoUtf8) {
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.Name);
-    EXPECT_EQ(row.Shown, tool::ShownFileText(row.Text, western));
+    EXPECT_EQ(row.Shown, conversion::ShownFileText(row.Text, western));
   }
 }
 
@@ -51,7 +51,7 @@ TEST(EscapedControlCharacters, KeepsOneMovieOnOneLine) {
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.Name);
-    EXPECT_EQ(row.Escaped, tool::EscapedControlCharacters(row.Text));
+    EXPECT_EQ(row.Escaped, conversion::EscapedControlCharacters(row.Text));
   }
 }
 

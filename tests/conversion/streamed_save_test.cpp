@@ -18,15 +18,15 @@
 #include "catalog/movie_list.h"
 #include "runtime/exceptions.h"
 #include "runtime/filenames.h"
-#include "runtime/forked_child.h"
+#include "support/forked_child.h"
 #include "conversion/conversion_run.h"
-#include "conversion/movie_bytes.h"
-#include "conversion/temp_folder.h"
+#include "support/movie_bytes.h"
+#include "support/temp_folder.h"
 
 namespace {
 
-using tooltest::Catalog41;
-using tooltest::TTempFolder;
+using support::Catalog41;
+using support::TTempFolder;
 
 // `size` bytes that differ from picture to picture, so that bytes left
 // over from an earlier picture would show.
@@ -60,10 +60,10 @@ void WriteSource(const TTempFolder& folder) {
 std::vector<std::string> ExpectedLines(const TTempFolder& folder) {
   return {
       "Movie num=2, label=\"B\", title=\"Gone first\", picture=\"gone1.jpg\" : Cannot open file \"" +
-          folder.Path() + "gone1.jpg\". No such file or directory",
+          folder / "gone1.jpg\". No such file or directory",
       "Movie num=6, label=\"F\", title=\"Empty\", picture=\"empty.jpg\" : Picture file is empty",
       "Movie num=9, label=\"I\", title=\"Gone last\", picture=\"gone2.jpg\" : Cannot open file \"" +
-          folder.Path() + "gone2.jpg\". No such file or directory",
+          folder / "gone2.jpg\". No such file or directory",
   };
 }
 
@@ -79,7 +79,7 @@ struct TFailedRun {
 TFailedRun RunExpectingFailure(const std::string& source, const std::string& target) {
   TFailedRun run;
   try {
-    tool::RunConversion(source, target,
+    conversion::RunConversion(source, target,
                         {[&](const std::string& line) { run.Lines.push_back(line); },
                          [&](int done, int total) { run.Progress.emplace_back(done, total); }});
   } catch (const rt::Exception& e) {
@@ -105,7 +105,7 @@ std::vector<std::uint8_t> SavedTheOldWay(const TTempFolder& folder) {
   for (int i = 0; i < list->Count(); ++i) {
     cat::TMovie& movie = *list->Items(i);
     if (movie.PictureData || movie.Picture.empty()) continue;
-    const std::vector<std::uint8_t> bytes = tooltest::ReadFile(folder / movie.Picture);
+    const std::vector<std::uint8_t> bytes = support::ReadFile(folder / movie.Picture);
     if (bytes.empty()) {
       movie.Picture.clear();
     } else {
@@ -114,7 +114,7 @@ std::vector<std::uint8_t> SavedTheOldWay(const TTempFolder& folder) {
     }
   }
   list->SaveToFile(folder / "expected.vrb", 41);
-  const std::vector<std::uint8_t> expected = tooltest::ReadFile(folder / "expected.vrb");
+  const std::vector<std::uint8_t> expected = support::ReadFile(folder / "expected.vrb");
   std::filesystem::remove(folder / "expected.vrb");
   return expected;
 }
@@ -129,7 +129,7 @@ TEST(StreamedSave, TheFileIsTheOneASaveAfterLoadingEveryPictureGives) {
   EXPECT_EQ("", run.Message);
   EXPECT_EQ(ExpectedLines(folder), run.Lines);
   EXPECT_EQ(ExpectedProgress, run.Progress);
-  EXPECT_EQ(expected, tooltest::ReadFile(folder / "target.vrb"));
+  EXPECT_EQ(expected, support::ReadFile(folder / "target.vrb"));
 }
 
 TEST(StreamedSave, ATargetThatCannotBeCreatedStillLogsEveryPictureFirst) {
@@ -161,7 +161,7 @@ TEST(StreamedSave, ATargetThatCannotBeCreatedStillLogsEveryPictureFirst) {
 // The run in a child whose files cannot grow past `limit` bytes (EFBIG,
 // with SIGXFSZ ignored): its log lines, then its failure's message.
 std::string RunWithFileSizeLimit(const std::string& source, const std::string& target, rlim_t limit) {
-  return rttest::InChild([&] {
+  return support::InChild([&] {
     signal(SIGXFSZ, SIG_IGN);
     const rlimit fileSize{limit, limit};
     if (setrlimit(RLIMIT_FSIZE, &fileSize) != 0) return std::string("(setrlimit failed)");
@@ -190,13 +190,13 @@ TEST(StreamedSave, AWriteFailureMidwayStillLogsEveryLaterPictureAndKeepsTheOldTa
   for (const rlim_t limit : limits) {
     SCOPED_TRACE("file size limit " + std::to_string(limit) + " of " + std::to_string(size));
     EXPECT_EQ(expected, RunWithFileSizeLimit(folder / "source.vrb", folder / "target.vrb", limit));
-    EXPECT_EQ(old, tooltest::ReadFile(folder / "target.vrb"));
+    EXPECT_EQ(old, support::ReadFile(folder / "target.vrb"));
     EXPECT_EQ(before, Entries(folder.Path()));
   }
   // The injector itself: a limit of exactly the size lets the run through.
   const std::string complete = RunWithFileSizeLimit(folder / "source.vrb", folder / "target.vrb", size);
   EXPECT_EQ(expected.substr(0, expected.rfind('\n') + 1), complete);
-  EXPECT_EQ(size, tooltest::ReadFile(folder / "target.vrb").size());
+  EXPECT_EQ(size, support::ReadFile(folder / "target.vrb").size());
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ TEST(GroupedNumber, Cases) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Number);
-    EXPECT_EQ(c.Text, tool::GroupedNumber(c.Number));
+    EXPECT_EQ(c.Text, conversion::GroupedNumber(c.Number));
   }
 }
 
@@ -24,7 +24,7 @@ TEST(TotalsText, RunAndCheck) {
   struct TCase {
     const char* Name;
     // Movies, LinkedPictures, Stored, Failed, AlreadyStored, FoundByNameRules, SourceLoad, EmptiedValues
-    tool::TConversionTotals Totals;
+    conversion::TConversionTotals Totals;
     const char* Run;
     const char* Check;
   };
@@ -49,8 +49,8 @@ TEST(TotalsText, RunAndCheck) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    EXPECT_EQ(c.Run, tool::RunTotalsText(c.Totals));
-    EXPECT_EQ(c.Check, tool::CheckTotalsText(c.Totals));
+    EXPECT_EQ(c.Run, conversion::RunTotalsText(c.Totals));
+    EXPECT_EQ(c.Check, conversion::CheckTotalsText(c.Totals));
   }
 }
 

@@ -36,7 +36,7 @@ TEST(ParseWindowsPath, SplitsDrivesAndSharesFromTheirNames) {
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.Name);
-    const std::optional<tool::TWindowsPath> parsed = tool::ParseWindowsPath(row.Path);
+    const std::optional<conversion::TWindowsPath> parsed = conversion::ParseWindowsPath(row.Path);
     ASSERT_EQ(row.Prefix.has_value(), parsed.has_value());
     if (!parsed) continue;
     EXPECT_EQ(*row.Prefix, parsed->Prefix);
@@ -62,7 +62,7 @@ TEST(PictureMapping, ParsesPrefixEqualsFolder) {
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.Name);
-    const std::optional<tool::TPictureMapping> mapping = tool::ParsePictureMapping(row.Text);
+    const std::optional<conversion::TPictureMapping> mapping = conversion::ParsePictureMapping(row.Text);
     ASSERT_EQ(row.Prefix.has_value(), mapping.has_value());
     if (!mapping) continue;
     EXPECT_EQ(*row.Prefix, mapping->Prefix);
@@ -71,10 +71,10 @@ TEST(PictureMapping, ParsesPrefixEqualsFolder) {
 }
 
 TEST(PictureMapping, LongestMatchingPrefixWinsWithoutRegardToCaseOrSeparator) {
-  std::vector<tool::TPictureMapping> mappings;
+  std::vector<conversion::TPictureMapping> mappings;
   for (const char* text : {"C:\\Users=/users", "c:/users/BOB=/home/bob", "C:\\Users\\bob=/second", "C:\\Use=/no",
                            "\\\\nas\\films=/mnt/films"}) {
-    mappings.push_back(*tool::ParsePictureMapping(text));
+    mappings.push_back(*conversion::ParsePictureMapping(text));
   }
   const struct {
     const char* Name;
@@ -92,7 +92,7 @@ TEST(PictureMapping, LongestMatchingPrefixWinsWithoutRegardToCaseOrSeparator) {
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.Name);
-    const auto mapped = tool::MappedNames(*tool::ParseWindowsPath(row.Picture), mappings);
+    const auto mapped = conversion::MappedNames(*conversion::ParseWindowsPath(row.Picture), mappings);
     ASSERT_EQ(!row.Target.empty(), mapped.has_value());
     if (!mapped) continue;
     EXPECT_EQ(row.Target, mapped->Mapping->Target);

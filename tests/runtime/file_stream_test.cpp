@@ -10,8 +10,9 @@
 
 #include "runtime/exceptions.h"
 #include "runtime/streams.h"
-#include "scratch_folder.h"
-#include "unprivileged.h"
+#include "support/current_folder.h"
+#include "support/temp_folder.h"
+#include "support/unprivileged.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ std::string Pattern(std::size_t size, unsigned seed) {
 std::string ItemText(int i) { return Pattern(static_cast<std::size_t>(i % 53), static_cast<unsigned>(i)); }
 
 TEST(FileStreamTest, SmallItemsRoundTripAcrossBufferBoundaries) {
-  rttest::TScratchFolder scratch;
+  support::TTempFolder scratch;
   const std::string name = scratch / "items";
   int count = 0;
   std::int64_t written = 0;
@@ -58,7 +59,7 @@ TEST(FileStreamTest, SmallItemsRoundTripAcrossBufferBoundaries) {
 }
 
 TEST(FileStreamTest, LargeBlocksGoAroundTheBuffer) {
-  rttest::TScratchFolder scratch;
+  support::TTempFolder scratch;
   const std::string name = scratch / "blocks";
   const std::string head = "abc";
   const std::string big = Pattern(3 * BufferSize + 5, 7);
@@ -70,7 +71,7 @@ TEST(FileStreamTest, LargeBlocksGoAroundTheBuffer) {
     out.Write(tail.data(), tail.size());
     out.Flush();
   }
-  EXPECT_EQ(rttest::ReadFile(name), head + big + tail);
+  EXPECT_EQ(support::ReadText(name), head + big + tail);
 
   rt::TFileStream in(name, rt::TFileMode::OpenRead);
   std::string readHead(head.size(), '\0');
@@ -86,7 +87,7 @@ TEST(FileStreamTest, LargeBlocksGoAroundTheBuffer) {
 }
 
 TEST(FileStreamTest, PositionsHoldAcrossReadingAndWriting) {
-  rttest::TScratchFolder scratch;
+  support::TTempFolder scratch;
   rt::TFileStream stream(scratch / "mixed", rt::TFileMode::Create);
   stream.Write("abcdef", 6);
   stream.SetPosition(2);
@@ -133,7 +134,7 @@ TEST(FileStreamTest, CopiesAndCutsAcrossBufferBoundaries) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    rttest::TScratchFolder scratch;
+    support::TTempFolder scratch;
     const std::string copied = Pattern(c.Copied, 5);
     {
       rt::TFileStream stream(scratch / "file", rt::TFileMode::Create);
@@ -145,7 +146,7 @@ TEST(FileStreamTest, CopiesAndCutsAcrossBufferBoundaries) {
       stream.Write("tail", 4);
       stream.Close();
     }
-    EXPECT_TRUE(("head" + copied).substr(0, c.CutAt) + "tail" == rttest::ReadFile(scratch / "file"));
+    EXPECT_TRUE(("head" + copied).substr(0, c.CutAt) + "tail" == support::ReadText(scratch / "file"));
   }
 }
 
@@ -153,7 +154,7 @@ TEST(FileStreamTest, CopiesAndCutsAcrossBufferBoundaries) {
 // before the end stays written, whichever stream copies.
 TEST(FileStreamTest, ACopyFromASourceThatEndsEarlyIsAReadError) {
   const std::string available = Pattern(rt::TStream::CopyChunkSize + BufferSize + 3, 8);
-  rttest::TScratchFolder scratch;
+  support::TTempFolder scratch;
   rt::TFileStream file(scratch / "file", rt::TFileMode::Create);
   rt::TMemoryStream memory;
   for (rt::TStream* target : {static_cast<rt::TStream*>(&file), static_cast<rt::TStream*>(&memory)}) {
@@ -162,7 +163,7 @@ TEST(FileStreamTest, ACopyFromASourceThatEndsEarlyIsAReadError) {
     EXPECT_EQ(static_cast<std::int64_t>(available.size()), target->Size());
   }
   file.Close();
-  EXPECT_TRUE(available == rttest::ReadFile(scratch / "file"));
+  EXPECT_TRUE(available == support::ReadText(scratch / "file"));
   EXPECT_TRUE(available == std::string(memory.Bytes.begin(), memory.Bytes.end()));
 }
 
@@ -174,10 +175,10 @@ struct TOpenFailureCase {
 };
 
 TEST(FileStreamTest, OpenFailuresNameTheAbsolutePath) {
-  rttest::TScratchFolder scratch;
+  support::TTempFolder scratch;
   std::filesystem::create_directory(scratch / "folder");
   const std::string real = std::filesystem::canonical(scratch.Path());
-  rttest::TCurrentFolder current(scratch.Path());
+  support::TCurrentFolder current(scratch.Path());
 
   const TOpenFailureCase cases[] = {
       {"missing", "missing.vrb", rt::TFileMode::OpenRead, "Cannot open file \"%s/missing.vrb\". No such file or directory"},
@@ -202,7 +203,7 @@ TEST(FileStreamTest, OpenFailuresNameTheAbsolutePath) {
 }
 
 TEST(FileStreamTest, OpenReadOfAFifoDoesNotWaitForAWriter) {
-  rttest::TScratchFolder scratch;
+  support::TTempFolder scratch;
   ASSERT_EQ(mkfifo((scratch / "fifo").c_str(), 0600), 0);
   rt::TFileStream stream(scratch / "fifo", rt::TFileMode::OpenRead);
   EXPECT_EQ(stream.Size(), 0);
@@ -212,9 +213,9 @@ TEST(FileStreamTest, OpenReadOfAFifoDoesNotWaitForAWriter) {
 // What the system refuses is told apart from a short file, in its own words,
 // and the stream says whether the file is one where that is in its nature.
 TEST(FileStreamTest, AReadTheSystemRefusesCarriesItsText) {
-  rttest::TScratchFolder scratch;
+  support::TTempFolder scratch;
   ASSERT_EQ(mkfifo((scratch / "fifo").c_str(), 0600), 0);
-  rttest::WriteFile(scratch / "plain", "data");
+  support::WriteFile(scratch / "plain", "data");
   rt::TFileStream fifo(scratch / "fifo", rt::TFileMode::OpenRead);
   EXPECT_TRUE(fifo.IsSpecialFile());
   char buffer[4];
@@ -229,13 +230,13 @@ TEST(FileStreamTest, AReadTheSystemRefusesCarriesItsText) {
 }
 
 TEST(FileStreamTest, UnreadableFileIsPermissionDenied) {
-  rttest::TScratchFolder scratch;
+  support::TTempFolder scratch;
   ASSERT_EQ(chmod(scratch.Path().c_str(), 0755), 0);
   const std::string name = scratch / "secret.vrb";
-  rttest::WriteFile(name, "data");
+  support::WriteFile(name, "data");
   ASSERT_EQ(chmod(name.c_str(), 0600), 0);
 
-  const auto message = rttest::FailureAsUnprivileged([&] { rt::TFileStream stream(name, rt::TFileMode::OpenRead); });
+  const auto message = support::FailureAsUnprivileged([&] { rt::TFileStream stream(name, rt::TFileMode::OpenRead); });
   if (!message) GTEST_SKIP() << "cannot run as an unprivileged user";
   EXPECT_EQ(*message, "Cannot open file \"" + name + "\". Permission denied");
 }
@@ -259,11 +260,11 @@ TEST(FileStreamTest, FailedWritesRaiseWriteErrors) {
 }
 
 TEST(FileStreamTest, ClosedStreamRefusesReadsAndWrites) {
-  rttest::TScratchFolder scratch;
+  support::TTempFolder scratch;
   rt::TFileStream stream(scratch / "closed", rt::TFileMode::Create);
   stream.WriteInt32(5);
   stream.Close();
-  EXPECT_EQ(rttest::ReadFile(scratch / "closed"), std::string("\x05\0\0\0", 4));
+  EXPECT_EQ(support::ReadText(scratch / "closed"), std::string("\x05\0\0\0", 4));
   EXPECT_THROW(stream.WriteByte(1), rt::EWriteError);
   stream.SetPosition(0);
   char byte = 0;

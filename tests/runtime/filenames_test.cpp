@@ -7,7 +7,8 @@
 
 #include "runtime/exceptions.h"
 
-#include "scratch_folder.h"
+#include "support/current_folder.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -69,10 +70,10 @@ TEST(FileNamesTest, ExpandsAgainstTheBaseFolder) {
 }
 
 TEST(FileNamesTest, ExpandsAgainstTheCurrentFolderByDefault) {
-  rttest::TScratchFolder scratch;
+  support::TTempFolder scratch;
   std::filesystem::create_directory(scratch / "sub");
   const std::string real = std::filesystem::canonical(scratch.Path());
-  rttest::TCurrentFolder current(scratch.Path());
+  support::TCurrentFolder current(scratch.Path());
 
   EXPECT_EQ(rt::GetCurrentDir(), real);
   EXPECT_EQ(rt::ExpandFileName("cover.jpg"), real + "/cover.jpg");
@@ -97,7 +98,7 @@ TEST(FileNamesTest, FolderPathEndsAtTheLastSlash) {
 // ".." as the system reads it: after a link to a folder it leads to the
 // parent of the folder linked to; every other part stays as given.
 TEST(FileNamesTest, ResolvedNamesReadParentReferencesAsTheSystemDoes) {
-  rttest::TScratchFolder scratch;
+  support::TTempFolder scratch;
   std::filesystem::create_directories(scratch / "real/sub");
   std::filesystem::create_directory_symlink("real/sub", scratch / "lnk");
   const std::string given = scratch.Path();
@@ -123,9 +124,9 @@ TEST(FileNamesTest, ResolvedNamesReadParentReferencesAsTheSystemDoes) {
 // With the current folder removed a relative name has nothing to be
 // relative to; absolute names still work.
 TEST(FileNamesTest, RelativeNamesFailOnceTheCurrentFolderIsRemoved) {
-  rttest::TScratchFolder scratch;
+  support::TTempFolder scratch;
   std::filesystem::create_directory(scratch / "gone");
-  rttest::TCurrentFolder current(scratch / "gone");
+  support::TCurrentFolder current(scratch / "gone");
   std::filesystem::remove(scratch / "gone");
 
   EXPECT_EQ("", rt::GetCurrentDir());
@@ -147,8 +148,8 @@ TEST(FileNamesTest, ToNativeSeparatorsTurnsBackslashesIntoSlashes) {
 }
 
 TEST(FileNamesTest, DirectoryExistsOnlyForFolders) {
-  rttest::TScratchFolder scratch;
-  rttest::WriteFile(scratch / "file", "x");
+  support::TTempFolder scratch;
+  support::WriteFile(scratch / "file", "x");
   EXPECT_TRUE(rt::DirectoryExists(scratch.Path()));
   EXPECT_FALSE(rt::DirectoryExists(scratch / "file"));
   EXPECT_FALSE(rt::DirectoryExists(scratch / "missing"));

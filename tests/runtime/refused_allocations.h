@@ -3,8 +3,8 @@
 // fail with std::bad_alloc; -1 for no limit. Kept by the test program's
 // allocation hook.
 
-namespace rttest {
+namespace support {
 
 extern thread_local long AllocationsLeft;
 
-}  // namespace rttest
+}  // namespace support

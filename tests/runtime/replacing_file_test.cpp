@@ -15,8 +15,9 @@
 #include "runtime/exceptions.h"
 #include "runtime/streams.h"
 #include "refused_allocations.h"
-#include "scratch_folder.h"
-#include "unprivileged.h"
+#include "support/current_folder.h"
+#include "support/temp_folder.h"
+#include "support/unprivileged.h"
 
 namespace {
 
@@ -42,20 +43,20 @@ std::size_t OpenDescriptors() {
 // temporary on disk nor a descriptor open: a later save would otherwise find
 // the temporary still locked and never take it for stale.
 TEST(ReplacingFileTest, AnOpeningThatRunsOutOfMemoryLeavesNothing) {
-  rttest::TScratchFolder scratch;
+  support::TTempFolder scratch;
   const std::string target = scratch / "catalog.vrb";
-  rttest::WriteFile(target, "old catalog");
+  support::WriteFile(target, "old catalog");
   const std::size_t descriptors = OpenDescriptors();
   for (long allowed = 0;; ++allowed) {
     SCOPED_TRACE("allocations allowed: " + std::to_string(allowed));
     bool opened = false;
-    rttest::AllocationsLeft = allowed;
+    support::AllocationsLeft = allowed;
     try {
       rt::TReplacingFileStream stream(target, FileStart);
       opened = true;
     } catch (const std::bad_alloc&) {
     }
-    rttest::AllocationsLeft = -1;
+    support::AllocationsLeft = -1;
     if (opened) break;
     EXPECT_EQ(scratch.Entries(), Names{"catalog.vrb"});
     EXPECT_EQ(descriptors, OpenDescriptors());
@@ -64,30 +65,30 @@ TEST(ReplacingFileTest, AnOpeningThatRunsOutOfMemoryLeavesNothing) {
 }
 
 TEST(ReplacingFileTest, CommitReplacesTheTarget) {
-  rttest::TScratchFolder scratch;
+  support::TTempFolder scratch;
   const std::string target = scratch / "catalog.vrb";
-  rttest::WriteFile(target, "old catalog");
+  support::WriteFile(target, "old catalog");
   {
     rt::TReplacingFileStream stream(target, FileStart);
     WriteText(stream, "new catalog, longer");
     EXPECT_EQ(stream.Size(), 19);
-    EXPECT_EQ(rttest::ReadFile(target), "old catalog");  // readers see the old file until the commit
+    EXPECT_EQ(support::ReadText(target), "old catalog");  // readers see the old file until the commit
     stream.Commit();
-    EXPECT_EQ(rttest::ReadFile(target), "new catalog, longer");
+    EXPECT_EQ(support::ReadText(target), "new catalog, longer");
   }
   EXPECT_EQ(scratch.Entries(), Names{"catalog.vrb"});
 }
 
 TEST(ReplacingFileTest, WithoutCommitNothingChanges) {
-  rttest::TScratchFolder scratch;
+  support::TTempFolder scratch;
   const std::string target = scratch / "catalog.vrb";
   const std::string old = std::string("old\0bytes\xff", 10);
-  rttest::WriteFile(target, old);
+  support::WriteFile(target, old);
   {
     rt::TReplacingFileStream stream(target, FileStart);
     WriteText(stream, std::string(rt::TFileStream::BufferSize + 10, 'n'));  // some of it reached the disk
   }
-  EXPECT_EQ(rttest::ReadFile(target), old);
+  EXPECT_EQ(support::ReadText(target), old);
   EXPECT_EQ(scratch.Entries(), Names{"catalog.vrb"});
 
   {
@@ -98,12 +99,12 @@ TEST(ReplacingFileTest, WithoutCommitNothingChanges) {
 }
 
 TEST(ReplacingFileTest, KeepsTheTargetsPermissionBits) {
-  rttest::TScratchFolder scratch;
+  support::TTempFolder scratch;
   const mode_t modes[] = {0640, 0604, 0600, 0755};
   for (mode_t mode : modes) {
     SCOPED_TRACE(mode);
     const std::string target = scratch / "catalog.vrb";
-    rttest::WriteFile(target, "old");
+    support::WriteFile(target, "old");
     ASSERT_EQ(chmod(target.c_str(), mode), 0);
     rt::TReplacingFileStream stream(target, FileStart);
     WriteText(stream, "new");
@@ -113,7 +114,7 @@ TEST(ReplacingFileTest, KeepsTheTargetsPermissionBits) {
 }
 
 TEST(ReplacingFileTest, NewFileGetsTheUsualBits) {
-  rttest::TScratchFolder scratch;
+  support::TTempFolder scratch;
   const mode_t masks[] = {022, 077, 002};
   for (mode_t mask : masks) {
     SCOPED_TRACE(mask);
@@ -127,7 +128,7 @@ TEST(ReplacingFileTest, NewFileGetsTheUsualBits) {
 }
 
 // The one temporary beside the target while a save is open.
-std::string OnlyTemporary(const rttest::TScratchFolder& scratch, const std::string& targetName) {
+std::string OnlyTemporary(const support::TTempFolder& scratch, const std::string& targetName) {
   std::vector<std::string> temporaries;
   for (const std::string& name : scratch.Entries()) {
     if (name != targetName) temporaries.push_back(name);
@@ -154,10 +155,10 @@ TEST(ReplacingFileTest, TheTemporaryIsTheOwnersOnlyWhileItIsWritten) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    rttest::TScratchFolder scratch;
+    support::TTempFolder scratch;
     const std::string target = scratch / "catalog.vrb";
     if (c.ExistingMode >= 0) {
-      rttest::WriteFile(target, "old");
+      support::WriteFile(target, "old");
       ASSERT_EQ(chmod(target.c_str(), static_cast<mode_t>(c.ExistingMode)), 0);
     }
     const mode_t previous = umask(c.Umask);
@@ -180,7 +181,7 @@ TEST(ReplacingFileTest, TheTemporaryNameIsDotNameBeingSavedEightLettersOrDigits)
   };
   for (const auto& [name, pattern] : cases) {
     SCOPED_TRACE(name);
-    rttest::TScratchFolder scratch;
+    support::TTempFolder scratch;
     rt::TReplacingFileStream stream(scratch / name, FileStart);
     EXPECT_TRUE(std::regex_match(OnlyTemporary(scratch, name), std::regex(pattern))) << OnlyTemporary(scratch, name);
   }
@@ -233,19 +234,19 @@ TEST(ReplacingFileTest, ASaveRemovesOnlyTheStaleTemporariesOfItsTarget) {
   };
   for (const bool committed : {true, false}) {
     SCOPED_TRACE(committed ? "committed" : "abandoned");
-    rttest::TScratchFolder scratch;
+    support::TTempFolder scratch;
     std::filesystem::create_directory(scratch / "elsewhere");
-    rttest::WriteFile(scratch / "elsewhere/linked", written);
+    support::WriteFile(scratch / "elsewhere/linked", written);
     ASSERT_EQ(chmod((scratch / "elsewhere/linked").c_str(), 0600), 0);
-    rttest::WriteFile(scratch / "catalog.vrb", "old");
+    support::WriteFile(scratch / "catalog.vrb", "old");
     std::vector<int> lockHolders;
     Names kept = {"catalog.vrb", "elsewhere"};
     for (const TLeftoverCase& c : cases) {
       const std::string path = scratch / c.Entry;
       switch (c.Kind) {
-        case TLeftoverCase::StaleFile: rttest::WriteFile(path, c.Content); break;
+        case TLeftoverCase::StaleFile: support::WriteFile(path, c.Content); break;
         case TLeftoverCase::LockedFile: {
-          rttest::WriteFile(path, c.Content);
+          support::WriteFile(path, c.Content);
           const int handle = open(path.c_str(), O_RDONLY | O_CLOEXEC);
           ASSERT_EQ(flock(handle, LOCK_EX | LOCK_NB), 0);
           lockHolders.push_back(handle);
@@ -253,7 +254,7 @@ TEST(ReplacingFileTest, ASaveRemovesOnlyTheStaleTemporariesOfItsTarget) {
         }
         case TLeftoverCase::OtherUsersFile:
           // Only root can give a file away; otherwise the row is left out.
-          rttest::WriteFile(path, c.Content);
+          support::WriteFile(path, c.Content);
           if (chown(path.c_str(), 65534, 65534) != 0) {
             std::filesystem::remove(path);
             continue;
@@ -275,9 +276,9 @@ TEST(ReplacingFileTest, ASaveRemovesOnlyTheStaleTemporariesOfItsTarget) {
       if (committed) stream.Commit();
     }
     EXPECT_EQ(scratch.Entries(), kept);
-    EXPECT_EQ(rttest::ReadFile(scratch / "catalog.vrb"), committed ? "new" : "old");
-    EXPECT_EQ(rttest::ReadFile(scratch / "elsewhere/linked"), written);
-    EXPECT_EQ(rttest::ReadFile(scratch / ".catalog.vrb.being-saved.Original"), "precious");
+    EXPECT_EQ(support::ReadText(scratch / "catalog.vrb"), committed ? "new" : "old");
+    EXPECT_EQ(support::ReadText(scratch / "elsewhere/linked"), written);
+    EXPECT_EQ(support::ReadText(scratch / ".catalog.vrb.being-saved.Original"), "precious");
     for (const int handle : lockHolders) close(handle);
   }
 }
@@ -285,7 +286,7 @@ TEST(ReplacingFileTest, ASaveRemovesOnlyTheStaleTemporariesOfItsTarget) {
 // Two saves of one target at once: the second takes the first's temporary
 // for one in use, and both can finish.
 TEST(ReplacingFileTest, ConcurrentSavesOfOneTargetKeepEachOthersTemporary) {
-  rttest::TScratchFolder scratch;
+  support::TTempFolder scratch;
   const std::string target = scratch / "catalog.vrb";
   rt::TReplacingFileStream first(target, FileStart);
   WriteText(first, "first");
@@ -294,27 +295,27 @@ TEST(ReplacingFileTest, ConcurrentSavesOfOneTargetKeepEachOthersTemporary) {
   EXPECT_EQ(scratch.Entries().size(), 2u);
 
   first.Commit();
-  EXPECT_EQ(rttest::ReadFile(target), "first");
+  EXPECT_EQ(support::ReadText(target), "first");
   // A third save after the first's rename must not take the second's
   // temporary for stale either.
   { rt::TReplacingFileStream third(target, FileStart); }
   second.Commit();
-  EXPECT_EQ(rttest::ReadFile(target), "second");
+  EXPECT_EQ(support::ReadText(target), "second");
   EXPECT_EQ(scratch.Entries(), Names{"catalog.vrb"});
 }
 
 // Replacing puts a new file under the target's name: another name for the
 // old file still shows the old bytes.
 TEST(ReplacingFileTest, OtherHardLinksKeepTheOldContent) {
-  rttest::TScratchFolder scratch;
+  support::TTempFolder scratch;
   const std::string target = scratch / "catalog.vrb";
-  rttest::WriteFile(target, "old");
+  support::WriteFile(target, "old");
   ASSERT_EQ(link(target.c_str(), (scratch / "backup.vrb").c_str()), 0);
   rt::TReplacingFileStream stream(target, FileStart);
   WriteText(stream, "new");
   stream.Commit();
-  EXPECT_EQ(rttest::ReadFile(target), "new");
-  EXPECT_EQ(rttest::ReadFile(scratch / "backup.vrb"), "old");
+  EXPECT_EQ(support::ReadText(target), "new");
+  EXPECT_EQ(support::ReadText(scratch / "backup.vrb"), "old");
 }
 
 struct TLinkCase {
@@ -341,10 +342,10 @@ TEST(ReplacingFileTest, SavingThroughASymbolicLinkKeepsTheLink) {
   };
   for (const TLinkCase& row : cases) {
     SCOPED_TRACE(row.Name);
-    rttest::TScratchFolder scratch;
+    support::TTempFolder scratch;
     std::filesystem::create_directories(scratch / "data/deep");
-    rttest::WriteFile(scratch / "real.vrb", "old");
-    rttest::WriteFile(scratch / "data/real.vrb", "old");
+    support::WriteFile(scratch / "real.vrb", "old");
+    support::WriteFile(scratch / "data/real.vrb", "old");
     for (const auto& [name, destination] : row.Links) {
       std::string held = destination;
       if (const auto at = held.find("%s"); at != std::string::npos) held.replace(at, 2, scratch.Path());
@@ -360,26 +361,26 @@ TEST(ReplacingFileTest, SavingThroughASymbolicLinkKeepsTheLink) {
     for (const auto& [name, destination] : row.Links) {
       EXPECT_TRUE(std::filesystem::is_symlink(scratch / name)) << name;
     }
-    EXPECT_EQ(rttest::ReadFile(scratch / row.Replaced), "new");
-    EXPECT_EQ(rttest::ReadFile(scratch / row.SavedAs), "new");
+    EXPECT_EQ(support::ReadText(scratch / row.Replaced), "new");
+    EXPECT_EQ(support::ReadText(scratch / row.SavedAs), "new");
     if (row.Replaced == "data/real.vrb") {
       EXPECT_EQ(ModeOf(scratch / "data/real.vrb"), 0640u);
     }
     if (row.Replaced != "real.vrb") {
-      EXPECT_EQ(rttest::ReadFile(scratch / "real.vrb"), "old");
+      EXPECT_EQ(support::ReadText(scratch / "real.vrb"), "old");
     }
   }
 }
 
 TEST(ReplacingFileTest, TargetsThatCannotBeReplaced) {
-  rttest::TScratchFolder scratch;
+  support::TTempFolder scratch;
   std::filesystem::create_directory(scratch / "folder");
   ASSERT_EQ(mkfifo((scratch / "fifo").c_str(), 0600), 0);
   std::filesystem::create_symlink("loop2", scratch / "loop1");
   std::filesystem::create_symlink("loop1", scratch / "loop2");
-  rttest::WriteFile(scratch / "file", "x");
+  support::WriteFile(scratch / "file", "x");
   const std::string real = std::filesystem::canonical(scratch.Path());
-  rttest::TCurrentFolder current(scratch.Path());
+  support::TCurrentFolder current(scratch.Path());
 
   const std::pair<std::string, std::string> cases[] = {
       {"missing/out.vrb", "Cannot create file \"%s/missing/out.vrb\". No such file or directory"},
@@ -404,14 +405,14 @@ TEST(ReplacingFileTest, TargetsThatCannotBeReplaced) {
 }
 
 TEST(ReplacingFileTest, UnwritableTargetOrFolderIsPermissionDenied) {
-  rttest::TScratchFolder scratch;
+  support::TTempFolder scratch;
   ASSERT_EQ(chmod(scratch.Path().c_str(), 0755), 0);
   std::filesystem::create_directory(scratch / "open");
   std::filesystem::create_directory(scratch / "closed");
   ASSERT_EQ(chmod((scratch / "open").c_str(), 0777), 0);
   ASSERT_EQ(chmod((scratch / "closed").c_str(), 0755), 0);
   const std::string readOnly = scratch / "open/read-only.vrb";
-  rttest::WriteFile(readOnly, "keep me");
+  support::WriteFile(readOnly, "keep me");
   ASSERT_EQ(chmod(readOnly.c_str(), 0444), 0);
 
   // The folder would allow a rename over the read-only file; the file's own
@@ -419,7 +420,7 @@ TEST(ReplacingFileTest, UnwritableTargetOrFolderIsPermissionDenied) {
   const std::string targets[] = {readOnly, scratch / "closed/new.vrb"};
   for (const std::string& target : targets) {
     SCOPED_TRACE(target);
-    const auto message = rttest::FailureAsUnprivileged([&] {
+    const auto message = support::FailureAsUnprivileged([&] {
       rt::TReplacingFileStream stream(target, FileStart);
       WriteText(stream, "replaced");
       stream.Commit();
@@ -427,7 +428,7 @@ TEST(ReplacingFileTest, UnwritableTargetOrFolderIsPermissionDenied) {
     if (!message) GTEST_SKIP() << "cannot run as an unprivileged user";
     EXPECT_EQ(*message, "Cannot create file \"" + target + "\". Permission denied");
   }
-  EXPECT_EQ(rttest::ReadFile(readOnly), "keep me");
+  EXPECT_EQ(support::ReadText(readOnly), "keep me");
   EXPECT_EQ(std::filesystem::directory_iterator(scratch / "closed"), std::filesystem::directory_iterator());
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch / "open"), std::filesystem::directory_iterator()), 1);
 }
@@ -436,19 +437,19 @@ TEST(ReplacingFileTest, UnwritableTargetOrFolderIsPermissionDenied) {
 // temporary be created and renamed, but cannot be opened to be synced: the
 // save fails before the rename, with the old file in place.
 TEST(ReplacingFileTest, AFolderThatCannotBeOpenedFailsBeforeTheRename) {
-  rttest::TScratchFolder scratch;
+  support::TTempFolder scratch;
   ASSERT_EQ(chmod(scratch.Path().c_str(), 0755), 0);
   const std::string folder = scratch / "unreadable";
   const std::string target = folder + "/catalog.vrb";
   std::filesystem::create_directory(folder);
-  rttest::WriteFile(target, "old");
+  support::WriteFile(target, "old");
   if (geteuid() == 0) {
     ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
     ASSERT_EQ(chown(target.c_str(), 65534, 65534), 0);
   }
   ASSERT_EQ(chmod(folder.c_str(), 0300), 0);
 
-  const auto message = rttest::FailureAsUnprivileged([&] {
+  const auto message = support::FailureAsUnprivileged([&] {
     rt::TReplacingFileStream stream(target, FileStart);
     WriteText(stream, "new");
     stream.Commit();
@@ -456,21 +457,21 @@ TEST(ReplacingFileTest, AFolderThatCannotBeOpenedFailsBeforeTheRename) {
   ASSERT_EQ(chmod(folder.c_str(), 0700), 0);
   if (!message) GTEST_SKIP() << "cannot run as an unprivileged user";
   EXPECT_EQ(*message, "Cannot create file \"" + target + "\". Permission denied");
-  EXPECT_EQ(rttest::ReadFile(target), "old");
+  EXPECT_EQ(support::ReadText(target), "old");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
 }
 
 TEST(ReplacingFileTest, FailedRenameLeavesNoTemporary) {
-  rttest::TScratchFolder scratch;
+  support::TTempFolder scratch;
   const std::string target = scratch / "catalog.vrb";
-  rttest::WriteFile(target, "old");
+  support::WriteFile(target, "old");
   {
     rt::TReplacingFileStream stream(target, FileStart);
     WriteText(stream, "new");
     // Someone puts a non-empty folder where the file was.
     std::filesystem::remove(target);
     std::filesystem::create_directory(target);
-    rttest::WriteFile(target + "/inside", "x");
+    support::WriteFile(target + "/inside", "x");
     try {
       stream.Commit();
       ADD_FAILURE() << "renamed over a folder";
@@ -484,7 +485,7 @@ TEST(ReplacingFileTest, FailedRenameLeavesNoTemporary) {
 }
 
 TEST(ReplacingFileTest, ReadsBackWhatWasWrittenBeforeTheCommit) {
-  rttest::TScratchFolder scratch;
+  support::TTempFolder scratch;
   rt::TReplacingFileStream stream(scratch / "catalog.vrb", FileStart);
   stream.WriteString("header");
   stream.WriteInt32(41);

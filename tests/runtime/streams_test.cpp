@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "catalog/catalog_bytes.h"
-#include "runtime/allocation_hook.h"
+#include "support/catalog_bytes.h"
+#include "support/allocation_hook.h"
 #include "refused_allocations.h"
 #include "runtime/exceptions.h"
 
@@ -20,15 +20,15 @@ namespace {
 std::atomic<std::size_t> LargestRequest{0};
 }  // namespace
 
-thread_local long rttest::AllocationsLeft = -1;
+thread_local long support::AllocationsLeft = -1;
 
 // Every allocation of this test program goes through here, so that a test
 // can tell how large the largest request was: lengths read from a stream
 // must be checked before anything is allocated for them. A test may also
 // have this thread's requests refused once a number of them succeeded.
 void* HookedAllocate(std::size_t size) {
-  if (rttest::AllocationsLeft == 0) return nullptr;
-  if (rttest::AllocationsLeft > 0) --rttest::AllocationsLeft;
+  if (support::AllocationsLeft == 0) return nullptr;
+  if (support::AllocationsLeft > 0) --support::AllocationsLeft;
   std::size_t seen = LargestRequest.load(std::memory_order_relaxed);
   while (size > seen && !LargestRequest.compare_exchange_weak(seen, size, std::memory_order_relaxed)) {
   }

@@ -14,9 +14,10 @@
 
 #include "runtime/exceptions.h"
 #include "runtime/streams.h"
-#include "page_cache.h"
-#include "scratch_folder.h"
-#include "unprivileged.h"
+#include "support/page_cache.h"
+#include "support/current_folder.h"
+#include "support/temp_folder.h"
+#include "support/unprivileged.h"
 
 namespace {
 
@@ -28,19 +29,19 @@ std::string ReadWhole(const std::string& name) {
 }
 
 TEST(WholeFileReaderTest, ReadsEveryByte) {
-  rttest::TScratchFolder scratch;
+  support::TTempFolder scratch;
   const std::string contents[] = {"", std::string("\0\xff\r\n\x1a", 5), std::string(1 << 20, 'p') + "end"};
   for (const std::string& content : contents) {
     SCOPED_TRACE(content.size());
-    rttest::WriteFile(scratch / "picture.jpg", content);
+    support::WriteFile(scratch / "picture.jpg", content);
     EXPECT_TRUE(ReadWhole(scratch / "picture.jpg") == content);
   }
 }
 
 TEST(WholeFileReaderTest, AFileThatShrankIsAReadError) {
-  rttest::TScratchFolder scratch;
+  support::TTempFolder scratch;
   const std::string name = scratch / "picture.jpg";
-  rttest::WriteFile(name, std::string(1000, 'x'));
+  support::WriteFile(name, std::string(1000, 'x'));
   rt::TWholeFileReader reader(name);
   ASSERT_EQ(reader.Size(), 1000);
   std::filesystem::resize_file(name, 600);
@@ -56,17 +57,17 @@ TEST(WholeFileReaderTest, AFileThatShrankIsAReadError) {
 // Reading a picture tells whether it came from memory; a conversion reads
 // ahead once one did not.
 TEST(WholeFileReaderTest, TellsWhetherAReadWaitedForTheDisk) {
-  rttest::TScratchFolder scratch;
+  support::TTempFolder scratch;
   const std::string name = scratch / "picture.jpg";
   const std::string content(300 * 1024, 'c');
-  rttest::WriteFile(name, content);
+  support::WriteFile(name, content);
   std::string bytes(content.size(), '\0');
   {
     rt::TWholeFileReader reader(name);
     reader.ReadBuffer(bytes.data(), bytes.size());
     EXPECT_FALSE(reader.WaitedForDisk());
   }
-  if (!rttest::EvictFromPageCache(name)) GTEST_SKIP() << "this file system keeps the file in memory";
+  if (!support::EvictFromPageCache(name)) GTEST_SKIP() << "this file system keeps the file in memory";
   rt::TWholeFileReader reader(name);
   reader.ReadBuffer(bytes.data(), bytes.size());
   EXPECT_TRUE(reader.WaitedForDisk());
@@ -81,11 +82,11 @@ TEST(WholeFileReaderTest, AFileSystemThatCannotTellShowsNoWait) {
   if (statfs("/dev/shm", &shm) != 0 || shm.f_type != TMPFS_MAGIC || access("/dev/shm", W_OK | X_OK) != 0) {
     GTEST_SKIP() << "no tmpfs at /dev/shm";
   }
-  rttest::TScratchFolder scratch("/dev/shm");
+  support::TTempFolder scratch("/dev/shm");
   const std::string content(300 * 1024, 'c');
   for (const char* picture : {"first.jpg", "second.jpg"}) {
     SCOPED_TRACE(picture);
-    rttest::WriteFile(scratch / picture, content);
+    support::WriteFile(scratch / picture, content);
     rt::TWholeFileReader reader(scratch / picture);
     std::string bytes(content.size(), '\0');
     reader.ReadBuffer(bytes.data(), bytes.size());
@@ -114,13 +115,13 @@ struct TRefusedCase {
 };
 
 TEST(WholeFileReaderTest, RefusesAnythingButARegularFile) {
-  rttest::TScratchFolder scratch;
+  support::TTempFolder scratch;
   std::filesystem::create_directory(scratch / "folder");
   ASSERT_EQ(mkfifo((scratch / "fifo").c_str(), 0600), 0);  // opening must not wait for a writer
   const int socketHandle = BindSocket(scratch / "socket");
   ASSERT_GE(socketHandle, 0);
   const std::string real = std::filesystem::canonical(scratch.Path());
-  rttest::TCurrentFolder current(scratch.Path());
+  support::TCurrentFolder current(scratch.Path());
 
   const TRefusedCase cases[] = {
       {"missing", "cover.jpg", "Cannot open file \"%s/cover.jpg\". No such file or directory"},
@@ -145,13 +146,13 @@ TEST(WholeFileReaderTest, RefusesAnythingButARegularFile) {
 }
 
 TEST(WholeFileReaderTest, UnreadableFileIsPermissionDenied) {
-  rttest::TScratchFolder scratch;
+  support::TTempFolder scratch;
   ASSERT_EQ(chmod(scratch.Path().c_str(), 0755), 0);
   const std::string name = scratch / "cover.jpg";
-  rttest::WriteFile(name, "jpeg");
+  support::WriteFile(name, "jpeg");
   ASSERT_EQ(chmod(name.c_str(), 0600), 0);
 
-  const auto message = rttest::FailureAsUnprivileged([&] { rt::TWholeFileReader reader(name); });
+  const auto message = support::FailureAsUnprivileged([&] { rt::TWholeFileReader reader(name); });
   if (!message) GTEST_SKIP() << "cannot run as an unprivileged user";
   EXPECT_EQ(*message, "Cannot open file \"" + name + "\". Permission denied");
 }

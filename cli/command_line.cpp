@@ -1,0 +1,170 @@
+#include "cli/command_line.h"
+
+#include <getopt.h>
+
+#include <iterator>
+#include <optional>
+#include <utility>
+
+namespace cli {
+
+namespace {
+
+// Values of the long options without a short form, above every character.
+enum TLongOnly : int { OptionCheck = 256, OptionCodePage, OptionMap, OptionSearch, OptionLocale, OptionJson };
+
+// Every short option has a long form, so an option's value names it. The
+// leading '-' hands over each name in its place (as 1), so that options may
+// stand after names whatever POSIXLY_CORRECT says; the ':' after it tells a
+// missing argument (':') from an unknown option ('?').
+constexpr const char* ShortOptions = "-:hVq";
+constexpr int NameInPlace = 1;
+const option LongOptions[] = {
+    {"check", no_argument, nullptr, OptionCheck},
+    {"codepage", required_argument, nullptr, OptionCodePage},
+    {"help", no_argument, nullptr, 'h'},
+    {"json", no_argument, nullptr, OptionJson},
+    {"locale", required_argument, nullptr, OptionLocale},
+    {"map", required_argument, nullptr, OptionMap},
+    {"quiet", no_argument, nullptr, 'q'},
+    {"search", required_argument, nullptr, OptionSearch},
+    {"version", no_argument, nullptr, 'V'},
+    {nullptr, 0, nullptr, 0},
+};
+
+std::string LongOptionNamed(int value) {
+  for (const option* o = LongOptions; o->name; ++o) {
+    if (o->val == value) return std::string("--") + o->name;
+  }
+  return "";
+}
+
+// getopt_long does not tell an unknown long option from an ambiguous
+// abbreviation once its own messages are off; the names it would list are
+// those that begin with the text before any '='.
+std::vector<std::string> LongOptionsBeginningWith(const std::string& argument) {
+  const std::string prefix = argument.substr(2, argument.find('=') - 2);
+  std::vector<std::string> names;
+  for (const option* o = LongOptions; o->name; ++o) {
+    if (std::string(o->name).starts_with(prefix)) names.push_back(std::string("--") + o->name);
+  }
+  return names;
+}
+
+// The C library's own diagnostics, word for word, but in English whatever
+// the locale and returned rather than printed; called when getopt_long has
+// returned '?'. Its optopt is 0 for an unknown or ambiguous long option
+// (then the word at fault is the one just passed), the value of an option
+// given an argument it does not take, or an unknown letter.
+std::string OptionError(const char* passedWord) {
+  if (optopt == 0) {
+    const std::string word = passedWord;
+    const std::vector<std::string> candidates = LongOptionsBeginningWith(word);
+    if (candidates.size() < 2) return "unrecognized option '" + word + "'";
+    std::string error = "option '" + word + "' is ambiguous; possibilities:";
+    for (const std::string& name : candidates) error += " '" + name + "'";
+    return error;
+  }
+  const std::string known = LongOptionNamed(optopt);
+  if (!known.empty()) return "option '" + known + "' doesn't allow an argument";
+  return "invalid option -- '" + std::string(1, static_cast<char>(optopt)) + "'";
+}
+
+TCommandLine Wrong(std::string error) {
+  TCommandLine result;
+  result.Error = std::move(error);
+  return result;
+}
+
+// A value that names nothing cannot be meant.
+std::optional<std::string> EmptyValueError(int option, const char* value) {
+  if (*value != '\0') return std::nullopt;
+  return "option '" + LongOptionNamed(option) + "' needs a value that is not empty";
+}
+
+std::string Counted(std::size_t number) { return std::to_string(number) + (number == 1 ? " name" : " names"); }
+
+}  // namespace
+
+std::string MappingErrorText(const std::string& value) {
+  return "option '--map' expects PREFIX=FOLDER, with PREFIX a drive (C:\\...) or a share (\\\\server\\share...), not \"" +
+         value + "\"";
+}
+
+TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+  // getopt_long permutes the array it is given: it gets copies.
+  std::vector<std::string> words = {ProgramName};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  const int argc = static_cast<int>(words.size());
+
+  // 0 rather than 1 restarts the library's scan from scratch.
+  optind = 0;
+  opterr = 0;
+  bool check = false;
+  TCommandLine windows;
+  std::vector<std::string> fileNames;
+  for (;;) {
+    const int option = getopt_long(argc, argv.data(), ShortOptions, LongOptions, nullptr);
+    if (option == -1) break;
+    if (option == OptionCodePage || option == OptionLocale || option == OptionSearch || option == OptionMap) {
+      if (const auto error = EmptyValueError(option, optarg)) return Wrong(*error);
+    }
+    switch (option) {
+      case NameInPlace:
+        fileNames.emplace_back(optarg);
+        break;
+      case OptionCheck:
+        check = true;
+        break;
+      case OptionCodePage:
+        windows.CodePage = optarg;
+        break;
+      case OptionLocale:
+        windows.Locale = optarg;
+        break;
+      case OptionJson:
+      case 'q': {
+        const auto form = option == 'q' ? TCommandLine::TReportForm::Quiet : TCommandLine::TReportForm::Json;
+        if (windows.Report != TCommandLine::TReportForm::Text && windows.Report != form) return Wrong(JsonAndQuietText);
+        windows.Report = form;
+        break;
+      }
+      case OptionSearch:
+        windows.SearchFolders.emplace_back(optarg);
+        break;
+      case OptionMap: {
+        const std::optional<conversion::TPictureMapping> mapping = conversion::ParsePictureMapping(optarg);
+        if (!mapping) return Wrong(MappingErrorText(optarg));
+        windows.Mappings.push_back(*mapping);
+        break;
+      }
+      case ':':
+        return Wrong("option '" + LongOptionNamed(optopt) + "' requires an argument");
+      case 'h':
+        return {TCommandLine::TAction::Help, "", "", ""};
+      case 'V':
+        return {TCommandLine::TAction::Version, "", "", ""};
+      default:
+        return Wrong(OptionError(argv[optind - 1]));
+    }
+  }
+  // What follows "--".
+  fileNames.insert(fileNames.end(), argv.begin() + optind, std::prev(argv.end()));
+
+  if (check) {
+    if (fileNames.size() != 1) return Wrong("Expected one source file to check, got " + Counted(fileNames.size()));
+    windows.Action = TCommandLine::TAction::Check;
+    windows.Source = fileNames[0];
+    return windows;
+  }
+  if (fileNames.size() != 2) return Wrong("Expected a source and a target file, got " + Counted(fileNames.size()));
+  windows.Action = TCommandLine::TAction::Convert;
+  windows.Source = fileNames[0];
+  windows.Target = fileNames[1];
+  return windows;
+}
+
+}  // namespace cli

@@ -1,0 +1,102 @@
+#pragma once
+// The arguments of vrb-import, read without touching any file.
+
+#include <string>
+#include <vector>
+
+#include "conversion/picture_mapping.h"
+
+namespace cli {
+
+inline constexpr const char* ProgramName = "vrb-import";
+// What follows a usage error's one line.
+inline constexpr const char* TryHelpText = "Try 'vrb-import --help' for more information.";
+inline constexpr const char* VersionText =
+    "vrb-import 1.0.0.2\n"
+    "Copyright (C) 2026 The Images import developers.\n"
+    "License MIT: <https://opensource.org/licenses/MIT>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
+inline constexpr const char* UsageText =
+    "Usage: vrb-import [--] SOURCE TARGET\n"
+    "  or:  vrb-import --check [--] SOURCE\n"
+    "Stores every linked picture of the catalog SOURCE in its movie and writes\n"
+    "the catalog to TARGET in format 4.1. Relative picture paths are found in\n"
+    "SOURCE's folder. Pictures that cannot be loaded are removed from their\n"
+    "movie and reported, one line per movie.\n"
+    "\n"
+    "      --check    report what a conversion of SOURCE would report, and the\n"
+    "                 totals, without writing anything; each picture found by\n"
+    "                 a name rule is listed with the file and the rule\n"
+    "      --json     write the report on standard output as JSON Lines: one\n"
+    "                 object per event (damaged catalog, picture failed,\n"
+    "                 picture found by a name rule, values emptied), then the\n"
+    "                 totals; texts in UTF-8, each name's bytes in hexadecimal\n"
+    "                 beside it where they differ from that text\n"
+    "  -q, --quiet    print nothing but errors; the exit status tells the rest\n"
+    "  -h, --help     show this text and exit\n"
+    "  -V, --version  show the program's version and exit\n"
+    "      --         end of options: what follows are file names\n"
+    "Long options may be shortened to any unambiguous beginning (--vers).\n"
+    "\n"
+    "Catalogs from Windows:\n"
+    "  A picture not found at its path as written is looked for as Windows\n"
+    "  found it: the path decoded from the catalog's code page, each name\n"
+    "  without regard to case, and for a path such as C:\\Users\\bob\\a.jpg or\n"
+    "  \\\\server\\share\\a.jpg the mappings given, then its tails (Users\\bob\\a.jpg,\n"
+    "  bob\\a.jpg, a.jpg) in SOURCE's folder and in each search folder.\n"
+    "      --codepage=NAME  the code page of the catalog's texts and names\n"
+    "                 (any name iconv knows; by default the Windows code page\n"
+    "                 of the locale's language, CP1252 for English)\n"
+    "      --map=PREFIX=FOLDER  look for pictures under PREFIX in FOLDER, as in\n"
+    "                 --map='C:\\Users\\bob=/home/bob'; may be repeated, the\n"
+    "                 longest matching PREFIX wins\n"
+    "      --search=FOLDER  look for the tails of Windows paths in FOLDER too;\n"
+    "                 may be repeated, folders are tried in the order given\n"
+    "      --locale=NAME  read and write the catalog's dates and numbers in the\n"
+    "                 conventions of the installed locale NAME (de_DE.UTF-8)\n"
+    "                 instead of the current one\n"
+    "Custom values that do not read in the locale are emptied, and reported\n"
+    "one line per field after the picture lines.\n"
+    "\n"
+    "Exit status:\n"
+    "  0  done; some pictures may have failed, and their lines say which\n"
+    "  1  SOURCE could not be loaded or TARGET could not be written; a\n"
+    "     damaged SOURCE is never written over itself\n"
+    "  2  wrong arguments, an unknown code page, a locale not installed, or a\n"
+    "     --map or --search FOLDER that is not there\n"
+    "  3  --check found a picture that would fail, a value that would be\n"
+    "     emptied, or a damaged SOURCE\n"
+    "  4  SOURCE is damaged: TARGET holds the movies read before the damage\n"
+    "  128 + N  stopped by signal N (SIGINT, SIGTERM, SIGHUP) during a\n"
+    "     conversion; TARGET was not changed (nor created, when there was none)\n";
+
+struct TCommandLine {
+  enum class TAction { Convert, Check, Help, Version, Wrong };
+  // What standard output carries: the log's lines, JSON Lines (--json), or nothing (--quiet).
+  enum class TReportForm { Text, Json, Quiet };
+  TAction Action = TAction::Wrong;
+  std::string Source;
+  std::string Target;  // empty for TAction::Check
+  std::string Error;  // what is wrong, for TAction::Wrong: one line, without the program's name
+  // For a catalog from Windows; initializers keep {Action, Source, Target, Error} complete.
+  std::string CodePage = {};                    // --codepage; empty: the locale's language decides
+  std::vector<conversion::TPictureMapping> Mappings = {};   // --map, in the order given; targets as typed
+  std::vector<std::string> SearchFolders = {};  // --search, in the order given, as typed
+  std::string Locale = {};                      // --locale; empty: the process's own
+  TReportForm Report = TReportForm::Text;
+};
+
+inline constexpr const char* JsonAndQuietText = "options '--json' and '--quiet' exclude each other";
+
+// "option '--map' expects PREFIX=FOLDER, with PREFIX a drive (C:\\...) or a
+// share (\\\\server\\share...), not \"%s\""
+std::string MappingErrorText(const std::string& value);
+
+// `arguments` without the program's name. Options follow the C library's
+// getopt_long conventions: they may stand among the file names, long ones
+// may be abbreviated, "--" ends them and a lone "-" is a file name. The
+// first of --help and --version wins over anything after it.
+TCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+}  // namespace cli

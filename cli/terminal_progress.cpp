@@ -1,0 +1,94 @@
+#include "cli/terminal_progress.h"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "conversion/totals_text.h"
+
+namespace cli {
+
+namespace {
+
+constexpr int BarCells = 20;
+constexpr int UnknownColumns = 80;
+// Moves to the start of the line and erases to its end.
+constexpr const char* ReturnText = "\r";
+constexpr const char* EraseToEndText = "\x1b[K";
+
+// 42 s -> "0:42", 3725 s -> "1:02:05".
+std::string Duration(long long seconds) {
+  const auto twoDigits = [](long long n) { return std::string(n < 10 ? "0" : "") + std::to_string(n); };
+  const long long hours = seconds / 3600, minutes = seconds / 60 % 60;
+  const std::string tail = twoDigits(seconds % 60);
+  if (hours > 0) return std::to_string(hours) + ":" + twoDigits(minutes) + ":" + tail;
+  return std::to_string(minutes) + ":" + tail;
+}
+
+}  // namespace
+
+std::string ProgressText(int done, int total, std::chrono::milliseconds elapsed, int width) {
+  const std::string count =
+      "Picture " + conversion::GroupedNumber(done + 1) + " of " + conversion::GroupedNumber(total);
+  const int filled = total > 0 ? static_cast<int>(static_cast<long long>(done) * BarCells / total) : 0;
+  std::string bar = " [";
+  bar.append(static_cast<std::size_t>(filled), '#').append(static_cast<std::size_t>(BarCells - filled), '-').append("]");
+  std::string left;
+  if (done > 0) {
+    // Rounded up: "0:00 left" would read as finished.
+    const long long leftMs = elapsed.count() * (total - done) / done;
+    // Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) on " " + string.
+    left.append(" ").append(Duration((leftMs + 999) / 1000)).append(" left");
+  }
+  const auto fits = [&](const std::string& text) { return text.size() <= static_cast<std::size_t>(std::max(width, 0)); };
+  // Every character is ASCII: one byte is one column.
+  for (const std::string& text : {count + bar + left, count + left}) {
+    if (fits(text)) return text;
+  }
+  return count.substr(0, static_cast<std::size_t>(std::max(width, 0)));
+}
+
+int TerminalColumns(int handle) {
+  winsize size{};
+  if (ioctl(handle, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return UnknownColumns;
+  return size.ws_col;
+}
+
+void TTerminalProgress::Step(int done, int total, TProgressClock::time_point now) {
+  if (done >= total) {
+    Clear();
+    return;
+  }
+  if (!Started) {
+    Started = true;
+    Start = now;
+  } else if (now - LastDrawn < RedrawInterval) {
+    return;
+  }
+  LastDrawn = now;
+  const std::string text = ProgressText(done, total, std::chrono::duration_cast<std::chrono::milliseconds>(now - Start),
+                                       TerminalColumns(Handle) - 1);
+  Write(ReturnText + text + EraseToEndText);
+  Shown = true;
+}
+
+void TTerminalProgress::Clear() {
+  if (!Shown) return;
+  Write(std::string(ReturnText) + EraseToEndText);
+  Shown = false;
+}
+
+void TTerminalProgress::Write(const std::string& text) const {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t written = write(Handle, text.data() + done, text.size() - done);
+    if (written < 0 && errno == EINTR) continue;
+    // Progress is a courtesy: a terminal that went away must not end the run.
+    if (written <= 0) return;
+    done += static_cast<std::size_t>(written);
+  }
+}
+
+}  // namespace cli

@@ -1,0 +1,233 @@
+// vrb-import SOURCE TARGET: the conversion run from the shell. Log lines go
+// to standard output as they happen; a failure that ends the run goes to
+// standard error as the window's error box would show it, after the
+// program's name as every error there.
+// vrb-import --check SOURCE: the same lines, then the totals, and nothing
+// written.
+// Only when standard error is a terminal does it also carry the progress
+// and, after a conversion, its totals: what pipes and files receive stays
+// exactly the log lines.
+// --json puts JSON Lines on standard output in place of the log lines, one
+// per event of the run and the totals last; --quiet leaves out everything
+// but the errors.
+// SIGINT, SIGTERM or SIGHUP during a conversion stops it at its next safe
+// point: the target stays as it was, standard error says so, and the exit
+// status is 128 + the signal's number. One that comes after the target was
+// replaced finds the run finished and reported as such; when it cut off the
+// last line, standard error says the target was written.
+// A reader that goes away early (vrb-import ... | head -1) does not stop a
+// conversion: the target is still written, and the exit status tells that
+// some lines were lost.
+
+#include <langinfo.h>
+#include <stdio_ext.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/filenames.h"
+#include "runtime/locale_settings.h"
+#include "cli/command_line.h"
+#include "cli/json_report.h"
+#include "conversion/interrupt_signals.h"
+#include "conversion/conversion_run.h"
+#include "conversion/default_code_page.h"
+#include "conversion/failure_text.h"
+#include "cli/locale_output.h"
+#include "cli/option_folder.h"
+#include "cli/terminal_progress.h"
+#include "conversion/totals_text.h"
+
+namespace {
+
+constexpr int ExitFailure = 1;
+constexpr int ExitWrongArguments = 2;
+constexpr int ExitCheckFoundFailures = 3;
+constexpr int ExitSourceDamaged = 4;
+// Plus the signal's number, as the shell reports a process that a signal ended.
+constexpr int ExitBySignal = 128;
+
+constexpr const char* CannotWriteOutputText = "cannot write to standard output";
+
+void WriteLine(std::FILE* file, const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), file);
+  std::fputc('\n', file);
+  std::fflush(file);
+}
+
+// Every error line starts with the program's name, so that it can be told
+// apart in a script's mixed output.
+void WriteError(const std::string& text) { WriteLine(stderr, std::string(cli::ProgramName) + ": " + text); }
+
+using TReportForm = cli::TCommandLine::TReportForm;
+
+// Runs `work` with its report on standard output in `form` and, unless
+// quiet, progress on standard error when that is a terminal. A failure that
+// ends the run is written to standard error and gives nothing.
+std::optional<conversion::TConversionTotals> Report(
+    TReportForm form, const std::function<conversion::TConversionTotals(const conversion::TConversionEvents&)>& work) {
+  std::optional<cli::TTerminalProgress> progress;
+  if (form != TReportForm::Quiet && isatty(STDERR_FILENO)) progress.emplace(STDERR_FILENO);
+  const bool sharedTerminal = progress && isatty(STDOUT_FILENO);
+
+  const auto writeOut = [&](const std::string& text) {
+    // Once the run is to stop, a reader that takes nothing must not hold it up.
+    if (conversion::CaughtInterruptSignal() != 0) return;
+    if (sharedTerminal) progress->Clear();
+    WriteLine(stdout, text);
+  };
+  const cli::TLocaleOutput shown(nl_langinfo(CODESET));
+  cli::TJsonReport json(writeOut);
+  conversion::TConversionEvents events;
+  if (form == TReportForm::Text) events.Log = [&](const std::string& line) { writeOut(shown(line)); };
+  if (form == TReportForm::Json) events.Observer = &json;
+  if (progress) {
+    events.Progress = [&](int done, int total) { progress->Step(done, total, cli::TProgressClock::now()); };
+  }
+  std::string failure;
+  try {
+    return work(events);
+  } catch (const conversion::EConversionStopped&) {
+    // Not a failure of the run: the caller tells why it stopped.
+    throw;
+  } catch (...) {
+    failure = conversion::CurrentFailureText();
+  }
+  // The progress line is cleared before the failure takes its place.
+  progress.reset();
+  WriteError(conversion::ErrorBoxText(failure));
+  return std::nullopt;
+}
+
+// What ends standard output after a run: `text`, or the totals as `json`.
+void WriteLastLine(TReportForm form, const std::string& text, const std::string& json) {
+  if (form == TReportForm::Text) WriteLine(stdout, text);
+  if (form == TReportForm::Json) WriteLine(stdout, json);
+}
+
+// What the options say about a catalog from Windows, ready for the run.
+// Folders named by the user are taken against the shell's current folder.
+// Fails for a code page iconv does not know, a locale not installed and a
+// folder that is not there; a locale given replaces the process's
+// conventions for the catalog's values.
+conversion::TConversionOptions ConversionOptionsOf(const cli::TCommandLine& commandLine) {
+  if (!commandLine.Locale.empty()) rt::UseFormatSettings(rt::FormatSettingsOfLocale(commandLine.Locale));
+  const std::string language = !commandLine.Locale.empty() ? commandLine.Locale : conversion::EnvironmentLocaleName();
+  conversion::TConversionOptions options;
+  options.CodePage =
+      conversion::TCodePage(!commandLine.CodePage.empty() ? commandLine.CodePage : conversion::DefaultCodePageOf(language));
+  for (conversion::TPictureMapping mapping : commandLine.Mappings) {
+    mapping.Target = cli::ExistingOptionFolder(mapping.Target, "--map");
+    options.Mappings.push_back(std::move(mapping));
+  }
+  for (const std::string& folder : commandLine.SearchFolders) {
+    options.SearchFolders.push_back(cli::ExistingOptionFolder(folder, "--search"));
+  }
+  return options;
+}
+
+// Unlike the window, the shell's current folder is the base of both names.
+int Convert(const cli::TCommandLine& commandLine, const conversion::TConversionOptions& options) {
+  std::string target;  // known before the run can stop
+  bool targetExisted = true;
+  conversion::CatchInterruptSignals();
+  std::optional<conversion::TConversionTotals> totals;
+  try {
+    totals = Report(commandLine.Report, [&](const conversion::TConversionEvents& events) {
+      const std::string source = rt::ResolvedFileName(commandLine.Source);
+      target = rt::ResolvedFileName(commandLine.Target);
+      // Any name there, a dangling link included, is what a stop leaves unchanged.
+      struct stat status {};
+      targetExisted = lstat(target.c_str(), &status) == 0 || errno != ENOENT;
+      conversion::TConversionEvents stoppable = events;
+      stoppable.StopRequested = [] { return conversion::CaughtInterruptSignal() != 0; };
+      return conversion::RunConversion(source, target, stoppable, options);
+    });
+  } catch (const conversion::EConversionStopped&) {
+    WriteError(targetExisted ? conversion::InterruptedText(target) : conversion::InterruptedBeforeCreatingText(target));
+    return ExitBySignal + conversion::CaughtInterruptSignal();
+  }
+  if (!totals) return ExitFailure;
+  WriteLastLine(commandLine.Report, conversion::ConversionFinishedText, cli::JsonTotalsLine(*totals, false));
+  if (conversion::CaughtInterruptSignal() != 0 && std::ferror(stdout)) {
+    // The signal ended a write the reader did not take; the target is
+    // written all the same, and the status says so.
+    __fpurge(stdout);
+    std::clearerr(stdout);
+    WriteError(conversion::InterruptedAfterWritingText(target));
+  }
+  if (commandLine.Report != TReportForm::Quiet && isatty(STDERR_FILENO)) {
+    WriteLine(stderr, conversion::RunTotalsText(*totals));
+  }
+  // The target holds only the movies read before the damage.
+  return totals->SourceLoad.Complete ? 0 : ExitSourceDamaged;
+}
+
+int Check(const cli::TCommandLine& commandLine, const conversion::TConversionOptions& options) {
+  const auto totals = Report(commandLine.Report, [&](const conversion::TConversionEvents& events) {
+    return conversion::CheckConversion(commandLine.Source, events, options);
+  });
+  if (!totals) return ExitFailure;
+  WriteLastLine(commandLine.Report, conversion::CheckTotalsText(*totals), cli::JsonTotalsLine(*totals, true));
+  return totals->LostAnything() ? ExitCheckFoundFailures : 0;
+}
+
+int Run(const cli::TCommandLine& commandLine) {
+  switch (commandLine.Action) {
+    case cli::TCommandLine::TAction::Help:
+      std::fputs(cli::UsageText, stdout);
+      return 0;
+    case cli::TCommandLine::TAction::Version:
+      std::fputs(cli::VersionText, stdout);
+      return 0;
+    case cli::TCommandLine::TAction::Wrong:
+      WriteError(commandLine.Error);
+      WriteLine(stderr, cli::TryHelpText);
+      return ExitWrongArguments;
+    case cli::TCommandLine::TAction::Check:
+    case cli::TCommandLine::TAction::Convert:
+      break;
+  }
+  conversion::TConversionOptions options;
+  try {
+    options = ConversionOptionsOf(commandLine);
+  } catch (...) {
+    WriteError(conversion::CurrentFailureText());
+    WriteLine(stderr, cli::TryHelpText);
+    return ExitWrongArguments;
+  }
+  if (commandLine.Action == cli::TCommandLine::TAction::Check) return Check(commandLine, options);
+  return Convert(commandLine, options);
+}
+
+// Every line that standard output lost turns the status into a failure,
+// whatever the run achieved; but a run stopped by a signal says so, and
+// the lines it did not write are what the stop asked for.
+int CheckedStandardOutput(int status) {
+  if (status > ExitBySignal && conversion::CaughtInterruptSignal() != 0) {
+    // Nor may a line left in the buffer hold up the exit.
+    __fpurge(stdout);
+    return status;
+  }
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+  WriteError(CannotWriteOutputText);
+  return ExitFailure;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setlocale(LC_ALL, "");
+  // A closed pipe then fails the writes instead of ending the process.
+  std::signal(SIGPIPE, SIG_IGN);
+  const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  return CheckedStandardOutput(Run(cli::ParseCommandLine(arguments)));
+}

@@ -1,0 +1,263 @@
+// Catalogs made on Windows, through vrb-import: values written in one
+// locale's conventions and read in another's are reported, --locale reads
+// them as written, and a catalog with Windows names keeps every picture.
+
+#include <locale.h>
+#include <string.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "catalog/movie_list.h"
+#include "support/movie_bytes.h"
+#include "support/temp_folder.h"
+#include "support/child_process.h"
+
+namespace {
+
+using support::RunProgram;
+using support::TTempFolder;
+
+const std::string Program = VRB_IMPORT_PATH;
+
+const std::vector<support::TFieldFixture> Fields = {{"Bought", "ftDate", ""}, {"Price", "ftReal", ""}};
+
+// One movie per convention: German, English (and C), Japanese.
+std::vector<std::uint8_t> ValuesCatalog() {
+  return support::Catalog41({{1, "de", "German", "", {}, {"24.12.2020", "12,5"}},
+                              {2, "en", "English", "", {}, {"12/24/2020", "12.5"}},
+                              {3, "ja", "Japanese", "", {}, {"2020/12/24", "12.5"}}},
+                             Fields);
+}
+
+// A string as the catalog file holds it: 32-bit length, then the bytes.
+bool HoldsString(const std::vector<std::uint8_t>& file, const std::string& text) {
+  std::string needle(4, '\0');
+  for (int i = 0; i < 4; ++i) needle[i] = static_cast<char>((text.size() >> (8 * i)) & 0xFF);
+  needle += text;
+  return std::search(file.begin(), file.end(), needle.begin(), needle.end()) != file.end();
+}
+
+std::string EmptiedLine(const std::string& field, const std::string& type, int count, int movie,
+                        const std::string& value) {
+  return "Custom field \"" + field + "\" (" + type + "): " + std::to_string(count) +
+         (count == 1 ? " value could not be read in this locale and was emptied"
+                     : " values could not be read in this locale and were emptied") +
+         " (first in movie num=" + std::to_string(movie) + ": \"" + value + "\")\n";
+}
+
+TEST(WindowsCatalog, ValuesOfEachLocaleAreKeptOrReported) {
+  const struct {
+    const char* Name;
+    std::string Locale;             // LC_ALL of the run
+    std::vector<std::string> Options;
+    std::string Lines;              // the emptied-value lines
+    std::vector<std::string> Kept;  // the values the target holds, as written back
+    int Emptied;                    // as the totals count them
+  } cases[] = {
+      {"de_DE", "de_DE.UTF-8", {}, EmptiedLine("Bought", "date", 2, 2, "12/24/2020") + EmptiedLine("Price", "real", 2, 2, "12.5"),
+       {"24.12.2020", "12,500"}, 4},
+      {"en_US", "en_US.UTF-8", {}, EmptiedLine("Bought", "date", 2, 1, "24.12.2020") + EmptiedLine("Price", "real", 1, 1, "12,5"),
+       {"12/24/2020", "12.500"}, 3},
+      {"C.UTF-8", "C.UTF-8", {}, EmptiedLine("Bought", "date", 2, 1, "24.12.2020") + EmptiedLine("Price", "real", 1, 1, "12,5"),
+       {"12/24/2020", "12.500"}, 3},
+      {"ja_JP", "ja_JP.UTF-8", {}, EmptiedLine("Bought", "date", 2, 1, "24.12.2020") + EmptiedLine("Price", "real", 1, 1, "12,5"),
+       {"2020/12/24", "12.500"}, 3},
+      {"en_US reading a German catalog", "en_US.UTF-8", {"--locale=de_DE.UTF-8"},
+       EmptiedLine("Bought", "date", 2, 2, "12/24/2020") + EmptiedLine("Price", "real", 2, 2, "12.5"),
+       {"24.12.2020", "12,500"}, 4},
+      {"C reading a Japanese catalog", "C", {"--locale", "ja_JP.UTF-8"},
+       EmptiedLine("Bought", "date", 2, 1, "24.12.2020") + EmptiedLine("Price", "real", 1, 1, "12,5"),
+       {"2020/12/24", "12.500"}, 3},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.Name);
+    TTempFolder folder;
+    folder.Write("source.vrb", ValuesCatalog());
+    std::vector<std::string> arguments = row.Options;
+    arguments.insert(arguments.end(), {folder / "source.vrb", folder / "target.vrb"});
+    const auto run = RunProgram(Program, arguments, "/", std::chrono::seconds(30), support::TOutput::File,
+                                {"LC_ALL=" + row.Locale});
+    EXPECT_EQ(0, run.ExitCode);
+    EXPECT_EQ(row.Lines + "Conversion finished successfully\n", run.Out);
+    EXPECT_EQ("", run.Err);
+    const std::vector<std::uint8_t> target = support::ReadFile(folder / "target.vrb");
+    for (const std::string& value : row.Kept) EXPECT_TRUE(HoldsString(target, value)) << value;
+
+    arguments = row.Options;
+    arguments.insert(arguments.end(), {"--check", folder / "source.vrb"});
+    const auto check = RunProgram(Program, arguments, "/", std::chrono::seconds(30), support::TOutput::File,
+                                  {"LC_ALL=" + row.Locale});
+    EXPECT_EQ(3, check.ExitCode);
+    EXPECT_EQ(row.Lines + "3 movies, 0 linked pictures: 0 would be stored, 0 would fail, 0 already stored, " +
+                  std::to_string(row.Emptied) + " values emptied\n",
+              check.Out);
+  }
+}
+
+TEST(WindowsCatalog, ANamedLocaleCodePageOrFolderThatIsNotThereIsAWrongArgument) {
+  TTempFolder folder;
+  folder.Write("source.vrb", ValuesCatalog());
+  const std::string tryHelp = "Try 'vrb-import --help' for more information.\n";
+  const struct {
+    const char* Name;
+    std::vector<std::string> Options;
+    std::string Error;
+  } cases[] = {
+      {"locale", {"--locale=xx_NO.UTF-8"},
+       "vrb-import: Locale \"xx_NO.UTF-8\" is not installed; `locale -a` lists the installed ones\n" + tryHelp},
+      {"code page", {"--codepage=CP-NO-SUCH"},
+       "vrb-import: Unknown code page \"CP-NO-SUCH\" (iconv --list names the known ones)\n" + tryHelp},
+      {"mapping's folder", {"--map=C:\\Users\\bob=" + folder / "hme/bob"},
+       "vrb-import: Folder \"" + folder / "hme/bob" + "\" given to --map: No such file or directory\n" + tryHelp},
+      {"search folder", {"--search=" + folder / "nowhere"},
+       "vrb-import: Folder \"" + folder / "nowhere" + "\" given to --search: No such file or directory\n" + tryHelp},
+      {"search folder that is a file", {"--search=" + folder / "source.vrb"},
+       "vrb-import: Folder \"" + folder / "source.vrb" + "\" given to --search: Not a directory\n" + tryHelp},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.Name);
+    std::vector<std::string> arguments = row.Options;
+    arguments.insert(arguments.end(), {folder / "source.vrb", folder / "target.vrb"});
+    const auto result = RunProgram(Program, arguments, "/");
+    EXPECT_EQ(2, result.ExitCode);
+    EXPECT_EQ(row.Error, result.Err);
+    EXPECT_EQ("", result.Out);
+    EXPECT_FALSE(support::FileExists(folder / "target.vrb"));
+  }
+}
+
+// What vrb-import writes of a catalog text in each locale's encoding: the
+// catalog's CP1252 decoded, shown as the terminal can, controls escaped.
+TEST(WindowsCatalog, LogLinesAreWrittenInTheLocalesEncoding) {
+  TTempFolder folder;
+  folder.Write("source.vrb", support::Catalog41({{1, "L", "Am\xE9lie\r\nII", "gone.jpg", {}}}));
+  const std::string tail = "\", picture=\"gone.jpg\" : Cannot open file \"" + folder / "gone.jpg" +
+                           "\". No such file or directory\nConversion finished successfully\n";
+  const struct {
+    const char* Locale;
+    std::string Title;
+  } cases[] = {
+      {"C.UTF-8", "Am\u00E9lie\\r\\nII"},
+      {"C", "Am?lie\\r\\nII"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.Locale);
+    const auto result = RunProgram(Program, {folder / "source.vrb", folder / "target.vrb"}, "/",
+                                   std::chrono::seconds(30), support::TOutput::File, {"LC_ALL=" + std::string(row.Locale)});
+    EXPECT_EQ(0, result.ExitCode);
+    EXPECT_EQ("Movie num=1, label=\"L\", title=\"" + row.Title + tail, result.Out);
+  }
+}
+
+// Only the catalog's bytes are decoded from its code page: the system's
+// reason after a picture's path is in the locale's encoding already, and a
+// locale whose reasons are not ASCII shows it as the system wrote it.
+TEST(WindowsCatalog, TheSystemsReasonIsShownAsTheSystemWroteIt) {
+  const locale_t japanese = newlocale(LC_ALL_MASK, "ja_JP.UTF-8", nullptr);
+  if (japanese == nullptr) GTEST_SKIP() << "ja_JP.UTF-8 is not installed";
+  const std::string reason = strerror_l(ENOENT, japanese);
+  freelocale(japanese);
+  if (reason == "No such file or directory") GTEST_SKIP() << "the C library has no Japanese messages";
+
+  const struct {
+    const char* Name;
+    const char* CodePage;
+    std::string Picture;
+    std::string Shown;
+    std::string ShownPath;  // under the catalog's folder
+  } cases[] = {
+      {"ASCII name", "CP932", "missing.jpg", "missing.jpg", "missing.jpg"},
+      {"CP1252 name", "CP1252", "miss\xE9ing.jpg", "miss\u00E9ing.jpg", "miss\u00E9ing.jpg"},
+      {"CP932 name", "CP932", "\x82\xA0.jpg", "\u3042.jpg", "\u3042.jpg"},
+      {"CP932 folder and name", "CP932", "\x82\xA0\\\x82\xA2.jpg", "\u3042\\\u3044.jpg", "\u3042/\u3044.jpg"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.Name);
+    TTempFolder folder;
+    folder.Write("source.vrb", support::Catalog41({{1, "L", "T", row.Picture, {}}}));
+    const auto result =
+        RunProgram(Program, {"--codepage", row.CodePage, "--check", folder / "source.vrb"}, "/",
+                   std::chrono::seconds(30), support::TOutput::File, {"LC_ALL=ja_JP.UTF-8"});
+    EXPECT_EQ(3, result.ExitCode);
+    const std::string firstLine = result.Out.substr(0, result.Out.find('\n'));
+    EXPECT_EQ("Movie num=1, label=\"L\", title=\"T\", picture=\"" + row.Shown + "\" : Cannot open file \"" +
+                  folder / row.ShownPath + "\". " + reason,
+              firstLine);
+  }
+}
+
+// Mixed-case names, drive paths, a name in CP1252 whose file is UTF-8, and
+// German values, converted under an English locale.
+TEST(WindowsCatalog, ACatalogFromWindowsKeepsEveryPictureAndValue) {
+  TTempFolder folder;
+  const std::vector<std::uint8_t> matrix = {'M', 1}, amelie = {'A', 2}, ueber = {'U', 3};
+  folder.Write("cat/covers/matrix.jpg", matrix);
+  folder.Write("cat/covers/Am\u00E9lie.jpg", amelie);
+  folder.Write("bilder/\u00FCber.png", ueber);
+  folder.Write("cat/Filme.vrb",
+               support::Catalog41({{1, "A1", "Matrix", "Covers\\Matrix.JPG", {}, {"24.12.2020", "12,5"}},
+                                    {2, "A2", "Am\xE9lie", "C:\\Users\\bob\\Filme\\covers\\Am\xE9lie.jpg", {}, {"1.2.2003", ""}},
+                                    {3, "A3", "\xDC" "ber", "D:\\Bilder\\\xDC" "BER.PNG", {}, {"", "0,25"}}},
+                                   Fields));
+  const std::vector<std::string> options = {"--locale=de_DE.UTF-8", "--map=d:\\bilder=" + folder / "bilder"};
+  const std::vector<std::string> environment = {"LC_ALL=en_US.UTF-8"};
+
+  std::vector<std::string> arguments = options;
+  arguments.insert(arguments.end(), {"--check", folder / "cat/Filme.vrb"});
+  const auto check = RunProgram(Program, arguments, "/", std::chrono::seconds(30), support::TOutput::File, environment);
+  EXPECT_EQ(0, check.ExitCode);
+  EXPECT_EQ("Movie num=1: found \"" + folder / "cat/covers/matrix.jpg\" (case)\n" +
+                "Movie num=2: found \"" + folder / "cat/covers/Am\u00E9lie.jpg\" (tail, code page)\n" +
+                "Movie num=3: found \"" + folder / "bilder/\u00FCber.png\" (mapping, code page, case)\n" +
+                "3 movies, 3 linked pictures: 3 would be stored, 0 would fail, 0 already stored, "
+                "3 found by name rules\n",
+            check.Out);
+
+  arguments = options;
+  arguments.insert(arguments.end(), {folder / "cat/Filme.vrb", folder / "target.vrb"});
+  const auto run = RunProgram(Program, arguments, "/", std::chrono::seconds(30), support::TOutput::File, environment);
+  EXPECT_EQ(0, run.ExitCode);
+  EXPECT_EQ("Conversion finished successfully\n", run.Out);
+  EXPECT_EQ("", run.Err);
+
+  const std::vector<std::uint8_t> bytes = support::ReadFile(folder / "target.vrb");
+  for (const std::string value : {"24.12.2020", "12,500", "01.02.2003", "0,250"}) {
+    EXPECT_TRUE(HoldsString(bytes, value)) << value;
+  }
+  const cat::TRef<cat::TMovieList> target(cat::TMovieList::Create());
+  target->LoadFromFile(folder / "target.vrb");
+  ASSERT_EQ(3, target->Count());
+  const std::vector<std::uint8_t>* expected[] = {&matrix, &amelie, &ueber};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(target->Items(i)->PictureData.has_value());
+    EXPECT_EQ(*expected[i], *target->Items(i)->PictureData);
+  }
+  EXPECT_EQ("\xDC" "ber", target->Items(2)->OriginalTitle);  // catalog texts stay in their code page
+  EXPECT_EQ(".PNG", target->Items(2)->Picture);
+}
+
+// The options only find what the path as written does not: a catalog whose
+// pictures lie where it says gives the same file with and without them.
+TEST(WindowsCatalog, OptionsChangeNothingWherePicturesAreFoundAsWritten) {
+  TTempFolder folder;
+  const std::string sample = std::string(EXAMPLES_PATH) + "/sample.vrb";
+  const auto plain = RunProgram(Program, {sample, folder / "plain.vrb"}, "/");
+  const auto withOptions = RunProgram(
+      Program, {"--codepage=CP1251", "--map=C:\\=" + (folder / ""), "--search=" + (folder / ""), "--locale=C", sample,
+                folder / "options.vrb"},
+      "/", std::chrono::seconds(30), support::TOutput::File, {"LC_ALL=C.UTF-8"});
+  ASSERT_EQ(0, plain.ExitCode);
+  ASSERT_EQ(0, withOptions.ExitCode);
+  EXPECT_EQ(plain.Out, withOptions.Out);
+  const std::vector<std::uint8_t> converted = support::ReadFile(folder / "plain.vrb");
+  EXPECT_FALSE(converted.empty());
+  EXPECT_EQ(converted, support::ReadFile(folder / "options.vrb"));
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+#pragma once
+// Waits for the next modal message boxes (one unless told more), lets the
+// test look at each while it is open, and closes it with a key, as a user
+// would; a box that the look closed itself gets no key.
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+namespace support {
+
+class TModalBoxCloser {
+public:
+  using TLook = std::function<void(QMessageBox& box)>;
+
+  explicit TModalBoxCloser(TLook look, Qt::Key closeKey = Qt::Key_Return, int boxes = 1)
+      : Look(std::move(look)), CloseKey(closeKey), Boxes(boxes) {
+    Poll.setInterval(10);
+    QObject::connect(&Poll, &QTimer::timeout, [this] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible()) return;
+      if (++Seen == Boxes) Poll.stop();
+      Look(*box);
+      if (box->isVisible()) QTest::keyClick(box, CloseKey);
+    });
+    Poll.start();
+  }
+
+  int Seen = 0;  // boxes looked at and closed
+
+private:
+  TLook Look;
+  Qt::Key CloseKey;
+  int Boxes;
+  QTimer Poll;
+};
+
+// What a box showed.
+struct TBoxSeen {
+  QString Title;
+  QString Text;
+  QString Details;  // the informative text below
+  QMessageBox::Icon Icon = QMessageBox::NoIcon;
+  int Buttons = 0;
+};
+
+inline TBoxSeen Read(const QMessageBox& box) {
+  return {box.windowTitle(), box.text(), box.informativeText(), box.icon(), static_cast<int>(box.buttons().size())};
+}
+
+}  // namespace support
