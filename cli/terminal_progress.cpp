@@ -42,12 +42,12 @@ std::string ProgressText(int done, int total, std::chrono::milliseconds elapsed,
     // Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) on " " + string.
     left.append(" ").append(Duration((leftMs + 999) / 1000)).append(" left");
   }
-  const auto fits = [&](const std::string& text) { return text.size() <= static_cast<std::size_t>(std::max(width, 0)); };
   // Every character is ASCII: one byte is one column.
+  const auto room = static_cast<std::size_t>(std::max(width, 0));
   for (const std::string& text : {count + bar + left, count + left}) {
-    if (fits(text)) return text;
+    if (text.size() <= room) return text;
   }
-  return count.substr(0, static_cast<std::size_t>(std::max(width, 0)));
+  return count.substr(0, room);
 }
 
 int TerminalColumns(int handle) {
