@@ -10,6 +10,7 @@
 #include "mixed_catalog.h"
 #include "stream_process.h"
 #include "support/child_process.h"
+#include "support/every_event_catalog.h"
 #include "support/movie_bytes.h"
 #include "support/temp_folder.h"
 
@@ -57,54 +58,30 @@ std::string Hexadecimal(const std::string& bytes) {
   return hex;
 }
 
-// A CP1252 catalog from Windows with a non-UTF-8 file name, whose run meets
-// every kind of event: its last record is torn, one picture is found only
-// by the name rules, one fails, one field loses a value and another its
-// default in the C locale's conventions.
-struct TEveryEventCatalog {
-  explicit TEveryEventCatalog(const TTempFolder& folder) {
-    folder.Write("films/am\u00E9lie.jpg", {1, 2, 3});
-    const std::vector<support::TFieldFixture> fields = {{"Bought", "ftDate", ""}, {"Pr\xE9is", "ftReal", "1,5"}};
-    testbytes::TBytes bytes = support::CatalogStart41(fields);
-    bytes.Append(support::MovieRecord41({1, "L1", "Am\xE9lie", "C:\\Films\\AM\xC9LIE.JPG", {}, {"24.12.2020", ""}}));
-    bytes.Append(support::MovieRecord41({2, "Caf\xE9", "two\nlines", "gone\xE9.jpg", {}, {"", ""}}));
-    CompleteEnd = bytes.Size();
-    testbytes::TBytes torn = support::MovieRecord41({3, "", "", "", {}, {"", ""}});
-    torn.Data.resize(torn.Data.size() - 3);
-    bytes.Append(torn);
-    Size = bytes.Size();
-    Source = folder / "Caf\xE9.vrb";
-    folder.Write("Caf\xE9.vrb", bytes.Data);
-  }
-
-  // What a run reports, members sorted; `check` for a check's totals.
-  std::vector<std::string> Expected(const TTempFolder& folder, bool check) const {
-    const std::string in = folder / "";
-    return {
-        "{\"byte\": " + std::to_string(CompleteEnd) + ", \"event\": \"damaged_catalog\", \"movies_read\": 2, \"size\": " +
-            std::to_string(Size) + ", \"source\": \"" + in + "Caf\u00E9.vrb\", \"source_bytes\": \"" +
-            Hexadecimal(Source) + "\"}",
-        "{\"event\": \"picture_found\", \"file\": \"" + in +
-            "films/am\u00E9lie.jpg\", \"number\": 1, \"picture\": \"C:\\\\Films\\\\AM\u00C9LIE.JPG\", "
-            "\"picture_bytes\": \"" + Hexadecimal("C:\\Films\\AM\xC9LIE.JPG") +
-            "\", \"rules\": [\"mapping\", \"code page\", \"case\"]}",
-        "{\"event\": \"picture_failed\", \"label\": \"Caf\u00E9\", \"label_bytes\": \"436166e9\", \"message\": "
-        "\"Cannot open file \\\"" + in + "gone\u00E9.jpg\\\". No such file or directory\", \"number\": 2, "
-        "\"picture\": \"gone\u00E9.jpg\", \"picture_bytes\": \"676f6e65e92e6a7067\", \"title\": \"two\\nlines\"}",
-        "{\"count\": 1, \"event\": \"values_emptied\", \"field\": \"Bought\", \"first_number\": 1, "
-        "\"first_value\": \"24.12.2020\", \"type\": \"date\"}",
-        "{\"count\": 0, \"default_value\": \"1,5\", \"event\": \"values_emptied\", \"field\": \"Pr\u00E9is\", "
-        "\"field_bytes\": \"5072e96973\", \"type\": \"real\"}",
-        std::string("{\"already_stored\": 0, \"check\": ") + (check ? "true" : "false") +
-            ", \"damaged\": true, \"event\": \"totals\", \"failed\": 1, \"found_by_name_rules\": 1, "
-            "\"linked_pictures\": 2, \"movies\": 2, \"stored\": 1, \"values_emptied\": 2}",
-    };
-  }
-
-  std::string Source;
-  std::size_t CompleteEnd = 0;
-  std::size_t Size = 0;
-};
+// What a run of support::TEveryEventCatalog reports, members sorted;
+// `check` for a check's totals.
+std::vector<std::string> Expected(const TTempFolder& folder, const support::TEveryEventCatalog& catalog, bool check) {
+  const std::string in = folder / "";
+  return {
+      "{\"byte\": " + std::to_string(catalog.CompleteEnd) +
+          ", \"event\": \"damaged_catalog\", \"movies_read\": 2, \"size\": " + std::to_string(catalog.Size) +
+          ", \"source\": \"" + in + "Caf\u00E9.vrb\", \"source_bytes\": \"" + Hexadecimal(catalog.Source) + "\"}",
+      "{\"event\": \"picture_found\", \"file\": \"" + in +
+          "films/am\u00E9lie.jpg\", \"number\": 1, \"picture\": \"C:\\\\Films\\\\AM\u00C9LIE.JPG\", "
+          "\"picture_bytes\": \"" + Hexadecimal(catalog.FoundPicture) +
+          "\", \"rules\": [\"mapping\", \"code page\", \"case\"]}",
+      "{\"event\": \"picture_failed\", \"label\": \"Caf\u00E9\", \"label_bytes\": \"436166e9\", \"message\": "
+      "\"Cannot open file \\\"" + in + "gone\u00E9.jpg\\\". No such file or directory\", \"number\": 2, "
+      "\"picture\": \"gone\u00E9.jpg\", \"picture_bytes\": \"676f6e65e92e6a7067\", \"title\": \"two\\nlines\"}",
+      "{\"count\": 1, \"event\": \"values_emptied\", \"field\": \"Bought\", \"first_number\": 1, "
+      "\"first_value\": \"24.12.2020\", \"type\": \"date\"}",
+      "{\"count\": 0, \"default_value\": \"1,5\", \"event\": \"values_emptied\", \"field\": \"Pr\u00E9is\", "
+      "\"field_bytes\": \"5072e96973\", \"type\": \"real\"}",
+      std::string("{\"already_stored\": 0, \"check\": ") + (check ? "true" : "false") +
+          ", \"damaged\": true, \"event\": \"totals\", \"failed\": 1, \"found_by_name_rules\": 1, "
+          "\"linked_pictures\": 2, \"movies\": 2, \"stored\": 1, \"values_emptied\": 2}",
+  };
+}
 
 TEST(JsonOutput, EveryEventKindParsesWithItsNamesInUtf8AndTheirBytes) {
   const struct {
@@ -121,8 +98,8 @@ TEST(JsonOutput, EveryEventKindParsesWithItsNamesInUtf8AndTheirBytes) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     TTempFolder folder;
-    const TEveryEventCatalog catalog(folder);
-    std::vector<std::string> arguments = {"--json", "--map=C:\\Films=" + folder / "films", catalog.Source};
+    const support::TEveryEventCatalog catalog(folder);
+    std::vector<std::string> arguments = {"--json", "--map=C:\\Films=" + catalog.MappedFolder, catalog.Source};
     if (c.Check) {
       arguments.insert(arguments.begin(), "--check");
     } else {
@@ -137,7 +114,7 @@ TEST(JsonOutput, EveryEventKindParsesWithItsNamesInUtf8AndTheirBytes) {
     if (c.ErrorStream == TErrorStream::Pipe) {
       EXPECT_EQ("", result.Err);
     }
-    const std::vector<std::string> expected = catalog.Expected(folder, c.Check);
+    const std::vector<std::string> expected = Expected(folder, catalog, c.Check);
     EXPECT_EQ(expected, ParsedByPython(folder, result.Out)) << result.Out;
     EXPECT_EQ(!c.Check, support::FileExists(folder / "target.vrb"));
   }
