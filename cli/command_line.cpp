@@ -87,7 +87,8 @@ std::string Counted(std::size_t number) { return std::to_string(number) + (numbe
 }  // namespace
 
 std::string MappingErrorText(const std::string& value) {
-  return "option '--map' expects PREFIX=FOLDER, with PREFIX a drive (C:\\...) or a share (\\\\server\\share...), not \"" +
+  return "option '--map' expects PREFIX=FOLDER, with PREFIX a drive (C:\\...), a share (\\\\server\\share...) or a "
+         "rooted folder (\\...), not \"" +
          value + "\"";
 }
 

@@ -42,9 +42,10 @@ inline constexpr const char* UsageText =
     "Catalogs from Windows:\n"
     "  A picture not found at its path as written is looked for as Windows\n"
     "  found it: the path decoded from the catalog's code page, each name\n"
-    "  without regard to case, and for a path such as C:\\Users\\bob\\a.jpg or\n"
-    "  \\\\server\\share\\a.jpg the mappings given, then its tails (Users\\bob\\a.jpg,\n"
-    "  bob\\a.jpg, a.jpg) in SOURCE's folder and in each search folder.\n"
+    "  without regard to case, as Windows compares names, and for a path such\n"
+    "  as C:\\Users\\bob\\a.jpg, \\\\server\\share\\a.jpg or \\Users\\bob\\a.jpg the\n"
+    "  mappings given, then its tails (Users\\bob\\a.jpg, bob\\a.jpg, a.jpg) in\n"
+    "  SOURCE's folder and in each search folder.\n"
     "      --codepage=NAME  the code page of the catalog's texts and names\n"
     "                 (any name iconv knows; by default the Windows code page\n"
     "                 of the locale's language, CP1252 for English)\n"
@@ -89,8 +90,8 @@ struct TCommandLine {
 
 inline constexpr const char* JsonAndQuietText = "options '--json' and '--quiet' exclude each other";
 
-// "option '--map' expects PREFIX=FOLDER, with PREFIX a drive (C:\\...) or a
-// share (\\\\server\\share...), not \"%s\""
+// "option '--map' expects PREFIX=FOLDER, with PREFIX a drive (C:\\...), a
+// share (\\\\server\\share...) or a rooted folder (\\...), not \"%s\""
 std::string MappingErrorText(const std::string& value);
 
 // `arguments` without the program's name. Options follow the C library's

@@ -35,8 +35,8 @@ TJson Event(const char* kind) {
 }
 
 // One line whatever the texts hold: control characters are escaped, and a
-// system message that is no UTF-8 gets U+FFFD for its stray bytes rather
-// than failing the run.
+// stray byte that is no UTF-8 becomes U+FFFD, since the library would
+// otherwise throw and fail a run that did its work.
 std::string Line(const TJson& object) { return object.dump(-1, ' ', false, TJson::error_handler_t::replace); }
 
 }  // namespace

@@ -1,15 +1,17 @@
 #pragma once
-// File names compared as Windows file systems compare them: character by
-// character after simple case mapping, so "Ä" matches "ä" and "COVER.JPG"
-// matches "cover.jpg", whatever the process's locale.
+// File names compared as Windows compares them: character by character
+// after each character's simple uppercase mapping (as NTFS maps names with
+// its own table), so "ä" matches "Ä" and "µ" matches "Μ", but "i" does not
+// match "İ" nor "ß" "ẞ", whatever the process's locale.
 
 #include <string>
 #include <string_view>
 
 namespace conversion {
 
-// `name` with every character mapped to lower case (Unicode simple case
-// mapping); bytes that are no UTF-8 are kept as they are.
-std::string CaseFolded(std::string_view name);
+// The key two names are compared by: `name` with every character mapped to
+// upper case (Unicode simple uppercase mapping); bytes that are no UTF-8
+// are kept as they are.
+std::string CaseKey(std::string_view name);
 
 }  // namespace conversion

@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+#include "conversion/utf8_text.h"
+
 namespace conversion {
 
 namespace {
@@ -44,6 +46,21 @@ bool IsUtf8Name(const std::string& name) {
   return upper == "UTF8";
 }
 
+// Appends what iconv still holds: a closing shift sequence, or the letter
+// that the CP1255 and CP1258 converters keep back until they know no
+// combining mark follows. Leaves the handle in its initial state.
+bool Flush(void* handle, std::string& result) {
+  char buffer[64];
+  while (true) {
+    char* out = buffer;
+    std::size_t outLeft = sizeof buffer;
+    const std::size_t done = iconv(AsIconv(handle), nullptr, nullptr, &out, &outLeft);
+    result.append(buffer, static_cast<std::size_t>(out - buffer));
+    if (done != static_cast<std::size_t>(-1)) return true;
+    if (errno != E2BIG) return false;
+  }
+}
+
 // Runs the conversion over `text`; on a sequence it cannot convert, either
 // gives up (replacement == nullptr) or appends the replacement and skips it.
 std::optional<std::string> Run(void* handle, std::string_view text, const std::string_view* replacement,
@@ -53,30 +70,30 @@ std::optional<std::string> Run(void* handle, std::string_view text, const std::s
   char buffer[1024];
   char* in = const_cast<char*>(text.data());  // iconv's interface is not const-correct
   std::size_t inLeft = text.size();
-  while (true) {
+  while (inLeft > 0) {
     char* out = buffer;
     std::size_t outLeft = sizeof buffer;
-    // At the end, one more call with no input writes any closing shift sequence.
-    const std::size_t done = inLeft > 0 ? iconv(AsIconv(handle), &in, &inLeft, &out, &outLeft)
-                                        : iconv(AsIconv(handle), nullptr, nullptr, &out, &outLeft);
+    const std::size_t done = iconv(AsIconv(handle), &in, &inLeft, &out, &outLeft);
     const int error = done == static_cast<std::size_t>(-1) ? errno : 0;
     result.append(buffer, static_cast<std::size_t>(out - buffer));
-    if (error == E2BIG) continue;
-    if (error == EILSEQ || error == EINVAL) {
-      if (replacement == nullptr) return std::nullopt;
-      result.append(*replacement);
-      const std::size_t skipped = SkippedLength(std::string_view(in, inLeft), fromUtf8);
-      in += skipped;
-      inLeft -= skipped;
-      continue;
-    }
-    if (error != 0) {
+    if (error == 0 || error == E2BIG) continue;
+    if (replacement == nullptr) return std::nullopt;
+    // What was held back comes before the sequence that failed.
+    if (!Flush(handle, result)) return result.append(*replacement);
+    result.append(*replacement);
+    if (error != EILSEQ && error != EINVAL) {
       // No other failure is documented for a valid handle; whatever is left counts as one unconvertible piece.
-      if (replacement == nullptr) return std::nullopt;
-      return result.append(*replacement);
+      return result;
     }
-    if (inLeft == 0 && out == buffer) return result;
+    const std::size_t skipped = SkippedLength(std::string_view(in, inLeft), fromUtf8);
+    in += skipped;
+    inLeft -= skipped;
   }
+  if (!Flush(handle, result)) {
+    if (replacement == nullptr) return std::nullopt;
+    result.append(*replacement);
+  }
+  return result;
 }
 
 }  // namespace
@@ -110,6 +127,32 @@ std::string TCharsetConversion::ConvertReplacing(std::string_view text, std::str
   return *Run(Handle, text, &replacement, IsUtf8Name(FromName));
 }
 
-TCodePage::TCodePage(const std::string& name) : Decoder("UTF-8", name) {}
+TCodePage::TCodePage(const std::string& name) : Decoder("UTF-8", name) {
+  const auto isOneCharacter = [](const std::optional<std::string>& text) {
+    return text && !text->empty() && Utf8CharacterAt(*text, 0).Length == text->size();
+  };
+  for (unsigned byte = 0x80; byte <= 0xFF; ++byte) {
+    const char lead = static_cast<char>(byte);
+    if (Decoder.Convert(std::string(1, lead))) continue;  // a character of its own, not a lead byte
+    // A trail byte from each range the double-byte code pages use.
+    for (const char trail : {'\x40', '\x5C', '\x61', '\xA1'}) {
+      if (!isOneCharacter(Decoder.Convert(std::string{lead, trail}))) continue;
+      LeadBytes.set(byte);
+      if (trail == '\\') BackslashTrails = true;
+    }
+  }
+}
+
+std::string TCodePage::SlashSeparated(std::string_view path) const {
+  std::string result(path);
+  for (std::size_t i = 0; i < result.size(); ++i) {
+    if (BackslashTrails && LeadBytes.test(static_cast<unsigned char>(result[i]))) {
+      ++i;  // the trail byte, whatever it is
+    } else if (result[i] == '\\') {
+      result[i] = '/';
+    }
+  }
+  return result;
+}
 
 }  // namespace conversion

@@ -3,6 +3,7 @@
 // texts byte for byte, and only names being opened and texts being shown
 // are converted.
 
+#include <bitset>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,9 +59,16 @@ public:
   std::optional<std::string> ToUtf8(std::string_view text) const { return Decoder.Convert(text); }
   // For showing: undefined bytes become U+FFFD.
   std::string Shown(std::string_view text) const { return Decoder.ConvertReplacing(text, ReplacementCharacter); }
+  // `path` with every backslash that separates names turned into '/'. In
+  // CP932, CP936 and CP950 the second byte of a character may be 0x5C, the
+  // backslash: as in Windows, a byte after a lead byte belongs to its
+  // character and separates nothing.
+  std::string SlashSeparated(std::string_view path) const;
 
 private:
   TCharsetConversion Decoder;
+  std::bitset<256> LeadBytes;  // bytes that start a two-byte character
+  bool BackslashTrails = false;  // some lead byte makes one character with a backslash
 };
 
 }  // namespace conversion

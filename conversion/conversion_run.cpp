@@ -16,6 +16,7 @@
 #include "conversion/shown_text.h"
 #include "conversion/source_folders.h"
 #include "conversion/streamed_save.h"
+#include "conversion/system_text.h"
 
 namespace conversion {
 
@@ -51,9 +52,9 @@ std::vector<std::string> PathsToOpen(const std::vector<std::optional<TResolvedPi
 
 void ExaminePicture(const std::string& path) { TPictureFile(path).ReadStart(); }
 
-// The failure's message as the log shows it, or nothing when the step
-// succeeded. Only the paths in it are decoded from the catalog's code page:
-// the system's reason is in the locale's encoding already.
+// The failure's message as the log shows it (UTF-8), or nothing when the
+// step succeeded. The paths in it are decoded from the catalog's code page,
+// the system's reason from the locale's encoding.
 std::optional<std::string> TryPicture(cat::TMovie& movie, const TResolvedPicture& found, const TPictureStep& step,
                                       const TCodePage& codePage) {
   if (!found.Failure.empty()) return ShownFileText(found.Failure, codePage);
@@ -61,7 +62,9 @@ std::optional<std::string> TryPicture(cat::TMovie& movie, const TResolvedPicture
     step(movie, found.Path);
     return std::nullopt;
   } catch (const rt::EFOpenError& failure) {
-    return rt::EFOpenError::Text(ShownFileText(failure.Path, codePage), failure.SystemText);
+    return rt::EFOpenError::Text(ShownFileText(failure.Path, codePage), SystemTextInUtf8(failure.SystemText));
+  } catch (const rt::ESystemReadError& failure) {
+    return SystemTextInUtf8(failure.Message);
   } catch (...) {
     // Whatever one picture throws, the run goes on with the next movie.
     return CurrentFailureText();

@@ -40,7 +40,8 @@ struct TConversionEvents {
   // before them, one line when the source could not be read to its end;
   // after them, one line per custom field that lost values in the load
   // (EmptiedValuesLine).
-  // Lines are UTF-8: catalog texts are decoded from the catalog's code page.
+  // Lines are UTF-8: catalog texts are decoded from the catalog's code page,
+  // the system's reasons from the locale's encoding.
   std::function<void(const std::string& line)> Log;
   // Before picture `done` (0-based) of `total` linked pictures is loaded,
   // and once more with done == total when all are through.
@@ -84,7 +85,7 @@ TConversionTotals CheckConversion(const std::string& sourcePath, const TConversi
 // The log line for a movie whose picture `picture` failed with `message`:
 // Movie num=%d, label="%s", title="%s", picture="%s" : %s
 // with the catalog's texts decoded from `codePage`; `message` is taken as
-// shown already (its paths decoded, the system's text as it came).
+// shown already (UTF-8: its paths and the system's text decoded).
 std::string PictureFailureLine(const cat::TMovie& movie, const std::string& picture, const std::string& message,
                                const TCodePage& codePage);
 

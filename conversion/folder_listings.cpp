@@ -39,15 +39,15 @@ const TFolderListings::TListing& TFolderListings::Listing(const std::string& fol
   while (const dirent* entry = readdir(handle.get())) {
     const std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
-    listing[CaseFolded(name)].push_back({name, entry->d_type});
+    listing[CaseKey(name)].push_back({name, entry->d_type});
   }
   return listing;
 }
 
-std::vector<std::string> TFolderListings::Matching(const std::string& folder, const std::string& foldedName,
+std::vector<std::string> TFolderListings::Matching(const std::string& folder, const std::string& key,
                                                    TKind kind) {
   const TListing& listing = Listing(folder);
-  const auto entries = listing.find(foldedName);
+  const auto entries = listing.find(key);
   std::vector<std::string> names;
   if (entries == listing.end()) return names;
   for (const TEntry& entry : entries->second) {

@@ -1,5 +1,5 @@
 #pragma once
-// Folder contents by case-folded name, each folder read once per run: ten
+// Folder contents by their names' CaseKey, each folder read once per run: ten
 // thousand pictures in one folder cost one listing, not ten thousand.
 
 #include <string>
@@ -12,10 +12,10 @@ class TFolderListings {
 public:
   enum class TKind { File, Folder, Other };
 
-  // The names in `folder` (absolute, ending in '/') that fold to
-  // `foldedName` and are of `kind`, in the order the system lists them.
+  // The names in `folder` (absolute, ending in '/') whose CaseKey is
+  // `key` and are of `kind`, in the order the system lists them.
   // A folder that cannot be read holds nothing.
-  std::vector<std::string> Matching(const std::string& folder, const std::string& foldedName, TKind kind);
+  std::vector<std::string> Matching(const std::string& folder, const std::string& key, TKind kind);
 
   // How many folders have been read so far.
   std::size_t FoldersRead() const { return Folders.size(); }

@@ -7,8 +7,9 @@
 
 namespace conversion {
 
-std::string ResolvePicturePath(const std::string& picture, const std::string& sourceFolder) {
-  return rt::ExpandFileName(rt::ToNativeSeparators(picture), sourceFolder);
+std::string ResolvePicturePath(const std::string& picture, const std::string& sourceFolder,
+                               const TCodePage& codePage) {
+  return rt::ExpandFileName(codePage.SlashSeparated(picture), sourceFolder);
 }
 
 TPictureFile::TPictureFile(const std::string& path) : Reader(path) { CheckSize(); }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "conversion/code_page.h"
 #include "runtime/exceptions.h"
 #include "runtime/streams.h"
 
@@ -23,9 +24,11 @@ class EPictureFileError : public rt::Exception {
 
 // `picture` as a catalog holds it, made absolute against `sourceFolder` (the
 // source catalog's folder); backslashes count as folder separators, since
-// catalogs made on Windows write them. The path as written, before any
-// rule of the picture lookup.
-std::string ResolvePicturePath(const std::string& picture, const std::string& sourceFolder);
+// catalogs made on Windows write them, except where `codePage` makes one
+// the second byte of a character. The path as written, before any rule of
+// the picture lookup.
+std::string ResolvePicturePath(const std::string& picture, const std::string& sourceFolder,
+                               const TCodePage& codePage);
 
 class TPictureFile {
 public:

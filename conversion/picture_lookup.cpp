@@ -51,6 +51,13 @@ std::optional<std::vector<std::string>> NamesFrom(std::size_t first, const std::
 
 }  // namespace
 
+// A picture's path as written, its separating backslashes made '/', and
+// decoded from the code page (nothing when its bytes do not decode).
+struct TPictureLookup::TSpellings {
+  std::string Written;
+  std::optional<std::string> Decoded;
+};
+
 // A picture's names as written, and decoded from the code page where that
 // gives other names; either may be missing.
 struct TPictureLookup::TNames {
@@ -92,56 +99,75 @@ TPictureLookup::TPictureLookup(const TSourceFolders& folders, const TConversionO
 }
 
 TResolvedPicture TPictureLookup::Find(const std::string& picture) {
-  const TPictureFolder chosen = PictureFolder(picture, Folders);
-  TResolvedPicture found{ResolvePicturePath(picture, chosen.Folder), {}, {}};
+  const TPictureFolder chosen = PictureFolder(picture, Folders, Options.CodePage);
+  TResolvedPicture found{ResolvePicturePath(picture, chosen.Folder, Options.CodePage), {}, {}};
   // The system would see a shorter name: only opening it tells what is wrong.
   if (picture.find('\0') != std::string::npos) return found;
   if (!(chosen.Missing ? *chosen.Missing : IsMissing(found.Path))) return found;
 
   const std::optional<std::string> decoded = Options.CodePage.ToUtf8(picture);
-  const bool decodedDiffers = decoded && *decoded != picture;
-  const std::string& matched = decoded ? *decoded : picture;
-  const bool fromRoot = !matched.empty() && (matched[0] == '/' || matched[0] == '\\');
-  for (const std::string& folder : CatalogFolders) {
-    if (decodedDiffers) {
-      const std::string path = ResolvePicturePath(*decoded, folder);
-      if (IsFileAt(path)) return {path, {.CodePage = true}, {}};
-    }
-    TResolvedPicture byCase;
-    if (FindByCase(fromRoot ? "/" : folder, SplitNames(matched), {.CodePage = decodedDiffers}, byCase)) {
-      return byCase;
-    }
-    if (fromRoot) break;  // the same names from the same root
+  const TSpellings spellings{Options.CodePage.SlashSeparated(picture),
+                             decoded ? std::optional(rt::ToNativeSeparators(*decoded)) : std::nullopt};
+  TResolvedPicture byRules;
+  if (FindBesideCatalog(spellings, byRules) || FindAsWindowsPath(spellings, byRules)) return byRules;
+  return found;
+}
+
+// Rules 2 and 3 for the whole path: under each catalog folder, or from the
+// root for a path that starts with a separator. As Windows does, "." and
+// ".." are folded first, a leading ".." going up from the folder.
+bool TPictureLookup::FindBesideCatalog(const TSpellings& spellings, TResolvedPicture& found) {
+  static const std::vector<std::string> Root = {"/"};
+  const bool fromRoot = !spellings.Written.empty() && spellings.Written[0] == '/';
+  std::size_t above = 0;
+  TNames names{WithoutDotNames(SplitNames(spellings.Written), &above), std::nullopt};
+  if (spellings.Decoded) names.Decoded = WithoutDotNames(SplitNames(*spellings.Decoded));
+  for (const std::string& folder : fromRoot ? Root : CatalogFolders) {
+    std::string base = folder;
+    for (std::size_t up = 0; up < above; ++up) base = ParentFolder(base);
+    // The path as written is known to be missing already.
+    if (FindDecodedOrByCase(base, names, {}, found)) return true;
   }
+  return false;
+}
 
-  const std::optional<TWindowsPath> written = ParseWindowsPath(picture);
-  if (!written) return found;
-  const std::optional<TWindowsPath> decodedPath = decodedDiffers ? ParseWindowsPath(*decoded) : std::nullopt;
+// Rule 4, for a drive, share or rooted path.
+bool TPictureLookup::FindAsWindowsPath(const TSpellings& spellings, TResolvedPicture& found) {
+  const std::optional<TWindowsPath> written = ParseWindowsPath(spellings.Written);
+  if (!written) return false;
+  const std::optional<TWindowsPath> decoded =
+      spellings.Decoded ? ParseWindowsPath(*spellings.Decoded) : std::nullopt;
+  return FindMapped(*written, decoded, found) || FindByTails(*written, decoded, found);
+}
 
-  const auto writtenMapped = MappedNames(*written, Options.Mappings);
-  const auto decodedMapped = decodedPath ? MappedNames(*decodedPath, Options.Mappings) : std::nullopt;
-  if (writtenMapped || decodedMapped) {
-    const TPictureMapping& mapping = *(decodedMapped ? decodedMapped : writtenMapped)->Mapping;
-    TNames names;
-    if (writtenMapped && writtenMapped->Mapping == &mapping) names.Written = writtenMapped->Names;
-    if (decodedMapped) names.Decoded = decodedMapped->Names;
-    TResolvedPicture mapped;
-    if (FindUnder(AsFolder(mapping.Target), names, {.Mapping = true}, mapped)) return mapped;
-  }
+// Under the longest mapping that the path as written or as decoded fits.
+bool TPictureLookup::FindMapped(const TWindowsPath& written, const std::optional<TWindowsPath>& decoded,
+                                TResolvedPicture& found) {
+  const auto writtenMapped = MappedNames(written, Options.Mappings);
+  const auto decodedMapped = decoded ? MappedNames(*decoded, Options.Mappings) : std::nullopt;
+  if (!writtenMapped && !decodedMapped) return false;
+  const TPictureMapping& mapping = *(decodedMapped ? decodedMapped : writtenMapped)->Mapping;
+  TNames names;
+  if (writtenMapped && writtenMapped->Mapping == &mapping) names.Written = writtenMapped->Names;
+  if (decodedMapped) names.Decoded = decodedMapped->Names;
+  return FindUnder(AsFolder(mapping.Target), names, {.Mapping = true}, found);
+}
 
-  const std::size_t tails = std::max(written->Names.size(), decodedPath ? decodedPath->Names.size() : 0);
+// The path's tails, longest first, under the catalog's folders and then
+// each search folder.
+bool TPictureLookup::FindByTails(const TWindowsPath& written, const std::optional<TWindowsPath>& decoded,
+                                 TResolvedPicture& found) {
+  const std::size_t tails = std::max(written.Names.size(), decoded ? decoded->Names.size() : 0);
   for (std::size_t first = 0; first < tails; ++first) {
-    const TNames names{NamesFrom(first, written->Names),
-                       decodedPath ? NamesFrom(first, decodedPath->Names) : std::nullopt};
-    TResolvedPicture byTail;
+    const TNames names{NamesFrom(first, written.Names), decoded ? NamesFrom(first, decoded->Names) : std::nullopt};
     for (const std::string& folder : CatalogFolders) {
-      if (FindUnder(folder, names, {.Tail = true}, byTail)) return byTail;
+      if (FindUnder(folder, names, {.Tail = true}, found)) return true;
     }
     for (const std::string& folder : Options.SearchFolders) {
-      if (FindUnder(AsFolder(folder), names, {.Tail = true}, byTail)) return byTail;
+      if (FindUnder(AsFolder(folder), names, {.Tail = true}, found)) return true;
     }
   }
-  return found;
+  return false;
 }
 
 // Rules 1 to 3 under `folder`; true when that settles the picture, found
@@ -155,7 +181,15 @@ bool TPictureLookup::FindUnder(const std::string& folder, const TNames& names, T
       return true;
     }
   }
-  if (names.Decoded) {
+  return FindDecodedOrByCase(folder, names, rules, found);
+}
+
+// Rules 2 and 3 under `folder`. The code page counts as a rule only where
+// it changed the names that led to the file.
+bool TPictureLookup::FindDecodedOrByCase(const std::string& folder, const TNames& names, TNameRules rules,
+                                         TResolvedPicture& found) {
+  const bool decodedDiffers = names.Decoded && names.Decoded != names.Written;
+  if (decodedDiffers) {
     rules.CodePage = true;
     const std::string path = rt::ExpandFileName(JoinedNames(*names.Decoded), folder);
     if (IsFileAt(path)) {
@@ -163,27 +197,23 @@ bool TPictureLookup::FindUnder(const std::string& folder, const TNames& names, T
       return true;
     }
   }
-  if (!names.Decoded && !names.Written) return false;
-  return FindByCase(folder, names.Decoded ? *names.Decoded : *names.Written, rules, found);
+  if (!decodedDiffers && !names.Written) return false;
+  return FindByCase(folder, decodedDiffers ? *names.Decoded : *names.Written, rules, found);
 }
 
 // Rule 3: each name in turn among its folder's names, compared without
 // regard to case; an exact name wins, two or more others leave it open.
+// The names hold no "." or "..".
 bool TPictureLookup::FindByCase(const std::string& folder, const std::vector<std::string>& names, TNameRules rules,
                                 TResolvedPicture& found) {
-  if (names.empty() || names.back() == "." || names.back() == "..") return false;
+  if (names.empty()) return false;
   std::string current = folder;
   bool changed = false;
   for (std::size_t i = 0; i < names.size(); ++i) {
     const std::string& name = names[i];
-    if (name == ".") continue;
-    if (name == "..") {
-      current = ParentFolder(current);
-      continue;
-    }
     const bool last = i + 1 == names.size();
     const std::vector<std::string> candidates = FolderListings.Matching(
-        current, CaseFolded(name), last ? TFolderListings::TKind::File : TFolderListings::TKind::Folder);
+        current, CaseKey(name), last ? TFolderListings::TKind::File : TFolderListings::TKind::Folder);
     if (candidates.empty()) {
       // A folder that can be entered but not read lists nothing; the name as
       // written needs no listing.

@@ -6,19 +6,25 @@
 //   1. the path as written (beside the catalog, or beside the file a linked
 //      catalog points to, see source_folders.h);
 //   2. the path decoded from the catalog's code page into UTF-8;
-//   3. each name matched without regard to case, folder by folder;
-//   4. for a drive or share path: the user's mappings (longest prefix
-//      first), then the path's tails, longest first, under the catalog's
-//      folders and each search folder in turn; 2 and 3 apply to each.
+//   3. each name matched without regard to case (as Windows compares
+//      names, see case_folding.h), folder by folder;
+//   4. for a drive, share or rooted path ("\Movies\a.jpg", on the current
+//      drive): the user's mappings (longest prefix first), then the path's
+//      tails, longest first, under the catalog's folders and each search
+//      folder in turn; 2 and 3 apply to each.
+// Every rule works on the path with "." and ".." folded, as Windows folds
+// them before it looks at the disk.
 // Folders, mapping targets and search folders are taken as they are; only
 // the names that come from the picture's path are matched by 2 and 3.
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "conversion/conversion_options.h"
 #include "conversion/folder_listings.h"
 #include "conversion/source_folders.h"
+#include "conversion/windows_path.h"
 
 namespace conversion {
 
@@ -61,8 +67,15 @@ public:
   const TFolderListings& Listings() const { return FolderListings; }
 
 private:
+  struct TSpellings;
   struct TNames;
+  bool FindBesideCatalog(const TSpellings& spellings, TResolvedPicture& found);
+  bool FindAsWindowsPath(const TSpellings& spellings, TResolvedPicture& found);
+  bool FindMapped(const TWindowsPath& written, const std::optional<TWindowsPath>& decoded, TResolvedPicture& found);
+  bool FindByTails(const TWindowsPath& written, const std::optional<TWindowsPath>& decoded, TResolvedPicture& found);
   bool FindUnder(const std::string& folder, const TNames& names, TNameRules rules, TResolvedPicture& found);
+  bool FindDecodedOrByCase(const std::string& folder, const TNames& names, TNameRules rules,
+                           TResolvedPicture& found);
   bool FindByCase(const std::string& folder, const std::vector<std::string>& names, TNameRules rules,
                   TResolvedPicture& found);
 

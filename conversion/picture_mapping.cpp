@@ -1,15 +1,16 @@
 #include "conversion/picture_mapping.h"
 
 #include "conversion/case_folding.h"
+#include "runtime/filenames.h"
 
 namespace conversion {
 
 namespace {
 
-std::vector<std::string> FoldedNames(const TWindowsPath& path) {
+std::vector<std::string> CaseKeys(const TWindowsPath& path) {
   std::vector<std::string> names;
-  for (const std::string& name : path.Prefix) names.push_back(CaseFolded(name));
-  for (const std::string& name : path.Names) names.push_back(CaseFolded(name));
+  for (const std::string& name : path.Prefix) names.push_back(CaseKey(name));
+  for (const std::string& name : path.Names) names.push_back(CaseKey(name));
   return names;
 }
 
@@ -18,13 +19,13 @@ std::vector<std::string> FoldedNames(const TWindowsPath& path) {
 std::optional<TPictureMapping> ParsePictureMapping(const std::string& text) {
   const std::size_t equals = text.find('=');
   if (equals == std::string::npos || equals + 1 == text.size()) return std::nullopt;
-  const std::optional<TWindowsPath> prefix = ParseWindowsPath(std::string_view(text).substr(0, equals));
+  const std::optional<TWindowsPath> prefix = ParseWindowsPath(rt::ToNativeSeparators(text.substr(0, equals)));
   if (!prefix) return std::nullopt;
-  return TPictureMapping{FoldedNames(*prefix), text.substr(equals + 1)};
+  return TPictureMapping{CaseKeys(*prefix), text.substr(equals + 1)};
 }
 
 std::optional<TMappedNames> MappedNames(const TWindowsPath& path, const std::vector<TPictureMapping>& mappings) {
-  const std::vector<std::string> names = FoldedNames(path);
+  const std::vector<std::string> names = CaseKeys(path);
   const TPictureMapping* best = nullptr;
   for (const TPictureMapping& mapping : mappings) {
     if (mapping.Prefix.size() > names.size()) continue;

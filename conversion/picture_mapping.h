@@ -12,12 +12,13 @@
 namespace conversion {
 
 struct TPictureMapping {
-  std::vector<std::string> Prefix;  // the prefix's names, case-folded, drive or share first
+  std::vector<std::string> Prefix;  // the prefix's names by their CaseKey, drive or share first
   std::string Target;               // a folder, taken as it is
 };
 
 // "PREFIX=FOLDER", split at the first '='; nothing unless PREFIX starts with
-// a drive letter or a share and FOLDER is not empty.
+// a drive letter, a share or a separator ("\Movies", on the current drive)
+// and FOLDER is not empty.
 std::optional<TPictureMapping> ParsePictureMapping(const std::string& text);
 
 // The names of `path` after the longest prefix of `mappings` it starts

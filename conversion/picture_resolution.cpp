@@ -7,21 +7,23 @@
 #include "catalog/movie_list.h"
 #include "conversion/case_folding.h"
 #include "conversion/windows_path.h"
+#include "runtime/filenames.h"
 
 namespace conversion {
 
 namespace {
 
 // Two spellings of one Windows path give the same key: case, '\' or '/',
-// and "." and ".." names as Windows reads them. Only drive and share paths
-// are found by their tails.
+// and "." and ".." names as Windows reads them. Only drive, share and
+// rooted paths are found by their tails.
 std::string WindowsPathKey(const std::string& picture, const TCodePage& codePage) {
-  const std::string decoded = codePage.ToUtf8(picture).value_or(picture);
-  const std::optional<TWindowsPath> path = ParseWindowsPath(decoded);
-  if (!path) return CaseFolded(JoinedNames(SplitNames(decoded)));
+  const std::optional<std::string> decoded = codePage.ToUtf8(picture);
+  const std::string separated = decoded ? rt::ToNativeSeparators(*decoded) : codePage.SlashSeparated(picture);
+  const std::optional<TWindowsPath> path = ParseWindowsPath(separated);
+  if (!path) return CaseKey(JoinedNames(WithoutDotNames(SplitNames(separated))));
   std::vector<std::string> names = path->Prefix;
   names.insert(names.end(), path->Names.begin(), path->Names.end());
-  return CaseFolded(JoinedNames(names));
+  return CaseKey(JoinedNames(names));
 }
 
 }  // namespace

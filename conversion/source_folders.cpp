@@ -23,19 +23,20 @@ TSourceFolders SourceFoldersOf(const std::string& source) {
 
 namespace {
 
-bool Missing(const std::string& picture, const std::string& folder) {
+bool Missing(const std::string& picture, const std::string& folder, const TCodePage& codePage) {
   struct stat info {};
-  return stat(ResolvePicturePath(picture, folder).c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR);
+  return stat(ResolvePicturePath(picture, folder, codePage).c_str(), &info) != 0 &&
+         (errno == ENOENT || errno == ENOTDIR);
 }
 
 }  // namespace
 
-TPictureFolder PictureFolder(const std::string& picture, const TSourceFolders& folders) {
+TPictureFolder PictureFolder(const std::string& picture, const TSourceFolders& folders, const TCodePage& codePage) {
   if (folders.LinkTarget.empty()) return {folders.Given, std::nullopt};
   // A picture that exists but cannot be read keeps the failure it gives,
   // and one found in neither folder is reported under the folder given.
-  if (!Missing(picture, folders.Given)) return {folders.Given, false};
-  if (Missing(picture, folders.LinkTarget)) return {folders.Given, true};
+  if (!Missing(picture, folders.Given, codePage)) return {folders.Given, false};
+  if (Missing(picture, folders.LinkTarget, codePage)) return {folders.Given, true};
   return {folders.LinkTarget, false};
 }
 

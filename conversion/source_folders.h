@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "conversion/code_page.h"
+
 namespace conversion {
 
 struct TSourceFolders {
@@ -26,6 +28,6 @@ struct TPictureFolder {
 // The folder `picture` is read from: Given, unless the picture does not
 // exist there, the source is a link and the picture exists beside the file
 // linked to.
-TPictureFolder PictureFolder(const std::string& picture, const TSourceFolders& folders);
+TPictureFolder PictureFolder(const std::string& picture, const TSourceFolders& folders, const TCodePage& codePage);
 
 }  // namespace conversion

@@ -40,12 +40,13 @@ fi
 
 # Tests of locale-dependent number and date texts use these locales:
 # German and English conventions, and Japanese, whose date format has
-# separators longer than one character.
+# separators longer than one character; German in ISO-8859-1 too, whose
+# system messages are not UTF-8.
 need_locales=()
-for l in de_DE.utf8 en_US.utf8 ja_JP.utf8; do
+for l in de_DE.utf8 de_DE.iso88591 en_US.utf8 ja_JP.utf8; do
   locale -a 2>/dev/null | grep -qx "$l" || need_locales+=("$l")
 done
 if ((${#need_locales[@]})); then
-  "${sudo_cmd[@]}" sed -i -E 's/^# *(de_DE.UTF-8 UTF-8|en_US.UTF-8 UTF-8|ja_JP.UTF-8 UTF-8)/\1/' /etc/locale.gen
+  "${sudo_cmd[@]}" sed -i -E 's/^# *(de_DE.UTF-8 UTF-8|de_DE ISO-8859-1|en_US.UTF-8 UTF-8|ja_JP.UTF-8 UTF-8)$/\1/' /etc/locale.gen
   "${sudo_cmd[@]}" locale-gen
 fi

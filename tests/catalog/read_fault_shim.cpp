@@ -2,7 +2,9 @@
 // every positioned read of READ_FAULT_FILE that reaches READ_FAULT_OFFSET
 // stops there, and a read starting at or past it (but before the end of
 // the file) fails with EIO, as a bad sector does; with READ_FAULT_KIND=eof
-// it finds the end of the file instead, as if the file had been cut there.
+// it finds the end of the file instead, as if the file had been cut there,
+// and with READ_FAULT_KIND=einval it fails with EINVAL, a reason whose
+// translations are not all ASCII.
 // The file is told apart by device and inode, however opened.
 
 #include <dlfcn.h>
@@ -25,6 +27,7 @@ struct TFault {
   ino_t Inode = 0;
   off_t Offset = 0;
   bool EndsThere = false;
+  int Error = EIO;
 };
 
 const TFault& Fault() {
@@ -40,6 +43,7 @@ const TFault& Fault() {
     f.Offset = static_cast<off_t>(std::strtoll(offset, nullptr, 10));
     const char* kind = std::getenv("READ_FAULT_KIND");
     f.EndsThere = kind != nullptr && std::strcmp(kind, "eof") == 0;
+    if (kind != nullptr && std::strcmp(kind, "einval") == 0) f.Error = EINVAL;
     return f;
   }();
   return fault;
@@ -68,7 +72,7 @@ ssize_t Allowed(int handle, size_t count, off_t offset, ssize_t& faultResult) {
       if (Fault().EndsThere) {
         faultResult = 0;
       } else {
-        errno = EIO;
+        errno = Fault().Error;
         faultResult = -1;
       }
       return -1;

@@ -111,16 +111,19 @@ TEST(ParseCommandLine, OptionsForCatalogsFromWindows) {
       {"repeated, in order", {"--search=2", "--map=C:\\a=/1", "--search=1", "--map", "C:\\a\\b=/2", "--check", "a"},
        "", "", "", {"2", "1"}, {"/1", "/2"}},
       {"the last code page wins", {"--codepage=CP1252", "--codepage=CP932", "a", "b"}, "", "CP932", "", {}, {}},
+      {"rooted prefix", {"--map=\\Movies=/m", "a", "b"}, "", "", "", {}, {"/m"}},
       {"abbreviated", {"--code=CP1253", "--loc=C", "--se=x", "--ma=C:=y", "a", "b"}, "", "CP1253", "C", {"x"}, {"y"}},
       {"missing value", {"a", "b", "--map"}, "option '--map' requires an argument"},
       {"missing value of a shortened name", {"a", "b", "--loc"}, "option '--locale' requires an argument"},
       {"empty value", {"--codepage=", "a", "b"}, "option '--codepage' needs a value that is not empty"},
       {"empty folder", {"--search", "", "a", "b"}, "option '--search' needs a value that is not empty"},
       {"mapping without '='", {"--map=C:\\x", "a", "b"},
-       "option '--map' expects PREFIX=FOLDER, with PREFIX a drive (C:\\...) or a share (\\\\server\\share...), "
+       "option '--map' expects PREFIX=FOLDER, with PREFIX a drive (C:\\...), a share (\\\\server\\share...) or a "
+       "rooted folder (\\...), "
        "not \"C:\\x\""},
       {"mapping of a relative prefix", {"--map=covers=/x", "a", "b"},
-       "option '--map' expects PREFIX=FOLDER, with PREFIX a drive (C:\\...) or a share (\\\\server\\share...), "
+       "option '--map' expects PREFIX=FOLDER, with PREFIX a drive (C:\\...), a share (\\\\server\\share...) or a "
+       "rooted folder (\\...), "
        "not \"covers=/x\""},
   };
   for (const TCase& c : cases) {

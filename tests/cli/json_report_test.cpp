@@ -1,6 +1,6 @@
 // The JSON lines themselves, for what no catalog run can easily produce:
-// a message that is no UTF-8 (a system text in a Latin-1 locale) and
-// control characters, which must neither fail the run nor break the line.
+// a message with bytes that are no UTF-8, and control characters, which
+// must neither fail the run nor break the line.
 
 #include "cli/json_report.h"
 

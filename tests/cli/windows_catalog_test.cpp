@@ -191,6 +191,66 @@ TEST(WindowsCatalog, TheSystemsReasonIsShownAsTheSystemWroteIt) {
   }
 }
 
+// UTF-8 as ISO-8859-1 has it; every character here is below U+0100.
+std::string Latin1Of(const std::string& utf8) {
+  std::string latin1;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(utf8[i]);
+    if (byte < 0x80 || i + 1 == utf8.size()) {
+      latin1 += utf8[i];
+      continue;
+    }
+    latin1 += static_cast<char>(((byte & 0x03) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F));
+  }
+  return latin1;
+}
+
+// The system's reason comes in the locale's encoding and is converted from
+// it once: a German "ungültig" reaches an ISO-8859-1 terminal as it was,
+// not as a text taken for UTF-8 and converted again; whether the picture
+// failed to open or to be read.
+TEST(WindowsCatalog, TheSystemsReasonIsConvertedFromTheLocalesEncodingOnce) {
+  const locale_t german = newlocale(LC_ALL_MASK, "de_DE.UTF-8", nullptr);
+  if (german == nullptr) GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+  const std::string reason = strerror_l(EINVAL, german);  // "Das Argument ist ungültig"
+  freelocale(german);
+  if (std::all_of(reason.begin(), reason.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    GTEST_SKIP() << "the C library has no German message with a letter beyond ASCII";
+  }
+  const locale_t latin1 = newlocale(LC_ALL_MASK, "de_DE.ISO-8859-1", nullptr);
+  if (latin1 == nullptr) GTEST_SKIP() << "de_DE.ISO-8859-1 is not installed";
+  freelocale(latin1);
+
+  TTempFolder folder;
+  folder.Write("unreadable.jpg", {1, 2, 3});
+  // The zero byte is what the system refuses in a name, with EINVAL; the
+  // other picture's reads fail with EINVAL through the preloaded library.
+  folder.Write("source.vrb", support::Catalog41({{1, "L", "T", std::string("a\0b.jpg", 7), {}},
+                                                  {2, "L", "T", "unreadable.jpg", {}}}));
+  const std::string opening =
+      "Movie num=1, label=\"L\", title=\"T\", picture=\"a\\x00b.jpg\" : Cannot open file \"" + folder / "a\\x00b.jpg\". ";
+  const std::string reading = "Movie num=2, label=\"L\", title=\"T\", picture=\"unreadable.jpg\" : ";
+  const struct {
+    const char* Locale;
+    std::string Reason;
+  } cases[] = {
+      {"de_DE.UTF-8", reason},
+      {"de_DE.ISO-8859-1", Latin1Of(reason)},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.Locale);
+    const auto result = RunProgram(
+        "/usr/bin/env",
+        {"LD_PRELOAD=" READ_FAULT_SHIM_PATH, "ASAN_OPTIONS=verify_asan_link_order=0",
+         "READ_FAULT_FILE=" + folder / "unreadable.jpg", "READ_FAULT_OFFSET=0", "READ_FAULT_KIND=einval",
+         "LC_ALL=" + std::string(row.Locale), Program, "--check", folder / "source.vrb"},
+        "/", std::chrono::seconds(30));
+    EXPECT_EQ(3, result.ExitCode);
+    EXPECT_EQ(opening + row.Reason + "\n" + reading + row.Reason + "\n",
+              result.Out.substr(0, opening.size() + reading.size() + 2 * row.Reason.size() + 2));
+  }
+}
+
 // Mixed-case names, drive paths, a name in CP1252 whose file is UTF-8, and
 // German values, converted under an English locale.
 TEST(WindowsCatalog, ACatalogFromWindowsKeepsEveryPictureAndValue) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "conversion/code_page.h"
+#include "support/code_page_samples.h"
 
 namespace {
 
@@ -42,6 +43,41 @@ TEST(CodePage, DecodesOrRefusesByteSequences) {
     EXPECT_EQ(row.Strict, codePage.ToUtf8(row.Text));
     EXPECT_EQ(row.Shown, codePage.Shown(row.Text));
   }
+}
+
+TEST(CodePage, EveryDefaultCodePageKeepsTheLastLetterOfAText) {
+  for (const support::TCodePageSample& sample : support::CodePageSamples()) {
+    SCOPED_TRACE(sample.Name);
+    const TCodePage codePage(sample.CodePage);
+    EXPECT_EQ(sample.Utf8, codePage.ToUtf8(sample.Text));
+    EXPECT_EQ(sample.Utf8, codePage.Shown(sample.Text));
+    // The letter held back is no part of the next text.
+    EXPECT_EQ("x", codePage.Shown("x"));
+  }
+}
+
+// A letter held back belongs before the replacement of what follows it,
+// and a text refused with a letter held back leaves nothing for the next.
+TEST(CodePage, ALetterHeldBackComesBeforeTheByteThatFails) {
+  const struct {
+    const char* Name;
+    const char* CodePage;
+    std::string Text;
+    std::string Shown;
+  } cases[] = {
+      {"CP1255 letter, undefined byte", "CP1255", "\xE0\xFF", "\u05D0\uFFFD"},
+      {"CP1255 letter, undefined byte, letter", "CP1255", "\xE0\xFF\xE1", "\u05D0\uFFFD\u05D1"},
+      {"CP1258 letter, undefined byte", "CP1258", "a\x81", "a\uFFFD"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.Name);
+    const TCodePage codePage(row.CodePage);
+    EXPECT_EQ(std::nullopt, codePage.ToUtf8(row.Text));
+    EXPECT_EQ(row.Shown, codePage.Shown(row.Text));
+  }
+  const TCodePage hebrew("CP1255");
+  EXPECT_EQ(std::nullopt, hebrew.ToUtf8("\xE0\xFF"));
+  EXPECT_EQ("\u05B8", hebrew.Shown("\xC8"));  // a point alone, not joined to the letter left over
 }
 
 TEST(CodePage, LongTextsConvertWhole) {

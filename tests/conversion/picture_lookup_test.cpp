@@ -11,8 +11,10 @@
 
 #include "catalog/movie_list.h"
 #include "conversion/conversion_run.h"
+#include "support/code_page_samples.h"
 #include "support/movie_bytes.h"
 #include "conversion/picture_lookup.h"
+#include "conversion/shown_text.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"
 
@@ -32,8 +34,8 @@ struct TLookupRow {
   std::string ShownPicture = Picture;  // the picture as the line shows it
 };
 
-// The catalog lies in cat/; mappings C:\Users\Bob=<folder>bob and C:\Users\Jürgen=<folder>juergen,
-// search folder <folder>search.
+// The catalog lies in cat/; mappings C:\Users\Bob=<folder>bob, C:\Users\Jürgen=<folder>juergen and
+// \Archive=<folder>archive, search folder <folder>search.
 std::vector<TLookupRow> LookupRows() {
   return {
       {"exact", "covers\\exact.jpg", {"cat/covers/exact.jpg"}, "cat/covers/exact.jpg", "", ""},
@@ -51,6 +53,14 @@ std::vector<TLookupRow> LookupRows() {
        "case", "", "X\uFFFD.JPG"},
       {"undefined byte, nothing found", "gone\x81.jpg", {}, "", "",
        "Cannot open file \"<cat>gone\uFFFD.jpg\". No such file or directory", "gone\uFFFD.jpg"},
+      {"micro sign finds capital mu", "\xB5" "1.jpg", {"cat/\u039C1.jpg"}, "cat/\u039C1.jpg", "code page, case", "",
+       "\u00B5" "1.jpg"},
+      {"micro sign finds small mu", "\xB5" "2.jpg", {"cat/\u03BC2.jpg"}, "cat/\u03BC2.jpg", "code page, case", "",
+       "\u00B5" "2.jpg"},
+      {"i does not find dotted capital I", "turkish-i.jpg", {"cat/turkish-\u0130.jpg"}, "", "",
+       "Cannot open file \"<cat>turkish-i.jpg\". No such file or directory"},
+      {"sharp s does not find capital sharp s", "stra\xDF" "e.jpg", {"cat/STRA\u1E9E" "E.jpg"}, "", "",
+       "Cannot open file \"<cat>stra\u00DF" "e.jpg\". No such file or directory", "stra\u00DF" "e.jpg"},
       {"drive path, tail beside the catalog", "C:\\Data\\Movies\\covers\\tail.jpg", {"cat/covers/tail.jpg"},
        "cat/covers/tail.jpg", "tail", ""},
       {"drive path, longest tail first", "C:\\Data\\Movies\\covers\\long.jpg",
@@ -85,6 +95,26 @@ std::vector<TLookupRow> LookupRows() {
       {"one picture twice, other spelling", "e:/SAME/shared.jpg", {}, "cat/shared.jpg", "tail", ""},
       {"one picture twice, through .. and .", "E:\\same\\old\\..\\.\\shared.jpg", {}, "cat/shared.jpg", "tail",
        ""},
+      // "." and ".." are folded before any rule looks at the disk.
+      {"'..' after a missing folder, then case", "nothere\\..\\X.jpg", {"cat/x.jpg"}, "cat/x.jpg", "case", ""},
+      {"'..' after a missing folder, then case in a folder", "old\\..\\posters\\Y.jpg", {"cat/Posters/y.jpg"},
+       "cat/Posters/y.jpg", "case", ""},
+      {"'..' after a folder, as written", "sub\\..\\x.jpg", {}, "cat/x.jpg", "", ""},
+      {"'..' in a drive path, tail and case", "C:\\old\\..\\posters\\Y.jpg", {}, "cat/Posters/y.jpg", "tail, case", ""},
+      {"leading '..' goes up from the catalog's folder", "..\\CAT\\.\\X.jpg", {}, "cat/x.jpg", "case", ""},
+      {"'..' does not hide names that differ only in case", "gone\\..\\Twin2.jpg", {"cat/twin2.jpg", "cat/TWIN2.jpg"},
+       "", "", "Found \"<cat>TWIN2.jpg\" and \"<cat>twin2.jpg\", which differ only in case"},
+      // A path rooted on the current drive gets the mappings and tails of drive paths.
+      {"rooted path, tail", "\\Movies\\covers\\rooted.jpg", {"cat/covers/rooted.jpg"}, "cat/covers/rooted.jpg",
+       "tail", ""},
+      {"rooted path, mapping", "\\archive\\r.jpg", {"archive/r.jpg", "cat/r.jpg"}, "archive/r.jpg", "mapping", ""},
+      {"rooted path found nowhere", "\\Movies\\none.jpg", {}, "", "",
+       "Cannot open file \"/Movies/none.jpg\". No such file or directory"},
+      // The code page is named only where it changed the names that found the file.
+      {"ASCII tail of a decoded path", "C:\\Filme\\Am\xE9lie\\covers\\Case1.JPG", {"cat/covers/case1.jpg"},
+       "cat/covers/case1.jpg", "tail, case", "", "C:\\Filme\\Am\u00E9lie\\covers\\Case1.JPG"},
+      {"decoded name folded away by '..'", "Am\xE9lie\\..\\covers\\CASE2.jpg", {"cat/covers/case2.jpg"},
+       "cat/covers/case2.jpg", "case", "", "Am\u00E9lie\\..\\covers\\CASE2.jpg"},
   };
 }
 
@@ -110,6 +140,7 @@ struct TLookupFixture {
     Folder.Write("cat/source.vrb", support::Catalog41(movies));
     Options.Mappings.push_back(*conversion::ParsePictureMapping("C:\\users\\bob=" + Folder / "bob"));
     Options.Mappings.push_back(*conversion::ParsePictureMapping("C:\\Users\\J\u00FCrgen=" + Folder / "juergen"));
+    Options.Mappings.push_back(*conversion::ParsePictureMapping("\\Archive=" + Folder / "archive"));
     Options.SearchFolders.push_back(Folder / "search");
   }
 
@@ -188,15 +219,39 @@ TEST(PictureLookup, OtherCodePagesDecodeNamesAndTexts) {
   EXPECT_EQ(expected, lines);
 }
 
-// In CP932 the second byte of a character may be 0x5C, the backslash: the
-// name is decoded before it is split into folders.
-TEST(PictureLookup, DecodesBeforeSplittingAtBackslashes) {
+// One-letter texts of a Vietnamese catalog: its label and title in the
+// line, and its names, found or not, keep their last letter.
+TEST(PictureLookup, OneLetterTextsOfAVietnameseCatalog) {
+  TTempFolder folder;
+  folder.Write("\u00E0", {1});  // à
+  folder.Write("source.vrb", support::Catalog41({{1, "L", "T", "\xE0", {}}, {2, "L", "T", "\xE1", {}}}));
+  conversion::TConversionOptions options;
+  options.CodePage = conversion::TCodePage("CP1258");
+  std::vector<std::string> lines;
+  const conversion::TConversionTotals totals = conversion::RunConversion(
+      folder / "source.vrb", folder / "target.vrb", {[&](const std::string& line) { lines.push_back(line); }, {}},
+      options);
+  EXPECT_EQ(1, totals.Stored);
+  const std::vector<std::string> expected = {"Movie num=2, label=\"L\", title=\"T\", picture=\"\u00E1\" : Cannot open file \"" +
+                                             folder / "\u00E1\". No such file or directory"};
+  EXPECT_EQ(expected, lines);
+}
+
+// In CP932 the second byte of a character may be 0x5C, the backslash: as
+// in Windows, it never separates names, neither when the name is looked
+// for nor when it is shown.
+TEST(PictureLookup, ATrailByteIsNoSeparator) {
   TTempFolder folder;
   folder.Write("\u8868\u7D19/a.jpg", {1});         // 表紙/a.jpg
   folder.Write("\u8868\u7D19/\u30BD.jpg", {2});    // 表紙/ソ.jpg, whose second byte is 0x5C too
+  folder.Write(".jpg", {3});                        // what "表.jpg" would end in if 0x5C split it
+  folder.Write("\x95\x5Craw.jpg", {4});             // a name copied as its bytes were
   const std::string cover = "\x95\x5C\x8E\x86";  // 表紙
-  folder.Write("source.vrb", support::Catalog41({{1, "", "", cover + "\\a.jpg", {}},
-                                                  {2, "", "", "C:\\Bilder\\" + cover + "\\\x83\x5C.JPG", {}}}));
+  folder.Write("source.vrb",
+               support::Catalog41({{1, "", "", cover + "\\a.jpg", {}},
+                                    {2, "", "", "C:\\Bilder\\" + cover + "\\\x83\x5C.JPG", {}},
+                                    {3, "", "", "C:\\Bilder\\\x95\x5C.jpg", {}},
+                                    {4, "", "", "\x95\x5Craw.jpg", {}}}));
   conversion::TConversionOptions options;
   options.CodePage = conversion::TCodePage("CP932");
   std::vector<std::string> lines;
@@ -204,8 +259,28 @@ TEST(PictureLookup, DecodesBeforeSplittingAtBackslashes) {
   const std::vector<std::string> expected = {
       "Movie num=1: found \"" + folder / "\u8868\u7D19/a.jpg\" (code page)",
       "Movie num=2: found \"" + folder / "\u8868\u7D19/\u30BD.jpg\" (tail, code page, case)",
+      "Movie num=3, label=\"\", title=\"\", picture=\"C:\\Bilder\\\u8868.jpg\" : Cannot open file \"" +
+          folder / "C:/Bilder/\u8868.jpg\". No such file or directory",
   };
   EXPECT_EQ(expected, lines);
+}
+
+// A picture named by one short text of its code page is found under its
+// decoded name; where nothing is there, the path it fails with shows that
+// name whole.
+TEST(PictureLookup, ShortNamesOfEveryDefaultCodePage) {
+  for (const support::TCodePageSample& sample : support::CodePageSamples()) {
+    SCOPED_TRACE(sample.Name);
+    TTempFolder found;
+    TTempFolder missing;
+    found.Write(sample.Utf8, {1});
+    conversion::TConversionOptions options;
+    options.CodePage = conversion::TCodePage(sample.CodePage);
+    conversion::TPictureLookup inFound({found.Path(), ""}, options);
+    EXPECT_EQ(found / sample.Utf8, inFound.Find(sample.Text).Path);
+    conversion::TPictureLookup inMissing({missing.Path(), ""}, options);
+    EXPECT_EQ(missing / sample.Utf8, conversion::ShownFileText(inMissing.Find(sample.Text).Path, options.CodePage));
+  }
 }
 
 // Ten thousand pictures in one folder cost one listing of it.

@@ -8,6 +8,7 @@
 
 #include "conversion/picture_mapping.h"
 #include "conversion/windows_path.h"
+#include "runtime/filenames.h"
 
 namespace {
 
@@ -30,13 +31,15 @@ TEST(ParseWindowsPath, SplitsDrivesAndSharesFromTheirNames) {
       {"server without share", "\\\\server", std::nullopt, {}},
       {"three separators", "\\\\\\server\\share\\a.jpg", std::nullopt, {}},
       {"relative", "covers\\a.jpg", std::nullopt, {}},
-      {"absolute Linux path", "/home/bob/a.jpg", std::nullopt, {}},
+      {"rooted, on the current drive", "\\Movies\\a.jpg", Names{"\\"}, {"Movies", "a.jpg"}},
+      {"rooted with a slash", "/home/bob/a.jpg", Names{"\\"}, {"home", "bob", "a.jpg"}},
+      {"rooted, dot names never above the root", "\\..\\a\\.\\b.jpg", Names{"\\"}, {"a", "b.jpg"}},
       {"digit before colon", "1:\\a.jpg", std::nullopt, {}},
       {"one letter", "C", std::nullopt, {}},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.Name);
-    const std::optional<conversion::TWindowsPath> parsed = conversion::ParseWindowsPath(row.Path);
+    const std::optional<conversion::TWindowsPath> parsed = conversion::ParseWindowsPath(rt::ToNativeSeparators(row.Path));
     ASSERT_EQ(row.Prefix.has_value(), parsed.has_value());
     if (!parsed) continue;
     EXPECT_EQ(*row.Prefix, parsed->Prefix);
@@ -51,12 +54,13 @@ TEST(PictureMapping, ParsesPrefixEqualsFolder) {
     std::optional<Names> Prefix;
     std::string Target;
   } cases[] = {
-      {"drive folder", "C:\\Users\\Bob=/home/bob", Names{"c:", "users", "bob"}, "/home/bob"},
-      {"whole drive", "D:=/media/d", Names{"d:"}, "/media/d"},
-      {"share", "\\\\NAS\\Films=/mnt/films", Names{"\\\\nas", "films"}, "/mnt/films"},
-      {"target holding '='", "C:\\x=/a=b", Names{"c:", "x"}, "/a=b"},
+      {"drive folder", "C:\\Users\\Bob=/home/bob", Names{"C:", "USERS", "BOB"}, "/home/bob"},
+      {"whole drive", "D:=/media/d", Names{"D:"}, "/media/d"},
+      {"share", "\\\\NAS\\Films=/mnt/films", Names{"\\\\NAS", "FILMS"}, "/mnt/films"},
+      {"target holding '='", "C:\\x=/a=b", Names{"C:", "X"}, "/a=b"},
       {"no '='", "C:\\Users\\bob", std::nullopt, ""},
       {"empty target", "C:\\Users=", std::nullopt, ""},
+      {"rooted prefix", "\\Movies=/media/movies", Names{"\\", "MOVIES"}, "/media/movies"},
       {"prefix is no Windows path", "covers=/home/bob", std::nullopt, ""},
       {"empty prefix", "=/home/bob", std::nullopt, ""},
   };
@@ -73,7 +77,7 @@ TEST(PictureMapping, ParsesPrefixEqualsFolder) {
 TEST(PictureMapping, LongestMatchingPrefixWinsWithoutRegardToCaseOrSeparator) {
   std::vector<conversion::TPictureMapping> mappings;
   for (const char* text : {"C:\\Users=/users", "c:/users/BOB=/home/bob", "C:\\Users\\bob=/second", "C:\\Use=/no",
-                           "\\\\nas\\films=/mnt/films"}) {
+                           "\\\\nas\\films=/mnt/films", "\\Movies=/movies"}) {
     mappings.push_back(*conversion::ParsePictureMapping(text));
   }
   const struct {
@@ -89,10 +93,13 @@ TEST(PictureMapping, LongestMatchingPrefixWinsWithoutRegardToCaseOrSeparator) {
       {"share", "\\\\NAS\\Films\\a.jpg", "/mnt/films", {"a.jpg"}},
       {"other drive", "D:\\Users\\bob\\a.jpg", "", {}},
       {"other share", "\\\\nas\\music\\a.jpg", "", {}},
+      {"rooted", "\\MOVIES\\x\\a.jpg", "/movies", {"x", "a.jpg"}},
+      {"rooted path, drive prefix", "\\Users\\bob\\a.jpg", "", {}},
+      {"drive path, rooted prefix", "C:\\Movies\\a.jpg", "", {}},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.Name);
-    const auto mapped = conversion::MappedNames(*conversion::ParseWindowsPath(row.Picture), mappings);
+    const auto mapped = conversion::MappedNames(*conversion::ParseWindowsPath(rt::ToNativeSeparators(row.Picture)), mappings);
     ASSERT_EQ(!row.Target.empty(), mapped.has_value());
     if (!mapped) continue;
     EXPECT_EQ(row.Target, mapped->Mapping->Target);
