@@ -1,6 +1,9 @@
 # Front door for building: each target installs what it needs first.
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# The dependencies installed, the window's end-to-end test must run; OFF
+# lets a machine without an X server build and test the rest.
+REQUIRE_E2E ?= ON
 
 .PHONY: deps build run test test-sanitize fuzz package package-smoke bench clean
 
@@ -8,7 +11,7 @@ deps:
 	scripts/install-deps.sh
 
 build: deps
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWARNINGS_AS_ERRORS=ON $(CMAKE_FLAGS)
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWARNINGS_AS_ERRORS=ON -DREQUIRE_E2E=$(REQUIRE_E2E) $(CMAKE_FLAGS)
 	cmake --build build -j $(JOBS)
 
 run: build
@@ -18,7 +21,7 @@ test: build
 	ctest --test-dir build --output-on-failure -j $(JOBS)
 
 test-sanitize: deps
-	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON -DWARNINGS_AS_ERRORS=ON $(CMAKE_FLAGS)
+	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON -DWARNINGS_AS_ERRORS=ON -DREQUIRE_E2E=$(REQUIRE_E2E) $(CMAKE_FLAGS)
 	cmake --build build-sanitize -j $(JOBS)
 	ctest --test-dir build-sanitize --output-on-failure -j $(JOBS)
 

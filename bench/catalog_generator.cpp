@@ -7,6 +7,7 @@
 #include "bench/random_text.h"
 #include "bench/system_calls.h"
 #include "catalog/movie_list.h"
+#include "runtime/date_text.h"
 #include "runtime/locale_settings.h"
 
 namespace bench {

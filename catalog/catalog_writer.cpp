@@ -8,8 +8,9 @@
 
 namespace cat {
 
-TCatalogWriter::TCatalogWriter(const TMovieList& list, const std::string& fileName, CatalogVersion version)
-    : FileName(fileName), Version(version), Stream(fileName, SignatureStart) {
+TCatalogWriter::TCatalogWriter(const TMovieList& list, const std::string& fileName, CatalogVersion version,
+                               const rt::TBackupPolicy& backup)
+    : FileName(fileName), Version(version), Stream(fileName, SignatureStart, backup) {
   WrappingFailures(SaveFailureText, FileName, [&] { list.SaveHeaderToStream(Stream, Version); });
 }
 
@@ -19,6 +20,7 @@ void TCatalogWriter::Write(const TMovie& movie) {
 
 void TCatalogWriter::Write(const TMovie& movie, rt::TStream& picture, std::int64_t pictureSize) {
   std::optional<std::string> pictureFailure;
+  bool systemFailure = false;
   WrappingFailures(SaveFailureText, FileName, [&] {
     const std::int64_t recordStart = Stream.Position();
     try {
@@ -27,10 +29,11 @@ void TCatalogWriter::Write(const TMovie& movie, rt::TStream& picture, std::int64
     } catch (const rt::EReadError& failure) {
       // The target is only written to: a read error is the picture's.
       pictureFailure = failure.Message;
+      systemFailure = dynamic_cast<const rt::ESystemReadError*>(&failure) != nullptr;
     }
     Stream.SetSize(recordStart);
   });
-  if (pictureFailure) throw EPictureReadError(*pictureFailure);
+  if (pictureFailure) throw EPictureReadError(*pictureFailure, systemFailure);
 }
 
 void TCatalogWriter::SyncToDisk() {
@@ -38,7 +41,17 @@ void TCatalogWriter::SyncToDisk() {
 }
 
 void TCatalogWriter::Commit() {
-  WrappingFailures(SaveFailureText, FileName, [&] { Stream.Commit(); });
+  // Once the file is in place the save did not fail: that failure is told
+  // as it is, not as one that left the old file.
+  std::optional<rt::EUnconfirmedWrite> unconfirmed;
+  WrappingFailures(SaveFailureText, FileName, [&] {
+    try {
+      Stream.Commit();
+    } catch (const rt::EUnconfirmedWrite& failure) {
+      unconfirmed = failure;
+    }
+  });
+  if (unconfirmed) throw *unconfirmed;
 }
 
 }  // namespace cat

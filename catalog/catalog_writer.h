@@ -7,6 +7,7 @@
 
 #include "catalog/signatures.h"
 #include "runtime/exceptions.h"
+#include "runtime/replacing_file_stream.h"
 #include "runtime/streams.h"
 
 namespace cat {
@@ -15,7 +16,12 @@ namespace cat {
 // written; the message is the read failure's own. The record is taken
 // back: the file ends where it began.
 class EPictureReadError : public rt::Exception {
-  using Exception::Exception;
+public:
+  // `systemFailure`: the system refused the read (rt::ESystemReadError),
+  // rather than the file ending early.
+  EPictureReadError(std::string message, bool systemFailure)
+      : Exception(std::move(message)), SystemFailure(systemFailure) {}
+  bool SystemFailure;
 };
 
 class TMovie;
@@ -27,7 +33,9 @@ public:
   // header strings and the definitions block of `list`. A target that
   // cannot be created fails with "Cannot create file ..." unwrapped; later
   // failures, here and below, with "Unable to save file \"%s\": " + inner.
-  TCatalogWriter(const TMovieList& list, const std::string& fileName, CatalogVersion version);
+  // `backup`: whether and how Commit() keeps the file it replaces.
+  TCatalogWriter(const TMovieList& list, const std::string& fileName, CatalogVersion version,
+                 const rt::TBackupPolicy& backup = {});
   TCatalogWriter(const TCatalogWriter&) = delete;
   TCatalogWriter& operator=(const TCatalogWriter&) = delete;
 
@@ -42,7 +50,11 @@ public:
   void SyncToDisk();
   // Puts the file in place of the target once every byte is on disk.
   // Without it the temporary is removed and the target stays as it was.
+  // A failure to confirm the rename on disk leaves unwrapped, as
+  // rt::EUnconfirmedWrite: the target is the new file then.
   void Commit();
+  // The backup Commit() made, empty when none.
+  const std::string& BackupPath() const { return Stream.BackupPath(); }
 
 private:
   std::string FileName;  // as given, for messages

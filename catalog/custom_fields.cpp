@@ -8,6 +8,7 @@
 #include "catalog/emptied_values_tally.h"
 #include "catalog/signatures.h"
 #include "runtime/block_reader.h"
+#include "runtime/caseless_text.h"
 #include "runtime/record_builder.h"
 #include "runtime/sorted_list_batch.h"
 

@@ -1,7 +1,9 @@
 #pragma once
 // Custom field definitions (one list per catalog) and values (one packed
 // block per movie, indexed by the definitions' value places), and their two
-// blocks of the catalog file.
+// blocks of the catalog file. The types a definition names and the
+// normalisation of its values are in field_types.h; the standard fields
+// every movie has, in fields.h.
 
 #include <array>
 #include <cstdint>

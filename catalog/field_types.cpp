@@ -3,8 +3,10 @@
 #include <array>
 #include <optional>
 
+#include "runtime/caseless_text.h"
+#include "runtime/date_text.h"
+#include "runtime/decimal_text.h"
 #include "runtime/locale_settings.h"
-#include "runtime/sorted_list.h"
 
 namespace cat {
 

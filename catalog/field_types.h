@@ -1,6 +1,9 @@
 #pragma once
 // Custom field type codes, their names in the file, and the normalisation
-// that every custom value and default value passes through.
+// that every custom value and default value passes through: what a value of
+// each type may hold, apart from any one definition or movie. The
+// definitions and values themselves are in custom_fields.h; the standard
+// fields, which have no type code, in fields.h.
 
 #include <cstdint>
 #include <string>

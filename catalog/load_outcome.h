@@ -16,7 +16,6 @@ struct TLoadOutcome {
   std::int64_t CompleteEnd = 0;   // offset just past the last complete movie (header end when none)
   std::int64_t FileSize = 0;
   int MoviesRead = 0;
-  std::string DiscardedFailure;   // message of the failure that ended the records early
 };
 
 // One field's values that the load emptied because they do not read as the

@@ -1,4 +1,7 @@
-// TMovie's text access to its standard fields by index.
+// TMovie's text access to its standard fields by index (fields.h names
+// them): which member each index reads and writes, and the fields with a
+// rule of their own. Custom values are not here: TMovie reaches them
+// through its custom fields block (custom_fields.h).
 
 #include <array>
 #include <cstdint>
@@ -7,6 +10,8 @@
 #include "catalog/field_types.h"
 #include "catalog/fields.h"
 #include "catalog/movie.h"
+#include "runtime/date_text.h"
+#include "runtime/decimal_text.h"
 #include "runtime/integer_text.h"
 #include "runtime/locale_settings.h"
 

@@ -4,14 +4,9 @@
 #include "catalog/emptied_values_tally.h"
 #include "catalog/file_failures.h"
 #include "runtime/exceptions.h"
+#include "runtime/file_stream.h"
 
 namespace cat {
-
-namespace {
-
-constexpr const char* UnknownFileTypeText = "Cannot identify file type from header";
-
-}  // namespace
 
 TMovieList::~TMovieList() = default;
 
@@ -54,6 +49,9 @@ void TMovieList::LoadFromStream(rt::TStream& stream) {
   const TValueLayout layout =
       LoadedVersion >= FirstVersionWithCustomFields ? CustomFieldsProperties.ValueLayout() : TValueLayout();
   rt::TBlockReader records(stream);
+  // Damage is a record that does not read to its end; where it starts says
+  // all there is to say, as every such record fails with the same read error.
+  bool damaged = false;
   while (records.Position() < records.Size()) {
     try {
       const TRef<TMovie> movie(TMovie::Create(&CustomFieldsProperties));
@@ -62,16 +60,16 @@ void TMovieList::LoadFromStream(rt::TStream& stream) {
       tally.MovieComplete(movie->Number);
     } catch (const rt::ESystemReadError&) {
       throw;
-    } catch (const rt::Exception& damage) {
+    } catch (const rt::Exception&) {
       tally.MovieDiscarded();
-      LoadOutcome.DiscardedFailure = damage.Message;
+      damaged = true;
       break;
     }
     ++LoadOutcome.MoviesRead;
     LoadOutcome.CompleteEnd = records.Position();
   }
   records.SyncStream();
-  LoadOutcome.Complete = LoadOutcome.DiscardedFailure.empty();
+  LoadOutcome.Complete = !damaged;
   EmptiedValues = tally.InOrderOf(CustomFieldsProperties);
 }
 

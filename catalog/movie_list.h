@@ -14,6 +14,9 @@
 
 namespace cat {
 
+// A file that does not start with a catalog signature.
+inline constexpr const char* UnknownFileTypeText = "Cannot identify file type from header";
+
 class TMovieProperties {
 public:
   std::string CatalogInfo1;

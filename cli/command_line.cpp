@@ -11,15 +11,24 @@ namespace cli {
 namespace {
 
 // Values of the long options without a short form, above every character.
-enum TLongOnly : int { OptionCheck = 256, OptionCodePage, OptionMap, OptionSearch, OptionLocale, OptionJson };
+enum TLongOnly : int {
+  OptionCheck = 256,
+  OptionCodePage,
+  OptionMap,
+  OptionSearch,
+  OptionLocale,
+  OptionBackup,
+  OptionJson,
+};
 
 // Every short option has a long form, so an option's value names it. The
 // leading '-' hands over each name in its place (as 1), so that options may
 // stand after names whatever POSIXLY_CORRECT says; the ':' after it tells a
 // missing argument (':') from an unknown option ('?').
-constexpr const char* ShortOptions = "-:hVq";
+constexpr const char* ShortOptions = "-:hVbS:q";
 constexpr int NameInPlace = 1;
 const option LongOptions[] = {
+    {"backup", optional_argument, nullptr, OptionBackup},
     {"check", no_argument, nullptr, OptionCheck},
     {"codepage", required_argument, nullptr, OptionCodePage},
     {"help", no_argument, nullptr, 'h'},
@@ -28,6 +37,7 @@ const option LongOptions[] = {
     {"map", required_argument, nullptr, OptionMap},
     {"quiet", no_argument, nullptr, 'q'},
     {"search", required_argument, nullptr, OptionSearch},
+    {"suffix", required_argument, nullptr, 'S'},
     {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
 };
@@ -119,6 +129,18 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         break;
       case OptionCheck:
         check = true;
+        break;
+      case 'b':
+        windows.Backup = true;
+        break;
+      case OptionBackup:
+        windows.Backup = true;
+        if (optarg != nullptr) windows.BackupControl = optarg;
+        break;
+      case 'S':
+        // As in cp, a suffix asks for backups.
+        windows.Backup = true;
+        windows.Suffix = optarg;
         break;
       case OptionCodePage:
         windows.CodePage = optarg;

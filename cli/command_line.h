@@ -1,10 +1,12 @@
 #pragma once
 // The arguments of vrb-import, read without touching any file.
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "conversion/picture_mapping.h"
+#include "project_version.h"
 
 namespace cli {
 
@@ -12,19 +14,26 @@ inline constexpr const char* ProgramName = "vrb-import";
 // What follows a usage error's one line.
 inline constexpr const char* TryHelpText = "Try 'vrb-import --help' for more information.";
 inline constexpr const char* VersionText =
-    "vrb-import 1.0.0.2\n"
+    "vrb-import " IMAGES_IMPORT_VERSION "\n"
     "Copyright (C) 2026 The Images import developers.\n"
     "License MIT: <https://opensource.org/licenses/MIT>.\n"
     "This is free software: you are free to change and redistribute it.\n"
     "There is NO WARRANTY, to the extent permitted by law.\n";
 inline constexpr const char* UsageText =
-    "Usage: vrb-import [--] SOURCE TARGET\n"
+    "Usage: vrb-import [-b|--backup[=CONTROL]] [-S SUFFIX] [--] SOURCE TARGET\n"
     "  or:  vrb-import --check [--] SOURCE\n"
     "Stores every linked picture of the catalog SOURCE in its movie and writes\n"
     "the catalog to TARGET in format 4.1. Relative picture paths are found in\n"
     "SOURCE's folder. Pictures that cannot be loaded are removed from their\n"
-    "movie and reported, one line per movie.\n"
+    "movie and reported, one line per movie; one the system failed to read (a\n"
+    "disk error, no right to read it) keeps its link for another try.\n"
     "\n"
+    "  -b, --backup[=CONTROL]  keep the TARGET that is replaced as a backup, as\n"
+    "                 cp does: CONTROL none (off), numbered (t), existing (nil)\n"
+    "                 or simple (never); by default $VERSION_CONTROL, else\n"
+    "                 existing. It is made only once the new file is complete\n"
+    "  -S, --suffix=SUFFIX  the suffix of simple backups (implies -b); by\n"
+    "                 default $SIMPLE_BACKUP_SUFFIX, else ~\n"
     "      --check    report what a conversion of SOURCE would report, and the\n"
     "                 totals, without writing anything; each picture found by\n"
     "                 a name rule is listed with the file and the rule\n"
@@ -61,14 +70,18 @@ inline constexpr const char* UsageText =
     "one line per field after the picture lines.\n"
     "\n"
     "Exit status:\n"
-    "  0  done; some pictures may have failed, and their lines say which\n"
-    "  1  SOURCE could not be loaded or TARGET could not be written; a\n"
-    "     damaged SOURCE is never written over itself\n"
+    "  0  done: TARGET holds everything SOURCE had\n"
+    "  1  SOURCE could not be loaded, TARGET could not be written or memory\n"
+    "     ran out; TARGET is as it was, and a damaged SOURCE is never written\n"
+    "     over itself\n"
     "  2  wrong arguments, an unknown code page, a locale not installed, or a\n"
     "     --map or --search FOLDER that is not there\n"
     "  3  --check found a picture that would fail, a value that would be\n"
     "     emptied, or a damaged SOURCE\n"
-    "  4  SOURCE is damaged: TARGET holds the movies read before the damage\n"
+    "  4  TARGET was written but lacks something SOURCE had: pictures that\n"
+    "     failed, values emptied, or the movies after damage in SOURCE\n"
+    "  5  TARGET was written, but the system could not confirm that it is\n"
+    "     on disk\n"
     "  128 + N  stopped by signal N (SIGINT, SIGTERM, SIGHUP) during a\n"
     "     conversion; TARGET was not changed (nor created, when there was none)\n";
 
@@ -85,6 +98,10 @@ struct TCommandLine {
   std::vector<conversion::TPictureMapping> Mappings = {};   // --map, in the order given; targets as typed
   std::vector<std::string> SearchFolders = {};  // --search, in the order given, as typed
   std::string Locale = {};                      // --locale; empty: the process's own
+  // Backups of a replaced TARGET, as cp makes them (see backup_control.h).
+  bool Backup = false;                             // -b, --backup or -S
+  std::optional<std::string> BackupControl = {};  // --backup=CONTROL
+  std::optional<std::string> Suffix = {};         // -S, --suffix
   TReportForm Report = TReportForm::Text;
 };
 

@@ -57,6 +57,7 @@ std::string JsonLine(const conversion::TPictureFailedEvent& event) {
   Put(object, "title", event.OriginalTitle);
   Put(object, "picture", event.Picture);
   object["message"] = event.Message;
+  object["link_kept"] = event.KeepsLink;
   return Line(object);
 }
 

@@ -17,7 +17,8 @@ namespace cli {
 
 // {"event":"damaged_catalog","source":...,"byte":N,"size":N,"movies_read":N}
 std::string JsonLine(const conversion::TCatalogDamagedEvent& event);
-// {"event":"picture_failed","number":N,"label":...,"title":...,"picture":...,"message":...}
+// {"event":"picture_failed","number":N,"label":...,"title":...,"picture":...,"message":...,
+//  "link_kept":false}
 std::string JsonLine(const conversion::TPictureFailedEvent& event);
 // {"event":"picture_found","number":N,"picture":...,"file":...,"rules":["mapping","case"]}
 std::string JsonLine(const conversion::TPictureFoundEvent& event);

@@ -28,19 +28,23 @@
 #include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "runtime/filenames.h"
 #include "runtime/locale_settings.h"
+#include "cli/backup_control.h"
 #include "cli/command_line.h"
 #include "cli/json_report.h"
 #include "conversion/interrupt_signals.h"
 #include "conversion/conversion_run.h"
 #include "conversion/default_code_page.h"
 #include "conversion/failure_text.h"
+#include "conversion/shown_text.h"
 #include "cli/locale_output.h"
 #include "cli/option_folder.h"
 #include "cli/terminal_progress.h"
@@ -48,12 +52,18 @@
 
 namespace {
 
-constexpr int ExitFailure = 1;
-constexpr int ExitWrongArguments = 2;
-constexpr int ExitCheckFoundFailures = 3;
-constexpr int ExitSourceDamaged = 4;
-// Plus the signal's number, as the shell reports a process that a signal ended.
-constexpr int ExitBySignal = 128;
+enum TExitStatus : int {
+  ExitSuccess = 0,
+  ExitFailure = 1,
+  ExitWrongArguments = 2,
+  ExitCheckFoundFailures = 3,
+  // TARGET was written but lacks something SOURCE had: the log lines say what.
+  ExitTargetLacksSomething = 4,
+  // TARGET was replaced, but the system did not confirm that it is on disk.
+  ExitUnconfirmedOnDisk = 5,
+  // Plus the signal's number, as the shell reports a process that a signal ended.
+  ExitBySignal = 128,
+};
 
 constexpr const char* CannotWriteOutputText = "cannot write to standard output";
 
@@ -64,16 +74,30 @@ void WriteLine(std::FILE* file, const std::string& text) {
 }
 
 // Every error line starts with the program's name, so that it can be told
-// apart in a script's mixed output.
-void WriteError(const std::string& text) { WriteLine(stderr, std::string(cli::ProgramName) + ": " + text); }
+// apart in a script's mixed output; the control characters of the names in
+// it are escaped as in the log lines, so that none can steer the terminal
+// or forge a line. Its bytes are not converted: the system's reasons in it
+// are in the locale's encoding already, the names as the system has them.
+void WriteError(const std::string& text) {
+  std::string shown;
+  try {
+    shown = conversion::EscapedControlCharacters(text);
+  } catch (const std::bad_alloc&) {
+    // Not even room to escape it: the line says what ended the run.
+    shown = conversion::OutOfMemoryText;
+  }
+  WriteLine(stderr, std::string(cli::ProgramName) + ": " + shown);
+}
 
 using TReportForm = cli::TCommandLine::TReportForm;
 
 // Runs `work` with its report on standard output in `form` and, unless
 // quiet, progress on standard error when that is a terminal. A failure that
-// ends the run is written to standard error and gives nothing.
+// ends the run is written to standard error and gives nothing, and
+// `failureStatus` the exit status it asks for.
 std::optional<conversion::TConversionTotals> Report(
-    TReportForm form, const std::function<conversion::TConversionTotals(const conversion::TConversionEvents&)>& work) {
+    TReportForm form, const std::function<conversion::TConversionTotals(const conversion::TConversionEvents&)>& work,
+    int& failureStatus) {
   std::optional<cli::TTerminalProgress> progress;
   if (form != TReportForm::Quiet && isatty(STDERR_FILENO)) progress.emplace(STDERR_FILENO);
   const bool sharedTerminal = progress && isatty(STDOUT_FILENO);
@@ -93,11 +117,16 @@ std::optional<conversion::TConversionTotals> Report(
     events.Progress = [&](int done, int total) { progress->Step(done, total, cli::TProgressClock::now()); };
   }
   std::string failure;
+  failureStatus = ExitFailure;
   try {
     return work(events);
   } catch (const conversion::EConversionStopped&) {
     // Not a failure of the run: the caller tells why it stopped.
     throw;
+  } catch (const rt::EUnconfirmedWrite& unconfirmed) {
+    // Status 1 promises that TARGET is as it was; it is not.
+    failure = unconfirmed.Message;
+    failureStatus = ExitUnconfirmedOnDisk;
   } catch (...) {
     failure = conversion::CurrentFailureText();
   }
@@ -113,11 +142,12 @@ void WriteLastLine(TReportForm form, const std::string& text, const std::string&
   if (form == TReportForm::Json) WriteLine(stdout, json);
 }
 
-// What the options say about a catalog from Windows, ready for the run.
-// Folders named by the user are taken against the shell's current folder.
-// Fails for a code page iconv does not know, a locale not installed and a
-// folder that is not there; a locale given replaces the process's
-// conventions for the catalog's values.
+// What the options say about a catalog from Windows and about backups,
+// ready for the run. Folders named by the user are taken against the
+// shell's current folder. Fails for a code page iconv does not know, a
+// locale not installed, a folder that is not there and a backup CONTROL
+// that names no method; a locale given replaces the process's conventions
+// for the catalog's values.
 conversion::TConversionOptions ConversionOptionsOf(const cli::TCommandLine& commandLine) {
   if (!commandLine.Locale.empty()) rt::UseFormatSettings(rt::FormatSettingsOfLocale(commandLine.Locale));
   const std::string language = !commandLine.Locale.empty() ? commandLine.Locale : conversion::EnvironmentLocaleName();
@@ -128,6 +158,8 @@ conversion::TConversionOptions ConversionOptionsOf(const cli::TCommandLine& comm
     mapping.Target = cli::ExistingOptionFolder(mapping.Target, "--map");
     options.Mappings.push_back(std::move(mapping));
   }
+  options.Backup = cli::BackupPolicyOf(commandLine.Backup, commandLine.BackupControl, commandLine.Suffix,
+                                       std::getenv("VERSION_CONTROL"), std::getenv("SIMPLE_BACKUP_SUFFIX"));
   for (const std::string& folder : commandLine.SearchFolders) {
     options.SearchFolders.push_back(cli::ExistingOptionFolder(folder, "--search"));
   }
@@ -140,6 +172,7 @@ int Convert(const cli::TCommandLine& commandLine, const conversion::TConversionO
   bool targetExisted = true;
   conversion::CatchInterruptSignals();
   std::optional<conversion::TConversionTotals> totals;
+  int failureStatus = ExitFailure;
   try {
     totals = Report(commandLine.Report, [&](const conversion::TConversionEvents& events) {
       const std::string source = rt::ResolvedFileName(commandLine.Source);
@@ -150,12 +183,12 @@ int Convert(const cli::TCommandLine& commandLine, const conversion::TConversionO
       conversion::TConversionEvents stoppable = events;
       stoppable.StopRequested = [] { return conversion::CaughtInterruptSignal() != 0; };
       return conversion::RunConversion(source, target, stoppable, options);
-    });
+    }, failureStatus);
   } catch (const conversion::EConversionStopped&) {
     WriteError(targetExisted ? conversion::InterruptedText(target) : conversion::InterruptedBeforeCreatingText(target));
     return ExitBySignal + conversion::CaughtInterruptSignal();
   }
-  if (!totals) return ExitFailure;
+  if (!totals) return failureStatus;
   WriteLastLine(commandLine.Report, conversion::ConversionFinishedText, cli::JsonTotalsLine(*totals, false));
   if (conversion::CaughtInterruptSignal() != 0 && std::ferror(stdout)) {
     // The signal ended a write the reader did not take; the target is
@@ -167,27 +200,31 @@ int Convert(const cli::TCommandLine& commandLine, const conversion::TConversionO
   if (commandLine.Report != TReportForm::Quiet && isatty(STDERR_FILENO)) {
     WriteLine(stderr, conversion::RunTotalsText(*totals));
   }
-  // The target holds only the movies read before the damage.
-  return totals->SourceLoad.Complete ? 0 : ExitSourceDamaged;
+  // A picture that failed, a value emptied or the movies after damage.
+  return totals->LostAnything() ? ExitTargetLacksSomething : ExitSuccess;
 }
 
 int Check(const cli::TCommandLine& commandLine, const conversion::TConversionOptions& options) {
-  const auto totals = Report(commandLine.Report, [&](const conversion::TConversionEvents& events) {
-    return conversion::CheckConversion(commandLine.Source, events, options);
-  });
-  if (!totals) return ExitFailure;
+  int failureStatus = ExitFailure;
+  const auto totals = Report(
+      commandLine.Report,
+      [&](const conversion::TConversionEvents& events) {
+        return conversion::CheckConversion(commandLine.Source, events, options);
+      },
+      failureStatus);
+  if (!totals) return failureStatus;
   WriteLastLine(commandLine.Report, conversion::CheckTotalsText(*totals), cli::JsonTotalsLine(*totals, true));
-  return totals->LostAnything() ? ExitCheckFoundFailures : 0;
+  return totals->LostAnything() ? ExitCheckFoundFailures : ExitSuccess;
 }
 
 int Run(const cli::TCommandLine& commandLine) {
   switch (commandLine.Action) {
     case cli::TCommandLine::TAction::Help:
       std::fputs(cli::UsageText, stdout);
-      return 0;
+      return ExitSuccess;
     case cli::TCommandLine::TAction::Version:
       std::fputs(cli::VersionText, stdout);
-      return 0;
+      return ExitSuccess;
     case cli::TCommandLine::TAction::Wrong:
       WriteError(commandLine.Error);
       WriteLine(stderr, cli::TryHelpText);
@@ -196,16 +233,21 @@ int Run(const cli::TCommandLine& commandLine) {
     case cli::TCommandLine::TAction::Convert:
       break;
   }
-  conversion::TConversionOptions options;
+  // Even the default code page needs memory: no failure comes from outside
+  // the handlers.
+  std::optional<conversion::TConversionOptions> options;
   try {
-    options = ConversionOptionsOf(commandLine);
+    options.emplace(ConversionOptionsOf(commandLine));
+  } catch (const std::bad_alloc&) {
+    WriteError(conversion::OutOfMemoryText);
+    return ExitFailure;
   } catch (...) {
     WriteError(conversion::CurrentFailureText());
     WriteLine(stderr, cli::TryHelpText);
     return ExitWrongArguments;
   }
-  if (commandLine.Action == cli::TCommandLine::TAction::Check) return Check(commandLine, options);
-  return Convert(commandLine, options);
+  if (commandLine.Action == cli::TCommandLine::TAction::Check) return Check(commandLine, *options);
+  return Convert(commandLine, *options);
 }
 
 // Every line that standard output lost turns the status into a failure,
@@ -228,6 +270,13 @@ int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
   // A closed pipe then fails the writes instead of ending the process.
   std::signal(SIGPIPE, SIG_IGN);
-  const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  return CheckedStandardOutput(Run(cli::ParseCommandLine(arguments)));
+  int status = ExitFailure;
+  try {
+    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    status = Run(cli::ParseCommandLine(arguments));
+  } catch (...) {
+    // Memory that runs out where no run is under way yet, or no more.
+    WriteError(conversion::CurrentFailureText());
+  }
+  return CheckedStandardOutput(status);
 }

@@ -1,8 +1,10 @@
 #include "conversion/code_page.h"
 
 #include <iconv.h>
+#include <sys/mman.h>
 
 #include <cerrno>
+#include <new>
 
 #include "conversion/utf8_text.h"
 
@@ -14,11 +16,32 @@ iconv_t AsIconv(void* handle) { return static_cast<iconv_t>(handle); }
 
 const iconv_t NoHandle = reinterpret_cast<iconv_t>(-1);
 
-void* OpenConversion(const std::string& to, const std::string& from) {
+// More than the C library maps to load any converter module.
+constexpr std::size_t ConverterLoadingRoom = std::size_t{4} << 20;
+
+// Whether iconv_open's failure was for want of memory: it says so itself,
+// or (a converter module it could not map) it says "not supported" while
+// not even room for a module is left.
+bool FailedForWantOfMemory(int errorNumber) {
+  if (errorNumber == ENOMEM) return true;
+  if (errorNumber != EINVAL) return false;
+  void* room = mmap(nullptr, ConverterLoadingRoom, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (room == MAP_FAILED) return true;
+  munmap(room, ConverterLoadingRoom);
+  return false;
+}
+
+iconv_t OpenOrFailForMemory(const std::string& to, const std::string& from) {
   const iconv_t handle = iconv_open(to.c_str(), from.c_str());
+  if (handle == NoHandle && FailedForWantOfMemory(errno)) throw std::bad_alloc();
+  return handle;
+}
+
+void* OpenConversion(const std::string& to, const std::string& from) {
+  const iconv_t handle = OpenOrFailForMemory(to, from);
   if (handle != NoHandle) return handle;
   // Tell which side is unknown: the other one is tried against UTF-8.
-  const iconv_t probe = iconv_open("UTF-8", from.c_str());
+  const iconv_t probe = OpenOrFailForMemory("UTF-8", from);
   if (probe == NoHandle) throw EUnknownCodePage(from);
   iconv_close(probe);
   throw EUnknownCodePage(to);

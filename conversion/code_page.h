@@ -22,7 +22,8 @@ public:
 // Not for use by two threads at once: iconv keeps its state in the handle.
 class TCharsetConversion {
 public:
-  // Fails with EUnknownCodePage naming whichever of the two iconv refuses.
+  // Fails with EUnknownCodePage naming whichever of the two iconv refuses,
+  // with std::bad_alloc when it fails for want of memory.
   TCharsetConversion(const std::string& to, const std::string& from);
   ~TCharsetConversion();
   TCharsetConversion(const TCharsetConversion& other);

@@ -19,9 +19,13 @@ TCatalogDamagedEvent CatalogDamagedEvent(const std::string& source, const cat::T
 }
 
 TPictureFailedEvent PictureFailedEvent(const cat::TMovie& movie, const std::string& picture, const std::string& message,
-                                       const TCodePage& codePage) {
-  return {movie.Number, ReportedCatalogText(movie.MediaLabel, codePage),
-          ReportedCatalogText(movie.OriginalTitle, codePage), ReportedCatalogText(picture, codePage), message};
+                                       bool keepsLink, const TCodePage& codePage) {
+  return {movie.Number,
+          ReportedCatalogText(movie.MediaLabel, codePage),
+          ReportedCatalogText(movie.OriginalTitle, codePage),
+          ReportedCatalogText(picture, codePage),
+          message,
+          keepsLink};
 }
 
 TPictureFoundEvent PictureFoundEvent(const cat::TMovie& movie, const std::string& picture, const std::string& path,

@@ -37,13 +37,14 @@ struct TCatalogDamagedEvent {
   cat::TLoadOutcome Outcome;
 };
 
-// A linked picture that could not be stored; the movie is left without one.
+// A linked picture that could not be stored.
 struct TPictureFailedEvent {
   std::int32_t Number = 0;
   TReportedText MediaLabel;
   TReportedText OriginalTitle;
   TReportedText Picture;  // the name the catalog held
   std::string Message;    // why, as the log line ends
+  bool KeepsLink = false;  // the movie keeps its link (the disk or the rights failed), or has no picture
 };
 
 // A linked picture that a name rule found, in a conversion as in a check.
@@ -69,7 +70,7 @@ struct TValuesEmptiedEvent {
 TCatalogDamagedEvent CatalogDamagedEvent(const std::string& source, const cat::TLoadOutcome& outcome,
                                          const TCodePage& codePage);
 TPictureFailedEvent PictureFailedEvent(const cat::TMovie& movie, const std::string& picture, const std::string& message,
-                                       const TCodePage& codePage);
+                                       bool keepsLink, const TCodePage& codePage);
 TPictureFoundEvent PictureFoundEvent(const cat::TMovie& movie, const std::string& picture, const std::string& path,
                                      const TNameRules& rules, const TCodePage& codePage);
 TValuesEmptiedEvent ValuesEmptiedEvent(const cat::TEmptiedValues& emptied, const TCodePage& codePage);

@@ -7,6 +7,7 @@
 
 #include "conversion/code_page.h"
 #include "conversion/picture_mapping.h"
+#include "runtime/backup_copy.h"
 
 namespace conversion {
 
@@ -15,6 +16,8 @@ struct TConversionOptions {
   std::vector<TPictureMapping> Mappings;
   // Absolute folders, tried in this order after the catalog's folder.
   std::vector<std::string> SearchFolders;
+  // Whether and how the replaced target is kept.
+  rt::TBackupPolicy Backup;
 };
 
 }  // namespace conversion

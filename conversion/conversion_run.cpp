@@ -10,6 +10,7 @@
 #include "conversion/damaged_source.h"
 #include "conversion/emptied_values_text.h"
 #include "conversion/failure_text.h"
+#include "conversion/lasting_failure.h"
 #include "conversion/picture_file.h"
 #include "conversion/picture_read_ahead.h"
 #include "conversion/picture_resolution.h"
@@ -52,22 +53,29 @@ std::vector<std::string> PathsToOpen(const std::vector<std::optional<TResolvedPi
 
 void ExaminePicture(const std::string& path) { TPictureFile(path).ReadStart(); }
 
-// The failure's message as the log shows it (UTF-8), or nothing when the
-// step succeeded. The paths in it are decoded from the catalog's code page,
-// the system's reason from the locale's encoding.
-std::optional<std::string> TryPicture(cat::TMovie& movie, const TResolvedPicture& found, const TPictureStep& step,
-                                      const TCodePage& codePage) {
-  if (!found.Failure.empty()) return ShownFileText(found.Failure, codePage);
+struct TPictureFailure {
+  std::string Message;  // as the log shows it (UTF-8)
+  bool KeepsLink = false;  // the system failed, not the picture: it may be tried again
+};
+
+// The failure, or nothing when the step succeeded. The paths in the message
+// are decoded from the catalog's code page, the system's reason from the
+// locale's encoding.
+std::optional<TPictureFailure> TryPicture(cat::TMovie& movie, const TResolvedPicture& found, const TPictureStep& step,
+                                          const TCodePage& codePage) {
+  if (!found.Failure.empty()) return TPictureFailure{ShownFileText(found.Failure, codePage)};
   try {
     step(movie, found.Path);
     return std::nullopt;
   } catch (const rt::EFOpenError& failure) {
-    return rt::EFOpenError::Text(ShownFileText(failure.Path, codePage), SystemTextInUtf8(failure.SystemText));
+    const std::string systemText = SystemTextInUtf8(failure.SystemText);
+    return TPictureFailure{rt::EFOpenError::Text(ShownFileText(failure.Path, codePage), systemText),
+                           CurrentFailureIsTheSystems()};
   } catch (const rt::ESystemReadError& failure) {
-    return SystemTextInUtf8(failure.Message);
+    return TPictureFailure{SystemTextInUtf8(failure.Message), true};
   } catch (...) {
     // Whatever one picture throws, the run goes on with the next movie.
-    return CurrentFailureText();
+    return TPictureFailure{CurrentFailureText(), CurrentFailureIsTheSystems()};
   }
 }
 
@@ -119,14 +127,18 @@ TConversionTotals VisitMovies(cat::TMovieList& list, const TWalk& walk, const TP
       if (events.Progress) events.Progress(done++, totals.LinkedPictures);
       const std::string picture = movie.Picture;
       const TResolvedPicture& found = *walk.Found[static_cast<std::size_t>(i)];
-      const std::optional<std::string> failure = TryPicture(movie, found, pictureStep, walk.Options.CodePage);
+      const std::optional<TPictureFailure> failure = TryPicture(movie, found, pictureStep, walk.Options.CodePage);
       if (failure) {
+        // A picture the disk or the rights failed keeps its path, so that
+        // the user can try again; one that is not there loses it.
         movie.PictureData.reset();
-        movie.Picture.clear();
+        movie.Picture = failure->KeepsLink ? picture : std::string();
         ++totals.Failed;
-        if (events.Log) events.Log(PictureFailureLine(movie, picture, *failure, walk.Options.CodePage));
+        const std::string message = failure->Message + (failure->KeepsLink ? LinkKeptText : "");
+        if (events.Log) events.Log(PictureFailureLine(movie, picture, message, walk.Options.CodePage));
         if (events.Observer) {
-          events.Observer->PictureFailed(PictureFailedEvent(movie, picture, *failure, walk.Options.CodePage));
+          events.Observer->PictureFailed(
+              PictureFailedEvent(movie, picture, message, failure->KeepsLink, walk.Options.CodePage));
         }
       } else {
         storedNow = true;
@@ -174,12 +186,12 @@ TConversionTotals RunConversion(const std::string& sourcePath, const std::string
   const TWalk walk{events, options, ResolvePictures(*source.List, source.Folders, options)};
   // Finding every picture can take long too.
   stopWhenRequested();
-  TStreamedSave save(*source.List, target, TargetVersion);
+  TStreamedSave save(*source.List, target, TargetVersion, options.Backup);
   TPictureReadAhead readAhead(PathsToOpen(walk.Found));
   // A stored picture's record is written as its bytes are copied, so no
   // picture is ever held in memory; the other movies are written after
   // their turn, a failed picture's without it.
-  const TConversionTotals totals = VisitMovies(
+  TConversionTotals totals = VisitMovies(
       *source.List, walk, [&](cat::TMovie& movie, const std::string& path) { StorePicture(movie, path, save, readAhead); },
       [&](cat::TMovie& movie, bool storedNow) {
         if (!storedNow) save.Write(movie);
@@ -190,6 +202,7 @@ TConversionTotals RunConversion(const std::string& sourcePath, const std::string
   save.SyncToDisk();
   stopWhenRequested();
   save.Commit();
+  totals.BackupPath = save.BackupPath();
   return totals;
 }
 

@@ -24,11 +24,12 @@ struct TConversionTotals {
   int Movies = 0;
   int LinkedPictures = 0;  // movies that had a linked picture
   int Stored = 0;          // of those, now stored
-  int Failed = 0;          // of those, removed with a log line
+  int Failed = 0;          // of those, failed with a log line: removed, or kept as a link when the system failed
   int AlreadyStored = 0;   // movies that had stored bytes already
   int FoundByNameRules = 0;  // of the stored, those found by a rule beyond the path as written
   cat::TLoadOutcome SourceLoad;  // how the source's movie records ended
   int EmptiedValues = 0;     // custom values and defaults the load emptied, see EmptiedValuesLine
+  std::string BackupPath = {};  // where the replaced target was kept, empty when it was not
 
   // A picture failed, values were emptied or movies after damage in the
   // source were left out: the target lacks something the source had.

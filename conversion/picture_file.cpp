@@ -1,7 +1,10 @@
 #include "conversion/picture_file.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
 
 #include "runtime/filenames.h"
 
@@ -10,6 +13,11 @@ namespace conversion {
 std::string ResolvePicturePath(const std::string& picture, const std::string& sourceFolder,
                                const TCodePage& codePage) {
   return rt::ExpandFileName(codePage.SlashSeparated(picture), sourceFolder);
+}
+
+bool IsMissingPicture(const std::string& path) {
+  struct stat status {};
+  return stat(path.c_str(), &status) != 0 && (errno == ENOENT || errno == ENOTDIR);
 }
 
 TPictureFile::TPictureFile(const std::string& path) : Reader(path) { CheckSize(); }

@@ -8,7 +8,7 @@
 
 #include "conversion/code_page.h"
 #include "runtime/exceptions.h"
-#include "runtime/streams.h"
+#include "runtime/whole_file_reader.h"
 
 namespace conversion {
 
@@ -29,6 +29,11 @@ class EPictureFileError : public rt::Exception {
 // the picture lookup.
 std::string ResolvePicturePath(const std::string& picture, const std::string& sourceFolder,
                                const TCodePage& codePage);
+
+// Nothing at all at `path`: anything else, even a folder or a file that may
+// not be read, is what the path names, and opening it tells why it cannot
+// be used.
+bool IsMissingPicture(const std::string& path);
 
 class TPictureFile {
 public:

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <optional>
 
 #include "conversion/case_folding.h"
@@ -14,14 +13,6 @@
 namespace conversion {
 
 namespace {
-
-// Nothing at all there: anything else, even a folder or a file that may
-// not be read, is what the path as written names, and opening it tells why
-// it cannot be used.
-bool IsMissing(const std::string& path) {
-  struct stat status {};
-  return stat(path.c_str(), &status) != 0 && (errno == ENOENT || errno == ENOTDIR);
-}
 
 bool IsFileAt(const std::string& path) {
   struct stat status {};
@@ -103,7 +94,7 @@ TResolvedPicture TPictureLookup::Find(const std::string& picture) {
   TResolvedPicture found{ResolvePicturePath(picture, chosen.Folder, Options.CodePage), {}, {}};
   // The system would see a shorter name: only opening it tells what is wrong.
   if (picture.find('\0') != std::string::npos) return found;
-  if (!(chosen.Missing ? *chosen.Missing : IsMissing(found.Path))) return found;
+  if (!(chosen.Missing ? *chosen.Missing : IsMissingPicture(found.Path))) return found;
 
   const std::optional<std::string> decoded = Options.CodePage.ToUtf8(picture);
   const TSpellings spellings{Options.CodePage.SlashSeparated(picture),

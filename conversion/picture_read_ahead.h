@@ -4,7 +4,7 @@
 // opened and the kernel is asked to read them (POSIX_FADV_WILLNEED), so that
 // while one picture is copied many requests are in flight instead of one
 // file at a time; their turn then reads them through the handles opened
-// ahead. Pictures found in the cache cost no call more than before.
+// ahead. Pictures found in the cache cost no extra call.
 
 #include <sys/types.h>
 

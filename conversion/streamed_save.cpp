@@ -1,22 +1,25 @@
 #include "conversion/streamed_save.h"
 
-#include <algorithm>
-#include <vector>
+#include <cstddef>
+#include <cstdint>
 
 namespace conversion {
 
 namespace {
 
-// A failed save still reads every picture, so that one that cannot be read
-// is logged as in a save that goes on.
-void ReadThrough(rt::TStream& picture, std::int64_t size) {
-  std::vector<std::uint8_t> chunk(static_cast<std::size_t>(std::min<std::int64_t>(size, rt::TStream::CopyChunkSize)));
-  for (std::int64_t left = size; left > 0;) {
-    const auto wanted = static_cast<std::size_t>(std::min<std::int64_t>(left, rt::TStream::CopyChunkSize));
-    picture.ReadBuffer(chunk.data(), wanted);
-    left -= static_cast<std::int64_t>(wanted);
-  }
-}
+// Where a failed save still copies every picture, so that one that cannot
+// be read is logged as in a save that goes on.
+class TDiscardingStream : public rt::TStream {
+public:
+  std::size_t Read(void*, std::size_t) override { return 0; }
+  void Write(const void*, std::size_t count) override { Written += static_cast<std::int64_t>(count); }
+  std::int64_t Position() const override { return Written; }
+  void SetPosition(std::int64_t) override {}
+  std::int64_t Size() const override { return Written; }
+
+private:
+  std::int64_t Written = 0;
+};
 
 }  // namespace
 
@@ -33,8 +36,8 @@ void TStreamedSave::Attempt(TAction action) {
 }
 
 TStreamedSave::TStreamedSave(const cat::TMovieList& list, const std::string& fileName,
-                             cat::CatalogVersion version) {
-  Attempt([&] { Writer.emplace(list, fileName, version); });
+                             cat::CatalogVersion version, const rt::TBackupPolicy& backup) {
+  Attempt([&] { Writer.emplace(list, fileName, version, backup); });
 }
 
 void TStreamedSave::Write(const cat::TMovie& movie) {
@@ -42,7 +45,7 @@ void TStreamedSave::Write(const cat::TMovie& movie) {
 }
 
 void TStreamedSave::Write(const cat::TMovie& movie, rt::TStream& picture, std::int64_t pictureSize) {
-  if (!Writer) return ReadThrough(picture, pictureSize);
+  if (!Writer) return TDiscardingStream().CopyFrom(picture, pictureSize);
   std::exception_ptr pictureFailure;
   Attempt([&] {
     try {

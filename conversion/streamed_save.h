@@ -2,7 +2,7 @@
 // A conversion's save, written movie by movie as the run goes, that a
 // failure stops without stopping the run: every picture is still tried and
 // logged, and the first failure (creating the target included) leaves from
-// Commit, where the whole save used to fail.
+// Commit, the one place where the save as a whole succeeds or fails.
 
 #include <cstdint>
 #include <exception>
@@ -15,7 +15,8 @@ namespace conversion {
 
 class TStreamedSave {
 public:
-  TStreamedSave(const cat::TMovieList& list, const std::string& fileName, cat::CatalogVersion version);
+  TStreamedSave(const cat::TMovieList& list, const std::string& fileName, cat::CatalogVersion version,
+                const rt::TBackupPolicy& backup = {});
 
   // Writes the movie's record, unless the save has failed already.
   void Write(const cat::TMovie& movie);
@@ -31,6 +32,8 @@ public:
   // Replaces the target, or throws the first failure; the target is then
   // untouched.
   void Commit();
+  // The backup Commit() made of the replaced target, empty when none.
+  std::string BackupPath() const { return Writer ? Writer->BackupPath() : std::string(); }
 
 private:
   template <typename TAction>

@@ -20,14 +20,11 @@
 #include "catalog/movie_list.h"
 #include "catalog/signatures.h"
 #include "runtime/exceptions.h"
-#include "runtime/streams.h"
+#include "runtime/memory_stream.h"
 
 namespace fuzzcheck {
 
 using TBytes = std::vector<std::uint8_t>;
-
-// The loader's own failures on a stream; anything else is a fault.
-inline constexpr const char* NoCatalogText = "Cannot identify file type from header";
 
 struct TRoundTrip {
   bool Loaded = false;
@@ -215,8 +212,9 @@ inline TRoundTrip CheckRoundTrip(const std::uint8_t* data, std::size_t size) {
   try {
     first = LoadFromBytes(TBytes(data, data + size));
   } catch (const rt::Exception& e) {
+    // The loader's own failures on a stream; anything else is a fault.
     result.Failure = e.Message;
-    if (e.Message != NoCatalogText && e.Message != rt::StreamReadErrorText) {
+    if (e.Message != cat::UnknownFileTypeText && e.Message != rt::StreamReadErrorText) {
       result.Mismatch = "the load failed with an unexpected message: " + e.Message;
     }
     return result;

@@ -3,6 +3,13 @@
 # tree, or scripts/build-package.sh.
 include(GNUInstallDirs)
 
+# The version is written in one place, the project() line: these files get
+# it from there.
+set(configured_dir ${CMAKE_BINARY_DIR}/packaging)
+foreach(file vrb-import.1 import_images.1 org.imagesimport.import_images.metainfo.xml changelog)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/${file}.in ${configured_dir}/${file} @ONLY)
+endforeach()
+
 install(TARGETS vrb-import RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # Debian ships manual pages compressed; -n keeps the archive free of the
@@ -14,11 +21,10 @@ if(BUILD_GUI)
 endif()
 set(compressed_pages)
 foreach(page ${manual_pages})
-  set(compressed ${CMAKE_BINARY_DIR}/packaging/${page}.gz)
+  set(compressed ${configured_dir}/${page}.gz)
   add_custom_command(OUTPUT ${compressed}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging
-    COMMAND ${GZIP_PROGRAM} -9 -n -c ${CMAKE_CURRENT_LIST_DIR}/${page} > ${compressed}
-    DEPENDS ${CMAKE_CURRENT_LIST_DIR}/${page}
+    COMMAND ${GZIP_PROGRAM} -9 -n -c ${configured_dir}/${page} > ${compressed}
+    DEPENDS ${configured_dir}/${page}
     VERBATIM)
   list(APPEND compressed_pages ${compressed})
 endforeach()
@@ -26,7 +32,7 @@ add_custom_target(manual_pages ALL DEPENDS ${compressed_pages})
 install(FILES ${compressed_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 if(BUILD_GUI)
-  install(FILES ${CMAKE_CURRENT_LIST_DIR}/org.imagesimport.import_images.metainfo.xml
+  install(FILES ${configured_dir}/org.imagesimport.import_images.metainfo.xml
     DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 endif()
 
@@ -36,11 +42,10 @@ install(FILES ${CMAKE_CURRENT_LIST_DIR}/vrb-import.bash-completion
 # The licence and the changelog where Debian keeps them; a native package's
 # changelog is changelog.gz.
 set(package_doc_dir ${CMAKE_INSTALL_DATADIR}/doc/images-import)
-set(compressed_changelog ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
+set(compressed_changelog ${configured_dir}/changelog.gz)
 add_custom_command(OUTPUT ${compressed_changelog}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging
-  COMMAND ${GZIP_PROGRAM} -9 -n -c ${CMAKE_CURRENT_LIST_DIR}/changelog > ${compressed_changelog}
-  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/changelog
+  COMMAND ${GZIP_PROGRAM} -9 -n -c ${configured_dir}/changelog > ${compressed_changelog}
+  DEPENDS ${configured_dir}/changelog
   VERBATIM)
 add_custom_target(package_changelog ALL DEPENDS ${compressed_changelog})
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${compressed_changelog} DESTINATION ${package_doc_dir})

@@ -13,13 +13,14 @@
 #include <vector>
 
 #include "runtime/exceptions.h"
+#include "runtime/little_endian.h"
 #include "runtime/streams.h"
 
 namespace rt {
 
 class TBlockReader {
 public:
-  static constexpr std::size_t DefaultBlockSize = 1024 * 1024;
+  static constexpr std::size_t DefaultBlockSize = std::size_t{1024} * 1024;
 
   // Reads `stream` from its current position. The stream's own position
   // runs ahead by what the block holds: SyncStream() sets it back.
@@ -35,10 +36,9 @@ public:
 
   std::int32_t ReadInt32() {
     if (End - Next < 4) Fill(4);
-    const std::uint8_t* b = Block.get() + Next;
+    const std::int32_t value = DecodeInt32(Block.get() + Next);
     Next += 4;
-    return static_cast<std::int32_t>(std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 | std::uint32_t{b[2]} << 16 |
-                                     std::uint32_t{b[3]} << 24);
+    return value;
   }
   std::uint8_t ReadByte() {
     if (End == Next) Fill(1);

@@ -1,3 +1,5 @@
+#include "runtime/date_text.h"
+
 #include <time.h>
 
 #include <array>
@@ -75,35 +77,59 @@ void AppendNumber(std::string& text, unsigned number, std::size_t minimumDigits)
   text.append(buffer.data(), digitCount);
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+void SkipSpaces(const std::string& text, std::size_t& i) {
+  while (i < text.size() && text[i] == ' ') ++i;
+}
+
+// Takes the digits at `i`.
+TDateNumber TakeNumber(const std::string& text, std::size_t& i) {
+  TDateNumber number;
+  for (; i < text.size() && IsDigit(text[i]); ++i) {
+    ++number.DigitCount;
+    if (number.Value < NumberLimit) number.Value = number.Value * 10 + (text[i] - '0');
+  }
+  return number;
+}
+
+struct TDateNumbers {
+  std::array<TDateNumber, 3> Items;
+  std::size_t Count = 0;
+};
+
+// Two or three numbers parted by `separator`, with spaces around each and
+// a separator after the last allowed; nothing for any other text.
+std::optional<TDateNumbers> ScanDateNumbers(const std::string& text, char separator) {
+  const std::size_t size = text.size();
+  TDateNumbers numbers;
+  std::size_t i = 0;
+  for (;;) {
+    SkipSpaces(text, i);
+    if (i == size || !IsDigit(text[i])) return std::nullopt;
+    numbers.Items[numbers.Count++] = TakeNumber(text, i);
+    if (i == size || text[i] != separator) break;
+    ++i;
+    std::size_t next = i;
+    SkipSpaces(text, next);
+    if (numbers.Count == numbers.Items.size() || next == size || !IsDigit(text[next])) break;  // a trailing separator
+    i = next;
+  }
+  SkipSpaces(text, i);
+  if (i != size || numbers.Count < 2) return std::nullopt;
+  return numbers;
+}
+
 }  // namespace
 
 std::optional<std::int32_t> TextToDate(const std::string& text, const TFormatSettings& settings) {
-  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-  const std::size_t size = text.size();
-  std::array<TDateNumber, 3> numbers;
-  std::size_t count = 0;
-  std::size_t i = 0;
-  for (;;) {
-    while (i < size && text[i] == ' ') ++i;
-    if (i == size || !isDigit(text[i])) return std::nullopt;
-    TDateNumber& number = numbers[count++];
-    for (; i < size && isDigit(text[i]); ++i) {
-      ++number.DigitCount;
-      if (number.Value < NumberLimit) number.Value = number.Value * 10 + (text[i] - '0');
-    }
-    if (i == size || text[i] != settings.DateSeparator) break;
-    ++i;
-    std::size_t next = i;
-    while (next < size && text[next] == ' ') ++next;
-    if (count == numbers.size() || next == size || !isDigit(text[next])) break;  // a trailing separator
-    i = next;
-  }
-  while (i < size && text[i] == ' ') ++i;
-  if (i != size || count < 2) return std::nullopt;
+  const std::optional<TDateNumbers> scanned = ScanDateNumbers(text, settings.DateSeparator);
+  if (!scanned) return std::nullopt;
+  const std::array<TDateNumber, 3>& numbers = scanned->Items;
 
   const std::int64_t currentYear = settings.CurrentYear != 0 ? settings.CurrentYear : ClockYear();
   const TDateOrder order = DateOrderOf(settings.ShortDateFormat);
-  if (count == 2) {
+  if (scanned->Count == 2) {
     if (order == TDateOrder::DayMonthYear) return DayNumberOf(currentYear, numbers[1].Value, numbers[0].Value);
     return DayNumberOf(currentYear, numbers[0].Value, numbers[1].Value);
   }

@@ -1,3 +1,5 @@
+#include "runtime/decimal_text.h"
+
 #include <array>
 #include <charconv>
 #include <string_view>
@@ -27,22 +29,26 @@ constexpr std::int64_t ExponentLimit = 1'000'000'000'000'000;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-std::optional<TDecimal> ParseDecimal(const std::string& text, char separator) {
-  const std::size_t size = text.size();
-  std::size_t i = 0;
-  while (i < size && text[i] == ' ') ++i;
+void SkipSpaces(const std::string& text, std::size_t& i) {
+  while (i < text.size() && text[i] == ' ') ++i;
+}
 
-  TDecimal value;
-  if (i < size && (text[i] == '+' || text[i] == '-')) {
-    value.Negative = text[i] == '-';
-    ++i;
-  }
+// Takes a '+' or '-' at `i`; true for '-'.
+bool TakeSign(const std::string& text, std::size_t& i) {
+  if (i >= text.size() || (text[i] != '+' && text[i] != '-')) return false;
+  return text[i++] == '-';
+}
 
+// Takes digits with at most one separator among them: their leading digits
+// go to `value`, and `pointPosition` counts the integer digits (negative for
+// the zeros after the separator). False when there is neither a digit nor
+// a separator.
+bool TakeMantissa(const std::string& text, std::size_t& i, char separator, TDecimal& value,
+                  std::int64_t& pointPosition) {
   bool anyDigit = false;
   bool seenSeparator = false;
   bool seenNonZero = false;
-  std::int64_t pointPosition = 0;
-  for (; i < size; ++i) {
+  for (; i < text.size(); ++i) {
     const char c = text[i];
     if (c == separator && !seenSeparator) {
       seenSeparator = true;
@@ -58,27 +64,36 @@ std::optional<TDecimal> ParseDecimal(const std::string& text, char separator) {
     if (!seenSeparator) ++pointPosition;
     if (value.Count < static_cast<std::int64_t>(value.Digits.size())) value.Digits[value.Count++] = c;
   }
-  if (!anyDigit && !seenSeparator) return std::nullopt;
+  return anyDigit || seenSeparator;
+}
 
-  if (i < size && (text[i] == 'E' || text[i] == 'e')) {
-    ++i;
-    bool negativeExponent = false;
-    if (i < size && (text[i] == '+' || text[i] == '-')) {
-      negativeExponent = text[i] == '-';
-      ++i;
-    }
-    bool anyExponentDigit = false;
-    std::int64_t exponent = 0;
-    for (; i < size && IsDigit(text[i]); ++i) {
-      anyExponentDigit = true;
-      if (exponent < ExponentLimit) exponent = exponent * 10 + (text[i] - '0');
-    }
-    if (!anyExponentDigit) return std::nullopt;
-    pointPosition += negativeExponent ? -exponent : exponent;
+// Takes "E" or "e", a sign and digits: 0 when there is no 'E', nothing when
+// it has no digits.
+std::optional<std::int64_t> TakeExponent(const std::string& text, std::size_t& i) {
+  if (i >= text.size() || (text[i] != 'E' && text[i] != 'e')) return 0;
+  ++i;
+  const bool negative = TakeSign(text, i);
+  const std::size_t digitsStart = i;
+  std::int64_t exponent = 0;
+  for (; i < text.size() && IsDigit(text[i]); ++i) {
+    if (exponent < ExponentLimit) exponent = exponent * 10 + (text[i] - '0');
   }
+  if (i == digitsStart) return std::nullopt;
+  return negative ? -exponent : exponent;
+}
 
-  while (i < size && text[i] == ' ') ++i;
-  if (i != size) return std::nullopt;
+std::optional<TDecimal> ParseDecimal(const std::string& text, char separator) {
+  std::size_t i = 0;
+  SkipSpaces(text, i);
+  TDecimal value;
+  value.Negative = TakeSign(text, i);
+  std::int64_t pointPosition = 0;
+  if (!TakeMantissa(text, i, separator, value, pointPosition)) return std::nullopt;
+  const std::optional<std::int64_t> exponent = TakeExponent(text, i);
+  if (!exponent) return std::nullopt;
+  pointPosition += *exponent;
+  SkipSpaces(text, i);
+  if (i != text.size()) return std::nullopt;
 
   while (value.Count > 0 && value.Digits[value.Count - 1] == '0') --value.Count;
   value.PointPosition = value.Count == 0 ? 0 : pointPosition;

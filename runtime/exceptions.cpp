@@ -5,11 +5,17 @@
 namespace rt {
 
 EReadError::EReadError() : EStreamError(StreamReadErrorText) {}
-ESystemReadError::ESystemReadError(int errorNumber) : EReadError(SystemErrorText(errorNumber)) {}
+ESystemReadError::ESystemReadError(int errorNumber)
+    : EReadError(SystemErrorText(errorNumber)), ErrorNumber(errorNumber) {}
 EWriteError::EWriteError() : EStreamError(StreamWriteErrorText) {}
+ESystemWriteError::ESystemWriteError(int errorNumber) : EWriteError(SystemErrorText(errorNumber)) {}
 
-EFOpenError::EFOpenError(const std::string& absolutePath, const std::string& systemText)
-    : EStreamError(Text(absolutePath, systemText)), Path(absolutePath), SystemText(systemText) {}
+EUnconfirmedWrite::EUnconfirmedWrite(const std::string& absolutePath, const std::string& systemText)
+    : EStreamError(absolutePath + " was written, but the system could not confirm that it is on disk: " + systemText) {}
+
+EFOpenError::EFOpenError(const std::string& absolutePath, const std::string& systemText, int errorNumber)
+    : EStreamError(Text(absolutePath, systemText)), Path(absolutePath), SystemText(systemText),
+      ErrorNumber(errorNumber) {}
 
 std::string EFOpenError::Text(const std::string& absolutePath, const std::string& systemText) {
   return "Cannot open file \"" + absolutePath + "\". " + systemText;

@@ -28,18 +28,40 @@ protected:
 class ESystemReadError : public EReadError {
 public:
   explicit ESystemReadError(int errorNumber);
+  int ErrorNumber;
 };
-class EWriteError : public EStreamError { public: EWriteError(); };
+class EWriteError : public EStreamError {
+public:
+  EWriteError();
+
+protected:
+  explicit EWriteError(std::string message) : EStreamError(std::move(message)) {}
+};
+// A write, sync or close the system refused (a full disk, a quota, EIO):
+// carries the system's text.
+class ESystemWriteError : public EWriteError {
+public:
+  explicit ESystemWriteError(int errorNumber);
+};
+
+// "%s was written, but the system could not confirm that it is on disk: %s":
+// the target already holds the new file, so nothing was kept as it was.
+class EUnconfirmedWrite : public EStreamError {
+public:
+  EUnconfirmedWrite(const std::string& absolutePath, const std::string& systemText);
+};
 
 // "Cannot open file \"%s\". %s": absolute path, cleaned system error text.
 // Both parts are kept too, so that a caller can show a path that holds
 // bytes of another encoding without touching the system's text.
 class EFOpenError : public EStreamError {
 public:
-  EFOpenError(const std::string& absolutePath, const std::string& systemText);
+  // `errorNumber`: the errno behind `systemText`, 0 for a text of our own.
+  EFOpenError(const std::string& absolutePath, const std::string& systemText, int errorNumber = 0);
   static std::string Text(const std::string& absolutePath, const std::string& systemText);
   std::string Path;
   std::string SystemText;
+  int ErrorNumber;
 };
 
 // "Cannot create file \"%s\". %s"
@@ -77,6 +99,9 @@ inline constexpr const char* CurrentFolderRemovedText = "The current folder has 
 // The system text of EFOpenError for a FIFO, device or socket where a
 // regular file is required.
 inline constexpr const char* NotRegularFileText = "Not a regular file";
+// Why a save gave up at the last moment: the file at the target's name is
+// no longer the one whose owner and permissions the new file was given.
+inline constexpr const char* TargetReplacedMeanwhileText = "It was replaced by another file during the save";
 
 // The system's description of errno value `errorNumber` (strerror), with
 // trailing blanks, line breaks and full stops removed.

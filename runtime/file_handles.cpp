@@ -15,19 +15,22 @@ namespace rt {
 
 namespace {
 
-[[noreturn]] void FailOpen(const std::string& fileName, const std::string& systemText, int handle) {
+// `errorNumber` 0: `systemText` is a text of our own.
+[[noreturn]] void FailOpen(const std::string& fileName, const std::string& systemText, int handle,
+                           int errorNumber) {
   if (handle >= 0) close(handle);
-  throw EFOpenError(ExpandFileName(fileName), systemText);
+  throw EFOpenError(ExpandFileName(fileName), systemText, errorNumber);
+}
+
+[[noreturn]] void FailOpen(const std::string& fileName, int errorNumber, int handle) {
+  FailOpen(fileName, SystemErrorText(errorNumber), handle, errorNumber);
 }
 
 // Sockets cannot be opened at all ("No such device or address"); where a
 // regular file is wanted that is the more telling answer.
-std::string OpenFailureText(const std::string& fileName, int errorNumber, bool regularOnly) {
+bool IsSpecialWhereRegularWanted(const std::string& fileName, bool regularOnly) {
   struct stat info {};
-  if (regularOnly && stat(fileName.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
-    return NotRegularFileText;
-  }
-  return SystemErrorText(errorNumber);
+  return regularOnly && stat(fileName.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
 }
 
 bool ClearNonBlocking(int handle) {
@@ -39,18 +42,22 @@ bool ClearNonBlocking(int handle) {
 
 TOpenedFile OpenForReading(const std::string& fileName, bool regularOnly) {
   // The system would stop at a zero byte and open another file than named.
-  if (fileName.find('\0') != std::string::npos) FailOpen(fileName, SystemErrorText(EINVAL), -1);
+  if (fileName.find('\0') != std::string::npos) FailOpen(fileName, EINVAL, -1);
   const int handle = open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (handle < 0) FailOpen(fileName, OpenFailureText(fileName, errno, regularOnly), handle);
+  if (handle < 0) {
+    const int error = errno;
+    if (IsSpecialWhereRegularWanted(fileName, regularOnly)) FailOpen(fileName, NotRegularFileText, handle, 0);
+    FailOpen(fileName, error, handle);
+  }
 
   struct stat info {};
-  if (fstat(handle, &info) != 0) FailOpen(fileName, SystemErrorText(errno), handle);
-  if (S_ISDIR(info.st_mode)) FailOpen(fileName, SystemErrorText(EISDIR), handle);
-  if (regularOnly && !S_ISREG(info.st_mode)) FailOpen(fileName, NotRegularFileText, handle);
+  if (fstat(handle, &info) != 0) FailOpen(fileName, errno, handle);
+  if (S_ISDIR(info.st_mode)) FailOpen(fileName, EISDIR, handle);
+  if (regularOnly && !S_ISREG(info.st_mode)) FailOpen(fileName, NotRegularFileText, handle, 0);
 
   // Reads of a regular file do not heed O_NONBLOCK, so its handle keeps it
   // and saves two calls; ReadAt clears it should a file system differ.
-  if (!S_ISREG(info.st_mode) && !ClearNonBlocking(handle)) FailOpen(fileName, SystemErrorText(errno), handle);
+  if (!S_ISREG(info.st_mode) && !ClearNonBlocking(handle)) FailOpen(fileName, errno, handle);
   return {handle, static_cast<std::int64_t>(info.st_size), !S_ISREG(info.st_mode)};
 }
 
@@ -93,7 +100,8 @@ void WriteAt(int handle, const void* buffer, std::size_t count, std::int64_t off
   while (done < count) {
     const ssize_t put = pwrite(handle, bytes + done, count - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
     if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) throw EWriteError();
+    // No byte written and no error: the device is full.
+    if (put <= 0) throw ESystemWriteError(put < 0 ? errno : ENOSPC);
     done += static_cast<std::size_t>(put);
   }
 }

@@ -33,7 +33,7 @@ std::size_t ReadAt(int handle, void* buffer, std::size_t count, std::int64_t off
 // when the system reports a failure.
 std::optional<std::size_t> ReadAtIfCached(int handle, void* buffer, std::size_t count, std::int64_t offset);
 
-// All `count` bytes at `offset`, or EWriteError.
+// All `count` bytes at `offset`, or ESystemWriteError with the system's reason.
 void WriteAt(int handle, const void* buffer, std::size_t count, std::int64_t offset);
 
 }  // namespace rt

@@ -1,3 +1,5 @@
+#include "runtime/file_stream.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -8,7 +10,6 @@
 #include "runtime/exceptions.h"
 #include "runtime/file_handles.h"
 #include "runtime/filenames.h"
-#include "runtime/streams.h"
 
 namespace rt {
 
@@ -114,7 +115,8 @@ void TFileStream::CopyFrom(TStream& source, std::int64_t count) {
   Buffer.resize(BufferSize);
   while (count > 0) {
     if (BufferPos == BufferSize) Flush();
-    const std::size_t wanted = static_cast<std::size_t>(std::min<std::int64_t>(count, BufferSize - BufferPos));
+    const auto room = static_cast<std::int64_t>(BufferSize - BufferPos);
+    const auto wanted = static_cast<std::size_t>(std::min(count, room));
     const std::size_t got = source.Read(Buffer.data() + BufferPos, wanted);
     if (got == 0) throw EReadError();
     BufferPos += got;
@@ -135,7 +137,7 @@ void TFileStream::SetSize(std::int64_t size) {
     BufferPos = 0;
     BufferFill = 0;
   }
-  if (ftruncate(Fd, static_cast<off_t>(size)) != 0) throw EWriteError();
+  if (ftruncate(Fd, static_cast<off_t>(size)) != 0) throw ESystemWriteError(errno);
   FileSize = size;
 }
 
@@ -148,7 +150,7 @@ void TFileStream::Flush() {
 
 void TFileStream::FlushToDisk() {
   Flush();
-  if (fsync(Fd) != 0) throw EWriteError();
+  if (fsync(Fd) != 0) throw ESystemWriteError(errno);
 }
 
 void TFileStream::Close() {
@@ -156,7 +158,14 @@ void TFileStream::Close() {
   Flush();
   const int handle = Fd;
   Fd = -1;
-  if (close(handle) != 0) throw EWriteError();
+  if (close(handle) != 0) throw ESystemWriteError(errno);
+}
+
+int TFileStream::ReleaseHandle() {
+  Flush();
+  const int handle = Fd;
+  Fd = -1;
+  return handle;
 }
 
 void TFileStream::SetPosition(std::int64_t position) {

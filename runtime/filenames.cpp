@@ -24,11 +24,11 @@ std::size_t NameStart(const std::string& fileName) {
 
 }  // namespace
 
-std::string ExtractFilePath(const std::string& fileName) { return fileName.substr(0, NameStart(fileName)); }
+std::string ExtractFolderAtAnyDelimiter(const std::string& fileName) { return fileName.substr(0, NameStart(fileName)); }
 
 std::string ExtractFileName(const std::string& fileName) { return fileName.substr(NameStart(fileName)); }
 
-std::string ExtractFolderPath(const std::string& path) {
+std::string ExtractFolderAtSlash(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? "" : path.substr(0, slash + 1);
 }

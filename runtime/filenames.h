@@ -11,10 +11,10 @@ namespace rt {
 bool IsPathDelimiter(char c);  // '/', '\\' or ':'
 
 // Up to and including the last delimiter ("" when there is none).
-std::string ExtractFilePath(const std::string& fileName);
+std::string ExtractFolderAtAnyDelimiter(const std::string& fileName);
 // Up to and including the last '/' ("" when there is none): the folder of
 // one of this system's paths, whatever "\\" and ":" its names hold.
-std::string ExtractFolderPath(const std::string& path);
+std::string ExtractFolderAtSlash(const std::string& path);
 // After the last delimiter.
 std::string ExtractFileName(const std::string& fileName);
 // From the last '.' after the last delimiter, dot included; "" without one.

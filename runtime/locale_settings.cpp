@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <cctype>
 
@@ -22,11 +23,8 @@ bool IsUsableDecimalSeparator(char c) {
   return std::isdigit(u) == 0 && c != '+' && c != '-' && c != 'e' && c != 'E' && c != ' ' && c != '\0';
 }
 
-// Reads the conversions of an nl_langinfo(D_FMT) pattern: exactly one day,
-// one month and one year field, separated twice by the same single character
-// (spaces around it ignored, as in "%Y. %m. %d."), or by texts of which one
-// is longer than a character. Anything else is unusable.
-std::optional<TFormatSettings> DateSettingsFromPattern(const std::string& pattern) {
+// %D and %F spelled out as the conversions they stand for.
+std::string ExpandedDatePattern(const std::string& pattern) {
   std::string expanded;
   for (std::size_t i = 0; i < pattern.size(); ++i) {
     if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] == 'D') {
@@ -39,73 +37,103 @@ std::optional<TFormatSettings> DateSettingsFromPattern(const std::string& patter
       expanded += pattern[i];
     }
   }
+  return expanded;
+}
 
-  std::array<TDateField, 3> fields;
-  std::array<std::string, 2> between;
+bool IsConversionFlag(char c) {
+  return c == '-' || c == '_' || c == '0' || c == '^' || c == '#' || c == 'E' || c == 'O';
+}
+
+// The conversion whose '%' is at `i`, which is left at its letter: a day,
+// month or year field, or nothing for any other conversion.
+std::optional<TDateField> TakeDateField(const std::string& pattern, std::size_t& i) {
+  bool padded = true;
+  for (++i; i < pattern.size() && IsConversionFlag(pattern[i]); ++i) {
+    if (pattern[i] == '-') padded = false;
+  }
+  if (i >= pattern.size()) return std::nullopt;
+  switch (pattern[i]) {
+    case 'd': return TDateField{'d', padded};
+    case 'e': return TDateField{'d', false};
+    case 'm': return TDateField{'m', padded};
+    case 'y':
+    case 'Y': return TDateField{'y', true};
+    default: return std::nullopt;
+  }
+}
+
+struct TDateFields {
+  std::array<TDateField, 3> Fields;
+  std::array<std::string, 2> Between;  // the texts between them
+};
+
+// Exactly three fields of three different letters, and nothing but text
+// around them.
+std::optional<TDateFields> ReadDateFields(const std::string& pattern) {
+  TDateFields read;
   std::size_t fieldCount = 0;
   std::string literal;
-  for (std::size_t i = 0; i < expanded.size(); ++i) {
-    if (expanded[i] != '%') {
-      literal += expanded[i];
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] != '%') {
+      literal += pattern[i];
       continue;
     }
-    bool padded = true;
-    ++i;
-    while (i < expanded.size() && (expanded[i] == '-' || expanded[i] == '_' || expanded[i] == '0' ||
-                                   expanded[i] == '^' || expanded[i] == '#' || expanded[i] == 'E' ||
-                                   expanded[i] == 'O')) {
-      if (expanded[i] == '-') padded = false;
-      ++i;
-    }
-    if (i >= expanded.size()) return std::nullopt;
-    TDateField field;
-    switch (expanded[i]) {
-      case 'd': field = {'d', padded}; break;
-      case 'e': field = {'d', false}; break;
-      case 'm': field = {'m', padded}; break;
-      case 'y':
-      case 'Y': field = {'y', true}; break;
-      default: return std::nullopt;
-    }
-    if (fieldCount == 3) return std::nullopt;
-    if (fieldCount > 0) between[fieldCount - 1] = literal;
+    const std::optional<TDateField> field = TakeDateField(pattern, i);
+    if (!field || fieldCount == 3) return std::nullopt;
+    if (fieldCount > 0) read.Between[fieldCount - 1] = literal;
     literal.clear();
-    fields[fieldCount++] = field;
+    read.Fields[fieldCount++] = *field;
   }
-  if (fieldCount != 3) return std::nullopt;
-  if (fields[0].Letter == fields[1].Letter || fields[0].Letter == fields[2].Letter ||
-      fields[1].Letter == fields[2].Letter) {
+  const std::array<TDateField, 3>& f = read.Fields;
+  if (fieldCount != 3 || f[0].Letter == f[1].Letter || f[0].Letter == f[2].Letter || f[1].Letter == f[2].Letter) {
     return std::nullopt;
   }
+  return read;
+}
 
-  std::array<char, 2> separators{};
-  bool longSeparator = false;
-  for (std::size_t k = 0; k < 2; ++k) {
-    std::string trimmed;
-    for (char c : between[k]) {
-      if (c != ' ') trimmed += c;
-    }
-    if (trimmed.empty()) return std::nullopt;
-    for (const char c : trimmed) {
-      if (std::isdigit(static_cast<unsigned char>(c)) != 0) return std::nullopt;
-    }
-    if (trimmed.size() > 1) longSeparator = true;
-    separators[k] = trimmed[0];
+// The text between two fields without its spaces; nothing when that leaves
+// no character, or a digit.
+std::optional<std::string> SeparatorText(const std::string& between) {
+  std::string trimmed;
+  for (const char c : between) {
+    if (c == ' ') continue;
+    if (std::isdigit(static_cast<unsigned char>(c)) != 0) return std::nullopt;
+    trimmed += c;
   }
-  // A separator of several characters (Japanese writes a word after each field)
-  // cannot be one char: the fields' order still holds, with '/' between them.
-  if (!longSeparator && separators[0] != separators[1]) return std::nullopt;
+  if (trimmed.empty()) return std::nullopt;
+  return trimmed;
+}
 
-  TFormatSettings settings;
-  settings.DateSeparator = longSeparator ? '/' : separators[0];
-  settings.ShortDateFormat.clear();
-  for (std::size_t k = 0; k < 3; ++k) {
-    if (k > 0) settings.ShortDateFormat += settings.DateSeparator;
+std::string ShortDateFormatOf(const std::array<TDateField, 3>& fields, char separator) {
+  std::string format;
+  for (std::size_t k = 0; k < fields.size(); ++k) {
+    if (k > 0) format += separator;
     // Always four year digits, even where the locale shows two: dates read
     // from a catalog and written back as text must keep their century.
     const std::size_t width = fields[k].Letter == 'y' ? 4 : (fields[k].Padded ? 2 : 1);
-    settings.ShortDateFormat.append(width, fields[k].Letter);
+    format.append(width, fields[k].Letter);
   }
+  return format;
+}
+
+// Reads the conversions of an nl_langinfo(D_FMT) pattern: exactly one day,
+// one month and one year field, separated twice by the same single character
+// (spaces around it ignored, as in "%Y. %m. %d."), or by texts of which one
+// is longer than a character. Anything else is unusable.
+std::optional<TFormatSettings> DateSettingsFromPattern(const std::string& pattern) {
+  const std::optional<TDateFields> read = ReadDateFields(ExpandedDatePattern(pattern));
+  if (!read) return std::nullopt;
+  const std::optional<std::string> first = SeparatorText(read->Between[0]);
+  const std::optional<std::string> second = SeparatorText(read->Between[1]);
+  if (!first || !second) return std::nullopt;
+  // A separator of several characters (Japanese writes a word after each field)
+  // cannot be one char: the fields' order still holds, with '/' between them.
+  const bool longSeparator = first->size() > 1 || second->size() > 1;
+  if (!longSeparator && *first != *second) return std::nullopt;
+
+  TFormatSettings settings;
+  settings.DateSeparator = longSeparator ? '/' : first->front();
+  settings.ShortDateFormat = ShortDateFormatOf(read->Fields, settings.DateSeparator);
   return settings;
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/little_endian.h"
 #include "runtime/streams.h"
 
 namespace rt {
@@ -17,8 +18,9 @@ public:
   TRecordBuilder() { Bytes.reserve(1024); }
 
   void PutInt32(std::int32_t value) {
-    const auto bits = static_cast<std::uint32_t>(value);
-    for (int shift = 0; shift < 32; shift += 8) Bytes.push_back(static_cast<std::uint8_t>(bits >> shift));
+    std::uint8_t bytes[4];
+    EncodeInt32(value, bytes);
+    Bytes.insert(Bytes.end(), bytes, bytes + 4);
   }
   void PutByte(std::uint8_t value) { Bytes.push_back(value); }
   // Length, then the bytes; EWriteError for 2 GiB or more, as

@@ -1,3 +1,5 @@
+#include "runtime/replacing_file_stream.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -12,41 +14,18 @@
 #include <random>
 
 #include "runtime/exceptions.h"
+#include "runtime/file_attributes.h"
+#include "runtime/file_stream.h"
 #include "runtime/filenames.h"
-#include "runtime/streams.h"
+#include "runtime/owned_handle.h"
+#include "runtime/save_target.h"
 
 namespace rt {
 
 namespace {
 
-// Links followed before giving up, as the kernel does.
-constexpr int MaxLinkHops = 40;
 // Keeps the temporary's name within NAME_MAX whatever the target's length.
 constexpr std::size_t MaxNamePartInTemporary = 200;
-
-struct TSplitPath {
-  std::string Folder;
-  std::string Name;
-};
-
-TSplitPath SplitAtLastSlash(const std::string& absolutePath) {
-  const std::size_t slash = absolutePath.rfind('/');
-  return {slash == 0 ? "/" : absolutePath.substr(0, slash), absolutePath.substr(slash + 1)};
-}
-
-std::string RealFolder(const std::string& folder, const std::string& reportedPath) {
-  const std::unique_ptr<char, void (*)(void*)> resolved(realpath(folder.c_str(), nullptr), std::free);
-  if (resolved == nullptr) throw EFCreateError(reportedPath, SystemErrorText(errno));
-  return resolved.get();
-}
-
-std::string ReadLink(const std::string& path, const std::string& reportedPath) {
-  std::string target(PATH_MAX, '\0');
-  const ssize_t length = readlink(path.c_str(), target.data(), target.size());
-  if (length < 0) throw EFCreateError(reportedPath, SystemErrorText(errno));
-  target.resize(static_cast<std::size_t>(length));
-  return target;
-}
 
 // `name` against `folder` without touching "." or "..": after a symbolic
 // link to a folder, ".." leads to the parent of the link's target, as the
@@ -55,40 +34,8 @@ std::string AbsoluteName(const std::string& name, const std::string& folder) {
   return name.front() == '/' ? name : folder + "/" + name;
 }
 
-// The file that saving to `absolutePath` has to replace: symbolic links are
-// followed (also chains and relative links) so that the link stays a link.
-// Folders are resolved by the system, so ".." means what it means to open().
-std::string ResolveTarget(const std::string& absolutePath, const std::string& reportedPath) {
-  std::string path = absolutePath;
-  for (int hop = 0;; ++hop) {
-    const TSplitPath split = SplitAtLastSlash(path);
-    // A trailing slash names a folder: the system says why there is none, or
-    // it is one and cannot be replaced by a file.
-    const std::string folder = RealFolder(split.Folder + (split.Name.empty() ? "/" : ""), reportedPath);
-    if (split.Name.empty()) throw EFCreateError(reportedPath, SystemErrorText(EISDIR));
-    path = (folder == "/" ? "" : folder) + "/" + split.Name;
-
-    struct stat info {};
-    if (lstat(path.c_str(), &info) != 0) {
-      if (errno == ENOENT) return path;
-      throw EFCreateError(reportedPath, SystemErrorText(errno));
-    }
-    if (!S_ISLNK(info.st_mode)) return path;
-    if (hop == MaxLinkHops) throw EFCreateError(reportedPath, SystemErrorText(ELOOP));
-    path = AbsoluteName(ReadLink(path, reportedPath), folder);
-  }
-}
-
-void CheckReplaceable(const std::string& targetPath, const std::string& reportedPath) {
-  struct stat info {};
-  if (stat(targetPath.c_str(), &info) != 0) return;  // a new file
-  if (S_ISDIR(info.st_mode)) throw EFCreateError(reportedPath, SystemErrorText(EISDIR));
-  if (!S_ISREG(info.st_mode)) throw EFCreateError(reportedPath, NotRegularFileText);
-  if (access(targetPath.c_str(), W_OK) != 0) throw EFCreateError(reportedPath, SystemErrorText(errno));
-}
-
 constexpr std::size_t SuffixLength = 8;
-// Readable and writable by its owner only; a stale one is known by it too.
+// Readable and writable by its owner only while it is written.
 constexpr mode_t TemporaryMode = 0600;
 constexpr char SuffixLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 
@@ -122,10 +69,6 @@ bool IsTemporaryName(const std::string& entry, const std::string& stem) {
   return entry.find_first_not_of(SuffixLetters, stem.size()) == std::string::npos;
 }
 
-std::string InFolder(const std::string& folder, const std::string& name) {
-  return (folder == "/" ? "" : folder) + "/" + name;
-}
-
 // What the system gives a new file: 0666 less the umask. Read without
 // changing the umask, which other threads may rely on meanwhile.
 mode_t NewFileMode() {
@@ -147,17 +90,18 @@ mode_t NewFileMode() {
 // Owns a new temporary until the stream takes it: a failure on the way
 // closes both handles and removes the file.
 struct TTemporaryFile {
+  int Folder;
   int Handle = -1;
   int LockHandle = -1;  // holds the lock after Handle is closed, until the rename
-  std::string Path;
+  std::string Name;     // in Folder
 
-  TTemporaryFile(int handle, int lockHandle, std::string path)
-      : Handle(handle), LockHandle(lockHandle), Path(std::move(path)) {}
+  TTemporaryFile(int folder, int handle, int lockHandle, std::string name)
+      : Folder(folder), Handle(handle), LockHandle(lockHandle), Name(std::move(name)) {}
   ~TTemporaryFile() {
-    if (Path.empty()) return;
+    if (Name.empty()) return;
     if (Handle >= 0) close(Handle);
     close(LockHandle);
-    unlink(Path.c_str());
+    unlinkat(Folder, Name.c_str(), 0);
   }
   TTemporaryFile(const TTemporaryFile&) = delete;
   TTemporaryFile& operator=(const TTemporaryFile&) = delete;
@@ -174,16 +118,15 @@ bool LockForLife(int handle) {
   return fstat(handle, &info) == 0 && info.st_nlink > 0;
 }
 
-// Readable and writable by the owner only while it is written: the target's
-// own bits, or a new file's usual ones, are applied just before the rename.
-// (In a folder with a default ACL the named entries it passes on are masked
-// by those bits, as chmod masks them.)
-TTemporaryFile CreateTemporaryBeside(const std::string& targetPath, const std::string& reportedPath) {
-  const TSplitPath split = SplitAtLastSlash(targetPath);
-  const std::string stem = InFolder(split.Folder, TemporaryStem(split.Name));
+// Readable and writable by the owner only while it is written (in a folder
+// with a default ACL too, whose entries the mode 0600 masks): the target's
+// own bits and ACL, or what a new file gets there, are applied just before
+// the rename.
+TTemporaryFile CreateTemporaryBeside(int folder, const std::string& targetName, const std::string& reportedPath) {
+  const std::string stem = TemporaryStem(targetName);
   for (;;) {
-    std::string path = stem + RandomSuffix();
-    const int handle = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, TemporaryMode);
+    std::string name = stem + RandomSuffix();
+    const int handle = openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, TemporaryMode);
     if (handle < 0) {
       if (errno == EEXIST) continue;
       throw EFCreateError(reportedPath, SystemErrorText(errno));
@@ -196,19 +139,20 @@ TTemporaryFile CreateTemporaryBeside(const std::string& targetPath, const std::s
     if (lockHandle < 0) {
       const int error = errno;
       close(handle);
-      unlink(path.c_str());
+      unlinkat(folder, name.c_str(), 0);
       throw EFCreateError(reportedPath, SystemErrorText(error));
     }
-    return TTemporaryFile(handle, lockHandle, std::move(path));
+    return TTemporaryFile(folder, handle, lockHandle, std::move(name));
   }
 }
 
 // A file left by a save of this process's user rather than one of theirs
-// that merely has such a name (a dated copy, a note): a regular file of the
-// same owner, with exactly the bits the save creates it with, empty or
-// starting as every file written through the stream does.
+// that merely has such a name (a note): a regular file of the same owner,
+// empty or starting as every file written through the stream does. Its
+// bits do not tell: a save killed just before its rename has given it the
+// target's already.
 bool LooksLikeOurTemporary(int handle, const struct stat& info, std::string_view contentStart) {
-  if (!S_ISREG(info.st_mode) || info.st_uid != geteuid() || (info.st_mode & 07777) != TemporaryMode) return false;
+  if (!S_ISREG(info.st_mode) || info.st_uid != geteuid()) return false;
   if (info.st_size == 0) return true;
   if (info.st_size < static_cast<off_t>(contentStart.size())) return false;
   std::string start(contentStart.size(), '\0');
@@ -219,14 +163,18 @@ bool LooksLikeOurTemporary(int handle, const struct stat& info, std::string_view
 // free: their process ended without removing them (killed, or the machine
 // lost power). Files that cannot be opened or locked, or do not look like
 // one of our temporaries, are left alone.
-void RemoveStaleTemporaries(const std::string& targetPath, const std::string& ownTemporary,
+void RemoveStaleTemporaries(int targetFolder, const std::string& targetName, const std::string& own,
                             std::string_view contentStart) {
-  const TSplitPath split = SplitAtLastSlash(targetPath);
-  const std::string stem = TemporaryStem(split.Name);
-  // Owned, as the handle below: running out of memory midway closes them.
-  const std::unique_ptr<DIR, int (*)(DIR*)> folder(opendir(split.Folder.c_str()), closedir);
-  if (folder == nullptr) return;
-  const std::string own = SplitAtLastSlash(ownTemporary).Name;
+  const std::string stem = TemporaryStem(targetName);
+  // A handle of its own, so that the listing starts at the beginning; owned,
+  // as the handle below: running out of memory midway closes them.
+  const int listed = openat(targetFolder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listed < 0) return;
+  const std::unique_ptr<DIR, int (*)(DIR*)> folder(fdopendir(listed), closedir);
+  if (folder == nullptr) {
+    close(listed);
+    return;
+  }
   while (const dirent* entry = readdir(folder.get())) {
     const std::string name = entry->d_name;
     if (name == own || !IsTemporaryName(name, stem)) continue;
@@ -244,54 +192,88 @@ void RemoveStaleTemporaries(const std::string& targetPath, const std::string& ow
   }
 }
 
-// The target's folder, opened before the rename so that a folder that
-// cannot be opened (write and search rights but no read right) fails the
-// save while the old file is still in place.
-class TFolderHandle {
-public:
-  TFolderHandle(const std::string& folder, const std::string& reportedPath)
-      : Handle(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-    if (Handle < 0) throw EFCreateError(reportedPath, SystemErrorText(errno));
-  }
-  ~TFolderHandle() { close(Handle); }
-  TFolderHandle(const TFolderHandle&) = delete;
-  TFolderHandle& operator=(const TFolderHandle&) = delete;
+// `name` in the folder open as `folder`, as an absolute name for messages.
+std::string InFolder(int folder, const std::string& name) {
+  char path[PATH_MAX];
+  const ssize_t length = readlink(("/proc/self/fd/" + std::to_string(folder)).c_str(), path, sizeof path - 1);
+  if (length <= 0) return name;
+  const std::string folderPath(path, static_cast<std::size_t>(length));
+  return (folderPath == "/" ? "" : folderPath) + "/" + name;
+}
 
-  // Some file systems cannot sync a folder (EINVAL) or are read-only
-  // (EROFS) for this purpose; the rename then is as durable as they allow.
-  void Sync() const {
-    if (fsync(Handle) != 0 && errno != EINVAL && errno != EROFS) throw EWriteError();
+// The target's state as a save sees it: absent, or a regular file known
+// by device and inode.
+struct TTargetState {
+  bool Exists = false;
+  struct stat Info {};
+  bool SameAs(const TTargetState& other) const {
+    return Exists == other.Exists &&
+           (!Exists || (Info.st_dev == other.Info.st_dev && Info.st_ino == other.Info.st_ino));
   }
-
-private:
-  int Handle;
 };
+
+// What is at the target's name, without following a link that took its
+// place; anything but a regular file cannot be replaced.
+TTargetState StateOfTarget(int folder, const std::string& name, const std::string& reportedPath) {
+  TTargetState state;
+  if (fstatat(folder, name.c_str(), &state.Info, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno == ENOENT) return state;
+    throw EFCreateError(reportedPath, SystemErrorText(errno));
+  }
+  state.Exists = true;
+  if (S_ISDIR(state.Info.st_mode)) throw EFCreateError(reportedPath, SystemErrorText(EISDIR));
+  if (!S_ISREG(state.Info.st_mode)) throw EFCreateError(reportedPath, NotRegularFileText);
+  return state;
+}
+
+// The old file opened to read its ACL and attributes, and its state as seen
+// through that handle; without read rights (or should it be no regular
+// file any more) its state by name, and no handle.
+TTargetState OpenTarget(int folder, const std::string& name, TOwnedHandle& handle, const std::string& reportedPath) {
+  handle = TOwnedHandle(openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  TTargetState state;
+  if (handle.Valid() && fstat(handle.Get(), &state.Info) == 0 && S_ISREG(state.Info.st_mode)) {
+    state.Exists = true;
+    return state;
+  }
+  handle = TOwnedHandle();
+  return StateOfTarget(folder, name, reportedPath);
+}
 
 }  // namespace
 
-TReplacingFileStream::TReplacingFileStream(const std::string& targetFileName, std::string_view contentStart)
-    : ReportedPath(ExpandFileName(targetFileName)) {
+TReplacingFileStream::TReplacingFileStream(const std::string& targetFileName, std::string_view contentStart,
+                                           const TBackupPolicy& backup)
+    : ReportedPath(ExpandFileName(targetFileName)), Backup(backup) {
   if (ReportedPath.empty()) throw EFCreateError(ReportedPath, SystemErrorText(ENOENT));
   // The lexical form is only for messages; the file replaced is the one
   // that open() would find under the name as given.
-  TargetPath = ResolveTarget(AbsoluteName(targetFileName, GetCurrentDir()), ReportedPath);
-  CheckReplaceable(TargetPath, ReportedPath);
+  TSaveTarget target = FindSaveTarget(AbsoluteName(targetFileName, GetCurrentDir()), ReportedPath);
+  if (StateOfTarget(target.Folder.Get(), target.Name, ReportedPath).Exists &&
+      faccessat(target.Folder.Get(), target.Name.c_str(), W_OK, 0) != 0) {
+    throw EFCreateError(ReportedPath, SystemErrorText(errno));
+  }
   ModeOfNewFile = NewFileMode();
-  TTemporaryFile file(CreateTemporaryBeside(TargetPath, ReportedPath));
-  RemoveStaleTemporaries(TargetPath, file.Path, contentStart);
+  TTemporaryFile file(CreateTemporaryBeside(target.Folder.Get(), target.Name, ReportedPath));
+  RemoveStaleTemporaries(target.Folder.Get(), target.Name, file.Name, contentStart);
   Temporary = std::make_unique<TFileStream>(file.Handle);
   file.Handle = -1;
   LockHandle = file.LockHandle;
-  TemporaryPath = std::move(file.Path);
-  file.Path.clear();
+  TemporaryName = std::move(file.Name);
+  file.Name.clear();
+  TargetName = std::move(target.Name);
+  FolderHandle = target.Folder.Release();
 }
 
 TReplacingFileStream::~TReplacingFileStream() {
-  if (!Committed) {
-    Temporary.reset();
-    unlink(TemporaryPath.c_str());
-  }
+  if (!Committed) RemoveTemporary();
   ReleaseLock();
+  close(FolderHandle);
+}
+
+void TReplacingFileStream::RemoveTemporary() {
+  Temporary.reset();
+  unlinkat(FolderHandle, TemporaryName.c_str(), 0);
 }
 
 void TReplacingFileStream::ReleaseLock() {
@@ -312,29 +294,47 @@ void TReplacingFileStream::SyncToDisk() { Temporary->FlushToDisk(); }
 
 void TReplacingFileStream::Commit() {
   if (Committed) return;
-  const TFolderHandle folder(SplitAtLastSlash(TargetPath).Folder, ReportedPath);
   // Again after an earlier SyncToDisk(): little is left to write then, and
   // nothing written since can be missed.
   SyncToDisk();
+  // From here on the stream is done with, whatever happens.
+  TOwnedHandle file(Temporary->ReleaseHandle());
 
-  struct stat existing {};
-  mode_t mode = ModeOfNewFile;
-  if (stat(TargetPath.c_str(), &existing) == 0) {
-    if (fchown(Temporary->Handle(), existing.st_uid, existing.st_gid) != 0) {
-      // Only the owner's privileges allow this; the file then becomes the
-      // saver's own, as any new file would.
-    }
-    mode = existing.st_mode & 07777;
+  TOwnedHandle old;
+  const TTargetState replaced = OpenTarget(FolderHandle, TargetName, old, ReportedPath);
+  if (replaced.Exists) {
+    TakeOverAttributes(file.Get(), replaced.Info, old.Get());
+  } else {
+    GiveNewFileAttributes(file.Get(), FolderHandle, ModeOfNewFile);
   }
-  if (fchmod(Temporary->Handle(), mode) != 0) throw EWriteError();
-  Temporary->Close();
+  if (close(file.Release()) != 0) throw ESystemWriteError(errno);
 
-  if (rename(TemporaryPath.c_str(), TargetPath.c_str()) != 0) {
-    throw EFCreateError(ReportedPath, SystemErrorText(errno));
+  // Whoever can write the folder may have put another file, or a link, in
+  // the old one's place meanwhile: the new file would carry the wrong
+  // owner and bits.
+  if (!StateOfTarget(FolderHandle, TargetName, ReportedPath).SameAs(replaced)) {
+    throw EFCreateError(ReportedPath, TargetReplacedMeanwhileText);
+  }
+  const std::string backup = replaced.Exists ? BackupName(FolderHandle, TargetName, Backup) : std::string();
+  if (!backup.empty()) {
+    const std::string backupPath = InFolder(FolderHandle, backup);
+    MakeBackup(FolderHandle, TargetName, backup, old.Get(), replaced.Info, backupPath);
+    MadeBackup = backupPath;
+  }
+  if (renameat(FolderHandle, TemporaryName.c_str(), FolderHandle, TargetName.c_str()) != 0) {
+    const int error = errno;
+    // A failed save leaves no backup of a file it did not replace.
+    if (!backup.empty()) unlinkat(FolderHandle, backup.c_str(), 0);
+    MadeBackup.clear();
+    throw EFCreateError(ReportedPath, SystemErrorText(error));
   }
   Committed = true;
   ReleaseLock();
-  folder.Sync();
+  // Some file systems cannot sync a folder (EINVAL) or are read-only
+  // (EROFS) for this purpose; the rename then is as durable as they allow.
+  if (fsync(FolderHandle) != 0 && errno != EINVAL && errno != EROFS) {
+    throw EUnconfirmedWrite(ReportedPath, SystemErrorText(errno));
+  }
 }
 
 }  // namespace rt

@@ -1,8 +1,6 @@
 #pragma once
 // A list of string keys kept sorted without regard to case, each entry
-// owning one object. Collation: bytes compared after folding ASCII 'A'-'Z'
-// to 'a'-'z'; other bytes compare by their unsigned value. Deterministic and
-// independent of the process's locale, which is what the file format needs:
+// owning one object, in the file format's collation (caseless_text.h):
 // definitions are written in this order and values bound to it.
 
 #include <cstddef>
@@ -10,14 +8,9 @@
 #include <string>
 #include <vector>
 
-namespace rt {
+#include "runtime/caseless_text.h"
 
-// <0, 0, >0 like strcmp, under the collation above.
-int CompareTextCaseless(const std::string& a, const std::string& b);
-bool SameTextCaseless(const std::string& a, const std::string& b);
-// `text` folded as the collation folds it: two texts are the same under it
-// exactly when their folded forms are equal.
-std::string FoldedText(const std::string& text);
+namespace rt {
 
 template <typename T>
 class TSortedListBatch;

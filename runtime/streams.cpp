@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "runtime/exceptions.h"
+#include "runtime/little_endian.h"
 
 namespace rt {
 
@@ -19,9 +20,7 @@ void TStream::ReadBuffer(void* buffer, std::size_t count) {
 std::int32_t TStream::ReadInt32() {
   std::uint8_t bytes[4];
   ReadBuffer(bytes, sizeof bytes);
-  const std::uint32_t value = std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 |
-                              std::uint32_t{bytes[2]} << 16 | std::uint32_t{bytes[3]} << 24;
-  return static_cast<std::int32_t>(value);
+  return DecodeInt32(bytes);
 }
 
 std::uint8_t TStream::ReadByte() {
@@ -47,9 +46,8 @@ std::vector<std::uint8_t> TStream::ReadBytes(std::int64_t count) {
 }
 
 void TStream::WriteInt32(std::int32_t value) {
-  const auto bits = static_cast<std::uint32_t>(value);
-  const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(bits >> 8),
-                                 static_cast<std::uint8_t>(bits >> 16), static_cast<std::uint8_t>(bits >> 24)};
+  std::uint8_t bytes[4];
+  EncodeInt32(value, bytes);
   Write(bytes, sizeof bytes);
 }
 
@@ -72,28 +70,5 @@ void TStream::CopyFrom(TStream& source, std::int64_t count) {
     count -= static_cast<std::int64_t>(got);
   }
 }
-
-TMemoryStream::TMemoryStream(const void* data, std::size_t size)
-    : Bytes(static_cast<const std::uint8_t*>(data), static_cast<const std::uint8_t*>(data) + size) {}
-
-std::size_t TMemoryStream::Read(void* buffer, std::size_t count) {
-  if (Pos >= Size() || count == 0) return 0;
-  const std::size_t available = Bytes.size() - static_cast<std::size_t>(Pos);
-  const std::size_t taken = std::min(count, available);
-  std::memcpy(buffer, Bytes.data() + Pos, taken);
-  Pos += static_cast<std::int64_t>(taken);
-  return taken;
-}
-
-void TMemoryStream::Write(const void* buffer, std::size_t count) {
-  if (count == 0) return;
-  const auto start = static_cast<std::size_t>(Pos);
-  if (count > Bytes.max_size() - start) throw EWriteError();
-  if (start + count > Bytes.size()) Bytes.resize(start + count);
-  std::memcpy(Bytes.data() + start, buffer, count);
-  Pos += static_cast<std::int64_t>(count);
-}
-
-void TMemoryStream::SetPosition(std::int64_t position) { Pos = std::max<std::int64_t>(0, position); }
 
 }  // namespace rt

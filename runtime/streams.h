@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,7 +19,8 @@ public:
   // Reads up to `count` bytes; returns how many were read (0 at the end).
   // A read the system refuses fails with ESystemReadError.
   virtual std::size_t Read(void* buffer, std::size_t count) = 0;
-  // Writes all `count` bytes or fails with EWriteError.
+  // Writes all `count` bytes or fails with EWriteError (a file's carries
+  // the system's reason: ESystemWriteError).
   virtual void Write(const void* buffer, std::size_t count) = 0;
   virtual std::int64_t Position() const = 0;
   // A position past the end is allowed (reads there give nothing, a write
@@ -58,184 +58,7 @@ public:
   virtual void CopyFrom(TStream& source, std::int64_t count);
 
   // The most a copy holds in memory at once.
-  static constexpr std::size_t CopyChunkSize = 256 * 1024;
-};
-
-// A growable in-memory stream.
-class TMemoryStream : public TStream {
-public:
-  TMemoryStream() = default;
-  explicit TMemoryStream(std::vector<std::uint8_t> bytes) : Bytes(std::move(bytes)) {}
-  TMemoryStream(const void* data, std::size_t size);
-
-  std::size_t Read(void* buffer, std::size_t count) override;
-  void Write(const void* buffer, std::size_t count) override;
-  std::int64_t Position() const override { return Pos; }
-  void SetPosition(std::int64_t position) override;
-  std::int64_t Size() const override { return static_cast<std::int64_t>(Bytes.size()); }
-
-  std::vector<std::uint8_t> Bytes;
-
-private:
-  std::int64_t Pos = 0;
-};
-
-enum class TFileMode {
-  // Opening never blocks on a FIFO or device; failures are EFOpenError.
-  OpenRead,  // existing file, reading; a directory fails ("Is a directory")
-  Create,    // create or empty, reading and writing; failure is EFCreateError
-};
-
-// A buffered file stream: items are served from a large buffer, so reading
-// or writing many small items makes few system calls; a read or write larger
-// than the buffer goes straight between the file and the caller's storage.
-// Size() is the size seen at opening, grown by this stream's own writes.
-// Destruction writes what is still buffered but cannot report a failure:
-// call Flush() (or Close()) to see it.
-class TFileStream : public TStream {
-public:
-  // Large enough that the writes of a conversion, record bytes between
-  // pictures, reach the file in few, large pieces.
-  static constexpr std::size_t BufferSize = 1024 * 1024;
-
-  TFileStream(const std::string& fileName, TFileMode mode);
-  // Takes over an open read-write handle.
-  explicit TFileStream(int handle);
-  ~TFileStream() override;
-  TFileStream(const TFileStream&) = delete;
-  TFileStream& operator=(const TFileStream&) = delete;
-
-  std::size_t Read(void* buffer, std::size_t count) override;
-  void Write(const void* buffer, std::size_t count) override;
-  std::int64_t Position() const override { return FilePos + static_cast<std::int64_t>(BufferPos); }
-  void SetPosition(std::int64_t position) override;
-  std::int64_t Size() const override { return FileSize; }
-  bool IsSpecialFile() const override { return Special; }
-  // Reads from `source` straight into the write buffer: the bytes are
-  // copied once, by the source's read.
-  void CopyFrom(TStream& source, std::int64_t count) override;
-
-  // Cuts the file (and what is buffered) to `size` bytes and moves the
-  // position there when it was further; EWriteError on failure.
-  void SetSize(std::int64_t size);
-
-  // Writes buffered bytes to the file; EWriteError on failure.
-  void Flush();
-  // Flush, then fsync; EWriteError on failure.
-  void FlushToDisk();
-  // Flush and close the handle; EWriteError on failure (a failed flush
-  // leaves the handle to the destructor). Later reads and writes fail.
-  void Close();
-  int Handle() const { return Fd; }
-
-private:
-  void StartReading();
-  void StartWriting();
-  std::size_t ReadFromFile(void* buffer, std::size_t count);
-
-  int Fd = -1;
-  std::vector<std::uint8_t> Buffer;  // BufferSize bytes, allocated on first use
-  std::size_t BufferPos = 0;   // next byte to serve / next free byte
-  std::size_t BufferFill = 0;  // valid bytes when reading
-  bool Writing = false;
-  std::int64_t FilePos = 0;    // file offset of Buffer[0]
-  std::int64_t FileSize = 0;
-  bool Special = false;
-};
-
-// Writes a file so that it either appears complete or not at all: bytes go
-// to a temporary file in the target's folder, and Commit() flushes them to
-// disk and renames the temporary over the target (through a symbolic link
-// to the file it names, keeping the old file's permission bits, and its
-// owner and group where the process may set them). Without Commit() the
-// temporary is removed and the target is untouched. Other hard links to the
-// old file keep the old bytes.
-// The temporary is ".NAME.being-saved.XXXXXXXX" (NAME: the target's name,
-// cut to 200 bytes; X: a letter or digit), mode 0600, and holds an
-// exclusive flock for its whole life: creating one removes those of the
-// same target left by a process that could not clean up, that is lock
-// free, regular, the user's own, mode 0600 and empty or starting with
-// `contentStart`. Any other file is left alone.
-class TReplacingFileStream : public TStream {
-public:
-  // Fails with EFCreateError naming the target's absolute path when the
-  // target cannot be created or replaced. The file replaced is the one
-  // open() finds under `targetFileName` (".." after a symbolic link to a
-  // folder is the parent of its target); messages show the name with "."
-  // and ".." removed.
-  // `contentStart`: the bytes every file written through it starts with
-  // (its format's signature), by which a stale temporary is recognised.
-  TReplacingFileStream(const std::string& targetFileName, std::string_view contentStart);
-  ~TReplacingFileStream() override;
-  TReplacingFileStream(const TReplacingFileStream&) = delete;
-  TReplacingFileStream& operator=(const TReplacingFileStream&) = delete;
-
-  std::size_t Read(void* buffer, std::size_t count) override;
-  void Write(const void* buffer, std::size_t count) override;
-  std::int64_t Position() const override;
-  void SetPosition(std::int64_t position) override;
-  std::int64_t Size() const override;
-  void CopyFrom(TStream& source, std::int64_t count) override;
-  // As TFileStream::SetSize.
-  void SetSize(std::int64_t size);
-
-  // Puts every byte written so far on disk (EWriteError on failure), so
-  // that a caller can still decide against the rename once only the rename
-  // is left; Commit() does it too.
-  void SyncToDisk();
-
-  // EFCreateError naming the target when the target's folder cannot be
-  // opened or the rename is refused, EWriteError when flushing fails: the
-  // target is then untouched. After the rename only a failed sync of the
-  // folder is reported (EWriteError). Reads and writes fail afterwards.
-  void Commit();
-
-private:
-  void ReleaseLock();
-
-  std::string ReportedPath;   // the target's absolute name, as messages show it
-  std::string TargetPath;     // the file that is replaced (symlinks resolved)
-  std::string TemporaryPath;
-  std::unique_ptr<TFileStream> Temporary;
-  int LockHandle = -1;       // shares the temporary's lock, kept past its closing until the rename
-  unsigned ModeOfNewFile = 0;  // the bits a new target gets, as the umask was at the start
-  bool Committed = false;
-};
-
-// A regular file opened to be read whole, unbuffered: one size query, then
-// reads straight into the caller's storage, whole or in pieces as a copy
-// (CopyFrom) asks for them. Opening never blocks on FIFOs or devices:
-// anything but a regular file fails with EFOpenError carrying the system's
-// text ("Is a directory") or "Not a regular file". Writing fails.
-class TWholeFileReader : public TStream {
-public:
-  explicit TWholeFileReader(const std::string& fileName);
-  // Takes over `handle`, open for reading on a regular file of `size` bytes.
-  TWholeFileReader(int handle, std::int64_t size);
-  ~TWholeFileReader() override;
-  TWholeFileReader(const TWholeFileReader&) = delete;
-  TWholeFileReader& operator=(const TWholeFileReader&) = delete;
-
-  // Exactly `count` bytes from the start, or EReadError (the file shrank).
-  void ReadAll(void* buffer, std::size_t count);
-
-  std::size_t Read(void* buffer, std::size_t count) override;
-  void Write(const void* buffer, std::size_t count) override;
-  std::int64_t Position() const override { return Pos; }
-  void SetPosition(std::int64_t position) override;
-  // The size seen at opening.
-  std::int64_t Size() const override { return FileSize; }
-
-  // Whether the first read had to wait for the disk: the file's start was
-  // not in the page cache. Not where the system cannot tell.
-  bool WaitedForDisk() const { return Waited; }
-
-private:
-  int Fd = -1;
-  std::int64_t FileSize = 0;
-  std::int64_t Pos = 0;
-  bool TryCache = true;
-  bool Waited = false;
+  static constexpr std::size_t CopyChunkSize = std::size_t{256} * 1024;
 };
 
 }  // namespace rt

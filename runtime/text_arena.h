@@ -12,7 +12,7 @@ namespace rt {
 
 class TTextArena {
 public:
-  static constexpr std::size_t ChunkSize = 256 * 1024;
+  static constexpr std::size_t ChunkSize = std::size_t{256} * 1024;
 
   // A copy of `text` that lives as long as the arena.
   std::string_view Keep(std::string_view text);

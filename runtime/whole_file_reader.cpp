@@ -1,3 +1,5 @@
+#include "runtime/whole_file_reader.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -5,7 +7,6 @@
 
 #include "runtime/exceptions.h"
 #include "runtime/file_handles.h"
-#include "runtime/streams.h"
 
 namespace rt {
 

@@ -63,13 +63,16 @@ mkdir -p "$big"
 "$large_catalog" "$big/large.vrb" 200000
 
 # Started with the source; the suggested target has the focus, selected,
-# so typing replaces it and Enter starts. Start is then Stop, with the focus.
+# so typing replaces it and Enter starts. The target exists: Start asks
+# first, and Replace goes on. Start is then Stop, with the focus.
 # The program is started by the command given.
 start_large_run() {
   printf 'old target' >"$big/target.vrb"
   start_program "$@" "$big/large.vrb"
   xdotool type --delay 10 "$big/target.vrb"
   xdotool key Return
+  answer_replace
+  timeout 10 xdotool windowfocus --sync "$APP_WINDOW"
   # The run is under way once its temporary file stands beside the target
   # (a sanitizer build takes some seconds to get there).
   for _ in $(seq 1200); do [[ $(ls -A "$big" | wc -l) == 3 ]] && break; sleep 0.05; done

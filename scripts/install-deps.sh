@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake make pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev
   qt6-base-dev
   # vrb-import --json writes its lines with it, and the tests read them
   # back with Python's parser.
@@ -15,9 +15,15 @@ packages=(
   # The C library's messages in other languages: a test shows a Japanese
   # system error text beside a catalog's name.
   libc-l10n
+  # Replacing a file carries its ACL over (libacl); the tests set ACLs and
+  # user attributes with the command-line tools.
+  libacl1-dev acl attr
 )
 if [[ "${1:-}" == "--fuzz" ]]; then
   packages+=(clang-14 libclang-rt-14-dev)
+fi
+if [[ "${1:-}" == "--lint" ]]; then
+  packages+=(clang-format-14 clang-tidy-14)
 fi
 if [[ "${1:-}" == "--package" ]]; then
   # lintian checks the package; xdg-utils, shared-mime-info and the Perl

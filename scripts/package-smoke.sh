@@ -36,7 +36,7 @@ for program in /usr/bin/vrb-import /usr/bin/import_images; do
 done
 
 version=$(/usr/bin/vrb-import --version | head -n 1)
-[[ $version == "vrb-import 1.0.0.2" ]] || fail "--version printed \"$version\""
+[[ $version == "vrb-import $(dpkg-deb -f "$deb" Version)" ]] || fail "--version printed \"$version\""
 
 # The sample, copied so that nothing is written into the repository.
 cp "$repo/examples/sample.vrb" "$work/"
@@ -52,7 +52,8 @@ cp -r "$repo/examples/covers" "$work/"
 # The sample links one picture that does not exist.
 [[ $(cat "$work/check.status") == 3 ]] || fail "--check exited with $(cat "$work/check.status"): $(cat "$work/check.err")"
 [[ -s $work/check.err ]] && fail "--check wrote to standard error: $(cat "$work/check.err")"
-[[ $(cat "$work/run.status") == 0 ]] || fail "conversion exited with $(cat "$work/run.status"): $(cat "$work/run.err")"
+# The target lacks that picture: status 4.
+[[ $(cat "$work/run.status") == 4 ]] || fail "conversion exited with $(cat "$work/run.status"): $(cat "$work/run.err")"
 [[ -s $work/run.err ]] && fail "conversion wrote to standard error: $(cat "$work/run.err")"
 [[ $(tail -n 1 "$work/run.out") == "Conversion finished successfully" ]] || fail "conversion printed: $(cat "$work/run.out")"
 # Every failure the check announced is one the conversion reported.

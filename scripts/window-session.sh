@@ -91,6 +91,21 @@ wait_for_box() {
   [[ "$title" == "$1" ]] || { echo "the box is titled \"$title\", not \"$1\"" >&2; return 1; }
 }
 
+# Answers Start's question about a target that exists with Replace: the
+# question is the window of the program's title that is not APP_WINDOW;
+# Cancel has the focus, Tab moves it to Replace.
+answer_replace() {
+  local box=
+  for _ in $(seq 400); do
+    box=$(xdotool search --onlyvisible --name '^Images import for Vornique Reelbook$' 2>/dev/null | grep -vx "$APP_WINDOW" | head -1 || true)
+    [[ -n $box ]] && break
+    sleep 0.05
+  done
+  [[ -n $box ]] || { echo "no question before replacing the target appeared" >&2; return 1; }
+  timeout 10 xdotool windowfocus --sync "$box" || { echo "the question could not be focused" >&2; return 1; }
+  xdotool key Tab space
+}
+
 # Ends the program started last.
 stop_program() {
   kill "$APP_PID" 2>/dev/null || true

@@ -1,6 +1,8 @@
 #pragma once
 // What the desktop program calls itself.
 
+#include "project_version.h"
+
 class QIcon;
 
 namespace window {
@@ -11,7 +13,7 @@ inline constexpr int ApplicationIconSizes[] = {16, 32, 48, 64, 128, 256};
 
 inline constexpr const char* ApplicationTitle = "Images import for Vornique Reelbook";
 inline constexpr const char* ApplicationName = "import_images";
-inline constexpr const char* ApplicationVersion = "1.0.0.2";
+inline constexpr const char* ApplicationVersion = IMAGES_IMPORT_VERSION;
 // The folder of the settings file under the user's configuration folder.
 inline constexpr const char* SettingsOrganization = "images-import";
 

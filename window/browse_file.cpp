@@ -9,7 +9,7 @@ namespace window {
 std::optional<QString> BrowseFile(const QString& fieldText, TFileDialogSettings& dialog, const QString& lastFolder,
                                   const TExecuteDialog& execute) {
   const std::string text = QFile::encodeName(fieldText).toStdString();
-  const std::string folder = rt::ExtractFilePath(text);
+  const std::string folder = rt::ExtractFolderAtAnyDelimiter(text);
   const std::string last = QFile::encodeName(lastFolder).toStdString();
   if (!folder.empty() && rt::DirectoryExists(folder))
     dialog.InitialDir = QFile::decodeName(folder.c_str());

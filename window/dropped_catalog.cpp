@@ -3,7 +3,7 @@
 #include <QMimeData>
 #include <QUrl>
 
-#include "runtime/sorted_list.h"
+#include "runtime/caseless_text.h"
 
 namespace window {
 

@@ -21,6 +21,13 @@
 
 namespace {
 
+// The statuses the program sets itself; otherwise the event loop's.
+enum TExitStatus : int {
+  ExitWrongArguments = 2,
+  // Plus the signal's number, as the shell reports a process that a signal ended.
+  ExitBySignal = 128,
+};
+
 void DescribeOptions(QCommandLineParser& parser) {
   parser.setApplicationDescription(window::ApplicationTitle);
   parser.addHelpOption();
@@ -80,7 +87,7 @@ int main(int argc, char* argv[]) {
   parser.process(application);
   if (parser.positionalArguments().size() > 1) {
     std::fputs("import_images: one FILE at most\nTry 'import_images --help' for more information.\n", stderr);
-    return 2;
+    return ExitWrongArguments;
   }
 
   window::TMainForm MainForm;
@@ -100,6 +107,5 @@ int main(int argc, char* argv[]) {
   if (!parser.positionalArguments().isEmpty()) MainForm.ChooseSource(SourceArgument(argc, argv, parser));
   MainForm.show();
   const int status = application.exec();
-  // As the shell reports a program that the signal ended.
-  return conversion::CaughtInterruptSignal() != 0 ? 128 + conversion::CaughtInterruptSignal() : status;
+  return conversion::CaughtInterruptSignal() != 0 ? ExitBySignal + conversion::CaughtInterruptSignal() : status;
 }

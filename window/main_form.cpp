@@ -16,6 +16,7 @@
 
 #include "conversion/conversion_run.h"
 #include "conversion/default_code_page.h"
+#include "conversion/replace_question.h"
 #include "conversion/totals_text.h"
 #include "window/application_identity.h"
 #include "window/browse_file.h"
@@ -27,6 +28,7 @@
 #include "window/handler_boundary.h"
 #include "window/message_boxes.h"
 #include "window/progress_display.h"
+#include "window/replace_question_box.h"
 #include "window/running_controls.h"
 #include "window/target_suggestion.h"
 #include "window/window_placement.h"
@@ -147,6 +149,8 @@ void TMainForm::edtTargetButtonClick(QObject*) {
     if (const auto chosen = BrowseFile(edtTarget->Text(), SaveDialog1, Settings.SaveFolder(), ExecuteDialog)) {
       Settings.SetSaveFolder(FolderOf(*chosen));
       edtTarget->SetText(*chosen);
+      // The dialog has asked about replacing it already.
+      ConfirmedTarget = QFile::encodeName(*chosen).toStdString();
     }
   });
 }
@@ -163,10 +167,14 @@ void TMainForm::btnTargetClick() {
   std::optional<conversion::TConversionTotals> totals;
   StopWanted = false;
   RunHandler(this, [this, &totals] {
+    const std::string source = SourceName.NameIn(*edtSource);
+    const std::string target = TargetName.NameIn(*edtTarget);
+    const conversion::TReplaceCheck replacing = conversion::QuestionBeforeReplacing(source, target, ConfirmedTarget);
+    ConfirmedTarget.clear();
+    if (!ConfirmReplacing(this, replacing.Question, replacing.Target)) return;
     TBusyGuard busy(*btnTarget);
     TProgressDisplay progress(*pgbPictures);
     {
-      const std::string target = TargetName.NameIn(*edtTarget);
       TEventPump pump(EventPumpIntervalMs);
       RunUnderWay = true;
       TRunningControls running(*btnTarget, *edtSource, *edtTarget, *edtLog);
@@ -182,7 +190,9 @@ void TMainForm::btnTargetClick() {
       try {
         conversion::TConversionOptions options;
         options.CodePage = conversion::TCodePage(conversion::DefaultCodePageOf(conversion::EnvironmentLocaleName()));
-        totals = conversion::RunConversion(SourceName.NameIn(*edtSource), target, events, options);
+        // The file replaced stays as TARGET~, an older one of that name going.
+        options.Backup = {rt::TBackupKind::Simple, "~"};
+        totals = conversion::RunConversion(source, target, events, options);
       } catch (const conversion::EConversionStopped& stopped) {
         // What the user asked for: a line in the log, no box.
         edtLog->appendPlainText(QString::fromUtf8(stopped.Message));

@@ -35,7 +35,9 @@ public:
 
   void edtSourceButtonClick(QObject* sender);
   void edtTargetButtonClick(QObject* sender);
-  // Start; during a run the same button is Stop.
+  // Start; during a run the same button is Stop. The button is btnTarget
+  // although it starts the run, not chooses the target: the controls keep
+  // the names the form has always had.
   void btnTargetClick();
   // A run is under way; the window meanwhile takes only Stop and a close.
   bool Running() const { return RunUnderWay; }
@@ -75,6 +77,8 @@ private:
   bool RunUnderWay = false;
   bool StopWanted = false;
   bool CloseWanted = false;
+  // The target the save dialog confirmed replacing, until the next Start.
+  std::string ConfirmedTarget;
   QString TotalsText;  // whole, however much the label shows
   bool PlaceOnScreenWhenShown = false;  // no place kept from an earlier run
   TFieldFileName SourceName;

@@ -34,7 +34,13 @@ protected:
 }  // namespace
 
 std::string FinishedTotalsText(const conversion::TConversionTotals& totals) {
-  return conversion::RunTotalsText(totals) + (totals.Failed > 0 ? FailuresListedText : "");
+  std::string text = conversion::RunTotalsText(totals) + (totals.Failed > 0 ? FailuresListedText : "");
+  if (!totals.BackupPath.empty()) text += BackupKeptText(totals.BackupPath);
+  return text;
+}
+
+std::string BackupKeptText(const std::string& backup) {
+  return "\nThe replaced file was kept as \"" + backup + "\".";
 }
 
 void ShowFinishedBox(QWidget* parent, const conversion::TConversionTotals& totals) {

@@ -12,8 +12,12 @@ namespace window {
 // Added to the totals when pictures failed.
 inline constexpr const char* FailuresListedText = "; the log lists them";
 
-// The finished box's second line: "2 pictures stored, 1 failed; the log lists them".
+// The finished box's second line: "2 pictures stored, 1 failed; the log lists them",
+// and when a file was replaced, BackupKeptText of its backup.
 std::string FinishedTotalsText(const conversion::TConversionTotals& totals);
+
+// "\nThe replaced file was kept as \"%s\"."
+std::string BackupKeptText(const std::string& backup);
 
 // "Conversion finished successfully" with the run's totals below, caption
 // "Information", one OK button that Enter and Escape both close; centred on

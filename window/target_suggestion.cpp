@@ -11,7 +11,7 @@ constexpr const char* StoredSuffix = "-stored.vrb";
 std::string SuggestedTarget(const std::string& source) {
   const std::string name = rt::ExtractFileName(source);
   const std::string stem = name.substr(0, name.size() - rt::ExtractFileExt(name).size());
-  return rt::ExtractFilePath(source) + stem + StoredSuffix;
+  return rt::ExtractFolderAtAnyDelimiter(source) + stem + StoredSuffix;
 }
 
 }  // namespace window

@@ -14,9 +14,9 @@
 #include "catalog_layout.h"
 #include "child_program.h"
 #include "runtime/exceptions.h"
+#include "runtime/memory_stream.h"
 #include "support/current_folder.h"
 #include "support/temp_folder.h"
-#include "runtime/streams.h"
 #include "support/unprivileged.h"
 
 namespace {

@@ -14,8 +14,9 @@
 #include "catalog_layout.h"
 #include "catalog/movie_list.h"
 #include "runtime/exceptions.h"
+#include "runtime/file_stream.h"
+#include "runtime/memory_stream.h"
 #include "support/temp_folder.h"
-#include "runtime/streams.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/memory_stream.h"
 #include "support/catalog_bytes.h"
 #include "runtime/exceptions.h"
 #include "runtime/sorted_list_batch.h"

@@ -10,6 +10,7 @@
 #include "catalog_layout.h"
 #include "catalog/movie_list.h"
 #include "fuzz/round_trip_check.h"
+#include "runtime/memory_stream.h"
 
 namespace {
 

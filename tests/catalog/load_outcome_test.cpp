@@ -62,16 +62,15 @@ TEST(LoadOutcome, TellsHowTheMovieRecordsEnded) {
     bool Complete;
     std::int64_t CompleteEnd;
     int MoviesRead;
-    std::string DiscardedFailure;
   };
   const TCase cases[] = {
-      {"complete", many.Bytes, true, many.MovieEnds.back(), ManyMovies, ""},
-      {"damaged length field in movie 2", damaged, false, many.MovieEnds[0], 1, "Stream read error"},
-      {"cut tail", cutTail, false, many.MovieEnds[ManyMovies - 2], ManyMovies - 1, "Stream read error"},
-      {"no movies", none.Bytes, true, none.HeaderEnd, 0, ""},
-      {"3.5 file with a torn tail", oldCut, false, old.MovieEnds[1], 2, "Stream read error"},
+      {"complete", many.Bytes, true, many.MovieEnds.back(), ManyMovies},
+      {"damaged length field in movie 2", damaged, false, many.MovieEnds[0], 1},
+      {"cut tail", cutTail, false, many.MovieEnds[ManyMovies - 2], ManyMovies - 1},
+      {"no movies", none.Bytes, true, none.HeaderEnd, 0},
+      {"3.5 file with a torn tail", oldCut, false, old.MovieEnds[1], 2},
       // After damage, a whole file again: every load starts its outcome afresh.
-      {"complete after damage", many.Bytes, true, many.MovieEnds.back(), ManyMovies, ""},
+      {"complete after damage", many.Bytes, true, many.MovieEnds.back(), ManyMovies},
   };
   support::TTempFolder folder;
   const std::string path = folder / "catalog.vrb";
@@ -86,7 +85,6 @@ TEST(LoadOutcome, TellsHowTheMovieRecordsEnded) {
     EXPECT_EQ(static_cast<std::int64_t>(c.Bytes.Size()), outcome.FileSize);
     EXPECT_EQ(c.MoviesRead, outcome.MoviesRead);
     EXPECT_EQ(c.MoviesRead, list->Count());
-    EXPECT_EQ(c.DiscardedFailure, outcome.DiscardedFailure);
     if (c.MoviesRead > 0) {
       EXPECT_EQ(c.MoviesRead, list->Items(c.MoviesRead - 1)->Number);
     }
@@ -104,7 +102,6 @@ TEST(LoadOutcome, AFailedLoadIsNotComplete) {
   EXPECT_FALSE(list->LoadOutcome.Complete);
   EXPECT_EQ(0, list->LoadOutcome.MoviesRead);
   EXPECT_EQ(13, list->LoadOutcome.FileSize);
-  EXPECT_EQ("", list->LoadOutcome.DiscardedFailure);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 
 #include "catalog_layout.h"
 #include "runtime/exceptions.h"
-#include "runtime/streams.h"
+#include "runtime/memory_stream.h"
 
 namespace {
 

@@ -22,40 +22,47 @@ std::string Wrapped(const std::string& path, const std::string& inner) {
 }
 
 TEST(ReadFailure, ADiskErrorAnywhereFailsTheLoadWithTheSystemsText) {
-  support::TTempFolder folder;
-  const std::string path = folder / "catalog.vrb";
-  // Several times the stream's read buffer, so that records fail in a later read.
-  constexpr int Movies = 4000;
-  const testbytes::TBytes catalog = testbytes::Catalog(41, Movies);
-  support::WriteFile(path, AsText(catalog));
-  const auto size = static_cast<long long>(catalog.Size());
-  const auto headerEnd = static_cast<long long>(testbytes::Header(41).Size());
-  const std::string ioError = Wrapped(path, "Input/output error");
+  // Several times the stream's read buffer, so that records fail in a later
+  // read; and over 2 MiB, read in more than one large piece, failing well
+  // after the first.
+  constexpr long long MiB = 1 << 20;
+  const long long perMovie = static_cast<long long>(testbytes::Catalog(41, 2).Size() - testbytes::Catalog(41, 1).Size());
+  for (const int movies : {4000, static_cast<int>(5 * MiB / 2 / perMovie)}) {
+    SCOPED_TRACE(std::to_string(movies) + " movies");
+    support::TTempFolder folder;
+    const std::string path = folder / "catalog.vrb";
+    const testbytes::TBytes catalog = testbytes::Catalog(41, movies);
+    support::WriteFile(path, AsText(catalog));
+    const auto size = static_cast<long long>(catalog.Size());
+    const auto headerEnd = static_cast<long long>(testbytes::Header(41).Size());
+    const std::string ioError = Wrapped(path, "Input/output error");
 
-  struct TCase {
-    const char* Name;
-    long long FaultOffset;
-    std::string Expected;
-  };
-  const TCase cases[] = {
-      {"in the signature", 10, ioError},
-      {"in the header strings", headerEnd - 3, ioError},
-      {"in the definitions", headerEnd + 20, ioError},
-      {"in the records, past the first read", size * 3 / 4, ioError},
-      {"in the last byte", size - 1, ioError},
-      // The shim in place but the disk sound: the whole catalog.
-      {"past the end", size, "loaded " + std::to_string(Movies)},
-  };
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.Name);
-    const cattest::TChildResult result =
-        cattest::RunChild({"load", path}, folder / "out",
-                          {"LD_PRELOAD=" READ_FAULT_SHIM_PATH, "READ_FAULT_FILE=" + path,
-                           "READ_FAULT_OFFSET=" + std::to_string(c.FaultOffset),
-                           // The shim comes before the sanitizers' runtime in the sanitizer build.
-                           "ASAN_OPTIONS=verify_asan_link_order=0"});
-    EXPECT_TRUE(result.Exited);
-    EXPECT_EQ(c.Expected, result.Out);
+    struct TCase {
+      const char* Name;
+      long long FaultOffset;
+      std::string Expected;
+    };
+    std::vector<TCase> cases = {
+        {"in the signature", 10, ioError},
+        {"in the header strings", headerEnd - 3, ioError},
+        {"in the definitions", headerEnd + 20, ioError},
+        {"in the records, past the first read", size * 3 / 4, ioError},
+        {"in the last byte", size - 1, ioError},
+        // The shim in place but the disk sound: the whole catalog.
+        {"past the end", size, "loaded " + std::to_string(movies)},
+    };
+    if (size > 2 * MiB) cases.push_back({"at 1.5 MiB", 3 * MiB / 2, ioError});
+    for (const TCase& c : cases) {
+      SCOPED_TRACE(c.Name);
+      const cattest::TChildResult result =
+          cattest::RunChild({"load", path}, folder / "out",
+                            {"LD_PRELOAD=" READ_FAULT_SHIM_PATH, "READ_FAULT_FILE=" + path,
+                             "READ_FAULT_OFFSET=" + std::to_string(c.FaultOffset),
+                             // The shim comes before the sanitizers' runtime in the sanitizer build.
+                             "ASAN_OPTIONS=verify_asan_link_order=0"});
+      EXPECT_TRUE(result.Exited);
+      EXPECT_EQ(c.Expected, result.Out);
+    }
   }
 }
 

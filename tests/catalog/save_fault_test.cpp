@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -60,8 +61,9 @@ cat::TRef<cat::TMovieList> MakeCatalog(int movies, std::size_t pictureBytes, con
 
 std::string AsText(const fuzzcheck::TBytes& bytes) { return {bytes.begin(), bytes.end()}; }
 
-std::string SaveFailure(const std::string& target) {
-  return "Unable to save file \"" + target + "\": " + rt::StreamWriteErrorText;
+// A write the system refused names its reason, as a read does.
+std::string SaveFailure(const std::string& target, int errorNumber) {
+  return "Unable to save file \"" + target + "\": " + rt::SystemErrorText(errorNumber);
 }
 
 // The message `action` fails with, or "" when it succeeds.
@@ -104,7 +106,7 @@ TEST(SaveFault, AWriteFailureAfterAnyNumberOfBytesKeepsTheOldTarget) {
 
   for (const rlim_t limit : LimitsAcross(saved.size())) {
     SCOPED_TRACE("file size limit " + std::to_string(limit) + " of " + std::to_string(saved.size()));
-    EXPECT_EQ(SaveFailure(target), SaveWithFileSizeLimit(*list, target, limit));
+    EXPECT_EQ(SaveFailure(target, EFBIG), SaveWithFileSizeLimit(*list, target, limit));
     EXPECT_EQ(old, ReadText(target));
     EXPECT_EQ(std::vector<std::string>{"target.vrb"}, folder.Entries());
   }
@@ -126,7 +128,7 @@ TEST(SaveFault, SavingOverTheLoadedFileFailsWithoutTouchingItThenReplacesIt) {
 
   for (const rlim_t limit : {rlim_t{0}, rlim_t{old.size() / 2}, rlim_t{old.size()}, rlim_t{saved.size() - 1}}) {
     SCOPED_TRACE("file size limit " + std::to_string(limit));
-    EXPECT_EQ(SaveFailure(target), SaveWithFileSizeLimit(*list, target, limit));
+    EXPECT_EQ(SaveFailure(target, EFBIG), SaveWithFileSizeLimit(*list, target, limit));
     EXPECT_EQ(old, ReadText(target));
     EXPECT_EQ(std::vector<std::string>{"catalog.vrb"}, folder.Entries());
   }
@@ -314,7 +316,8 @@ TEST(SaveFault, AFolderTheUserCannotWriteIsRefusedAtCreation) {
       WriteFile(target, "old bytes");
       ASSERT_EQ(0, chmod(target.c_str(), 0666));
     }
-    ASSERT_EQ(0, chmod(folder.Path().c_str(), 0755));
+    // Closed to its owner too, who runs the test when it is not root.
+    ASSERT_EQ(0, chmod(folder.Path().c_str(), 0555));
     const std::optional<std::string> message =
         support::FailureAsUnprivileged([&] { list->SaveToFile(target, 41); });
     if (!message) GTEST_SKIP() << "cannot run as an unprivileged user";
@@ -358,7 +361,7 @@ TEST(SaveFault, AFullOrReadOnlyDiskKeepsTheOldFile) {
     const std::string report = SaveOnSmallTmpfs(*large, folder.Path(), old, readOnly);
     if (report == NoMountText) GTEST_SKIP() << "cannot mount a tmpfs in a namespace of our own";
     const std::string message = readOnly ? "Cannot create file \"" + target + "\". Read-only file system"
-                                         : SaveFailure(target);
+                                         : SaveFailure(target, ENOSPC);
     EXPECT_EQ(message + "\nold file intact\ntarget.vrb", report);
   }
 }

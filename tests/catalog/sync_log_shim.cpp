@@ -1,7 +1,7 @@
 // Preloaded into a saving process (LD_PRELOAD) to record, in order, the
 // calls that make a save durable: each fsync/fdatasync with the path of its
-// handle, each rename, and each folder opened with open() and its handle
-// number. The
+// handle, each rename, and each folder opened with open() or openat() and
+// its handle number. The
 // log goes to the file named by SYNC_LOG, one call per line:
 //   open-dir PATH = HANDLE
 //   fsync PATH (HANDLE)
@@ -43,9 +43,15 @@ std::string PathOf(int handle) {
   return length < 0 ? "?" : std::string(path, static_cast<std::size_t>(length));
 }
 
-int LoggedOpen(int handle, const char* path, int flags) {
-  if (handle >= 0 && (flags & O_DIRECTORY) != 0) Log(std::string("open-dir ") + path + " = " + std::to_string(handle));
+int LoggedOpen(int handle, int flags) {
+  if (handle >= 0 && (flags & O_DIRECTORY) != 0) Log("open-dir " + PathOf(handle) + " = " + std::to_string(handle));
   return handle;
+}
+
+// A name relative to a folder's handle as a whole path.
+std::string PathAt(int folder, const char* name) {
+  if (name[0] == '/' || folder == AT_FDCWD) return name;
+  return PathOf(folder) + "/" + name;
 }
 
 void LogSync(int handle) { Log("fsync " + PathOf(handle) + " (" + std::to_string(handle) + ")"); }
@@ -58,8 +64,8 @@ mode_t ModeArgument(int flags, va_list arguments) {
 
 extern "C" {
 
-// The saver opens folders with open(); what the C library opens inside
-// its own functions does not pass through here, and need not.
+// What the C library opens inside its own functions does not pass through
+// here, and need not.
 int open(const char* path, int flags, ...) {
   va_list arguments;
   va_start(arguments, flags);
@@ -67,7 +73,17 @@ int open(const char* path, int flags, ...) {
   va_end(arguments);
   using TOpen = int (*)(const char*, int, ...);
   static const TOpen next = Next<TOpen>("open");
-  return LoggedOpen(next(path, flags, mode), path, flags);
+  return LoggedOpen(next(path, flags, mode), flags);
+}
+
+int openat(int folder, const char* path, int flags, ...) {
+  va_list arguments;
+  va_start(arguments, flags);
+  const mode_t mode = ModeArgument(flags, arguments);
+  va_end(arguments);
+  using TOpenAt = int (*)(int, const char*, int, ...);
+  static const TOpenAt next = Next<TOpenAt>("openat");
+  return LoggedOpen(next(folder, path, flags, mode), flags);
 }
 
 // fdatasync is logged as fsync: either puts the data on disk.
@@ -90,13 +106,13 @@ int rename(const char* from, const char* to) {
 }
 
 int renameat(int fromFolder, const char* from, int toFolder, const char* to) {
-  Log(std::string("rename ") + from + " -> " + to);
+  Log("rename " + PathAt(fromFolder, from) + " -> " + PathAt(toFolder, to));
   static const auto next = Next<int (*)(int, const char*, int, const char*)>("renameat");
   return next(fromFolder, from, toFolder, to);
 }
 
 int renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned flags) {
-  Log(std::string("rename ") + from + " -> " + to);
+  Log("rename " + PathAt(fromFolder, from) + " -> " + PathAt(toFolder, to));
   static const auto next = Next<int (*)(int, const char*, int, const char*, unsigned)>("renameat2");
   return next(fromFolder, from, toFolder, to, flags);
 }

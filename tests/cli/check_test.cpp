@@ -101,7 +101,7 @@ TEST(Check, ProgramPrintsTheConversionsLinesThenTheTotals) {
     EXPECT_EQ(lines + totals, check.Out);
     EXPECT_EQ("", check.Err);
     EXPECT_EQ(3, check.ExitCode);
-    EXPECT_EQ(0, run.ExitCode);
+    EXPECT_EQ(4, run.ExitCode);
   });
 }
 

@@ -66,8 +66,8 @@ TEST(ParseCommandLine, Cases) {
       {"option given a value", {"--check=yes", "a"}, TAction::Wrong, "", "", "option '--check' doesn't allow an argument"},
       {"abbreviation given a value", {"--he=1"}, TAction::Wrong, "", "", "option '--help' doesn't allow an argument"},
       {"empty name matches every option", {"--=x"}, TAction::Wrong, "", "",
-       "option '--=x' is ambiguous; possibilities: '--check' '--codepage' '--help' '--json' '--locale' '--map' "
-       "'--quiet' '--search' '--version'"},
+       "option '--=x' is ambiguous; possibilities: '--backup' '--check' '--codepage' '--help' '--json' '--locale' "
+       "'--map' '--quiet' '--search' '--suffix' '--version'"},
       {"c is ambiguous", {"--c", "a"}, TAction::Wrong, "", "", "option '--c' is ambiguous; possibilities: '--check' '--codepage'"},
       {"check", {"--check", "in.vrb"}, TAction::Check, "in.vrb", "", ""},
       {"check after the name", {"in.vrb", "--check"}, TAction::Check, "in.vrb", "", ""},
@@ -170,6 +170,40 @@ TEST(ParseCommandLine, WhatStandardOutputCarries) {
     EXPECT_EQ(c.Error, result.Error);
     EXPECT_EQ(c.Report, result.Report);
   }
+}
+
+// The backup options as cp takes them: --backup's value only after '=',
+// -S with its value and implying a backup; what they mean is read later.
+TEST(ParseCommandLine, BackupOptions) {
+  struct TCase {
+    const char* Name;
+    std::vector<std::string> Arguments;
+    bool Backup;
+    std::optional<std::string> Control, Suffix;
+    std::string Target;
+  };
+  const TCase cases[] = {
+      {"none", {"a", "b"}, false, {}, {}, "b"},
+      {"-b", {"-b", "a", "b"}, true, {}, {}, "b"},
+      {"--backup", {"a", "--backup", "b"}, true, {}, {}, "b"},
+      {"--backup=CONTROL", {"--backup=numbered", "a", "b"}, true, "numbered", {}, "b"},
+      {"abbreviated", {"--back=t", "a", "b"}, true, "t", {}, "b"},
+      {"-S SUFFIX", {"-S", ".bak", "a", "b"}, true, {}, ".bak", "b"},
+      {"-SSUFFIX", {"-S.bak", "a", "b"}, true, {}, ".bak", "b"},
+      {"--suffix=SUFFIX with -b", {"-b", "--suffix=.old", "a", "b"}, true, {}, ".old", "b"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const cli::TCommandLine result = cli::ParseCommandLine(c.Arguments);
+    ASSERT_EQ(TAction::Convert, result.Action) << result.Error;
+    EXPECT_EQ(c.Backup, result.Backup);
+    EXPECT_EQ(c.Control, result.BackupControl);
+    EXPECT_EQ(c.Suffix, result.Suffix);
+    EXPECT_EQ(c.Target, result.Target);
+  }
+  // "--backup numbered": the word is a file name, as for cp.
+  EXPECT_EQ(TAction::Wrong, cli::ParseCommandLine({"--backup", "numbered", "a", "b"}).Action);
+  EXPECT_EQ("option '--suffix' requires an argument", cli::ParseCommandLine({"a", "b", "-S"}).Error);
 }
 
 }  // namespace

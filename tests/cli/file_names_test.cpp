@@ -101,7 +101,7 @@ TEST(FileNames, SourceAndTargetAsTheSystemReadsThem) {
          f.Write("data/films.vrb", CatalogLinking("covers/gone.jpg"));
          Link(f, "../data/films.vrb", "home/films.vrb");
        },
-       {"home/films.vrb", "out.vrb"}, 0,
+       {"home/films.vrb", "out.vrb"}, 4,
        "Movie num=1, label=\"L\", title=\"T\", picture=\"covers/gone.jpg\" : Cannot open file "
        "\"%Fhome/covers/gone.jpg\". No such file or directory\n" + finished,
        "", {{"out.vrb", {}}}, {}, {}},

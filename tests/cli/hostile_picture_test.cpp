@@ -26,7 +26,7 @@ TEST(HostilePicture, EachMovieConvertsOrLogsOneLineThroughTheProgram) {
       support::RunProgram(VRB_IMPORT_PATH, {folder / "source.vrb", folder / "target.vrb"}, "/",
                            std::chrono::seconds(60), support::TOutput::File, {"LC_ALL=C.UTF-8"});
   ASSERT_FALSE(result.TimedOut);
-  EXPECT_EQ(0, result.ExitCode);
+  EXPECT_EQ(4, result.ExitCode);  // pictures failed
   std::string expected;
   for (std::string line : p.Lines) {
     // The program escapes control characters so that one movie stays one line.

@@ -91,8 +91,8 @@ protected:
                                          std::this_thread::sleep_for(std::chrono::microseconds(wait));
                                          kill(child, signalNumber);
                                        });
-    // A run that was through before the signal: runs are faster now than
-    // when they were timed, so later moments are drawn within this one.
+    // A run that was through before the signal: this machine runs faster
+    // than the moments assume, so later moments are drawn within this one.
     if (result.ExitCode == 0) Moment = std::uniform_int_distribution<long long>(0, wait * 9 / 10);
     return result;
   }
@@ -229,21 +229,27 @@ TEST(InterruptedRunWhileWriting, ASignalStopsARunBlockedOnAFullPipe) {
 TEST(InterruptedRunWhileWriting, ASignalAfterTheRenameKeepsTheFinishedStatus) {
   TTempFolder folder;
   const std::vector<std::uint8_t> old = {'o', 'l', 'd'};
+  // Every picture is missing: the finished status is the one of a target
+  // that lacks them.
+  constexpr int LostSomething = 4;
   // Failure lines that fill the one-page pipe all but a few bytes, fewer
   // than the line that tells the run finished: `padding` lengthens one name.
+  constexpr std::size_t PipeBytes = 4096, Wanted = PipeBytes - 6;
+  int movieCount = 30;
   const auto logBytes = [&](std::size_t padding) {
     std::vector<support::TMovieFixture> movies;
-    for (int i = 1; i <= 30; ++i) {
+    for (int i = 1; i <= movieCount; ++i) {
       movies.push_back({i, "L", "T", "nope" + std::to_string(i) + std::string(i == 1 ? padding : 0, 'x') + ".jpg", {}});
     }
     folder.Write("source.vrb", support::Catalog41(movies));
     folder.Write("target.vrb", old);
     const auto run = support::RunProgram(Program, {"source.vrb", "target.vrb"}, folder.Path());
-    EXPECT_EQ(0, run.ExitCode) << run.Err;
+    EXPECT_EQ(LostSomething, run.ExitCode) << run.Err;
     return run.Out.size() - std::string("Conversion finished successfully\n").size();
   };
+  // Each line holds the folder's name: fewer lines where $TMPDIR is long.
+  while (movieCount > 1 && logBytes(0) >= Wanted) --movieCount;
   const std::size_t shortest = logBytes(0), perPadding = logBytes(1) - shortest;
-  constexpr std::size_t PipeBytes = 4096, Wanted = PipeBytes - 6;
   ASSERT_LT(shortest, Wanted);
   ASSERT_GT(perPadding, 0u);
   ASSERT_EQ(Wanted - (Wanted - shortest) % perPadding, logBytes((Wanted - shortest) / perPadding));
@@ -254,7 +260,7 @@ TEST(InterruptedRunWhileWriting, ASignalAfterTheRenameKeepsTheFinishedStatus) {
   const auto result = ConvertSignalledWhileBlocked(folder, SIGTERM, blocked);
   ASSERT_TRUE(blocked) << "the program never waited for the pipe";
   ASSERT_FALSE(result.TimedOut) << "the signal did not end the last write";
-  EXPECT_EQ(0, result.ExitCode);
+  EXPECT_EQ(LostSomething, result.ExitCode);
   EXPECT_EQ("vrb-import: interrupted; " + folder / "target.vrb" + " was already written\n", result.Err);
   EXPECT_EQ(converted, support::ReadFile(folder / "target.vrb"));
 }

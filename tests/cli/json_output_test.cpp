@@ -70,8 +70,9 @@ std::vector<std::string> Expected(const TTempFolder& folder, const support::TEve
           "films/am\u00E9lie.jpg\", \"number\": 1, \"picture\": \"C:\\\\Films\\\\AM\u00C9LIE.JPG\", "
           "\"picture_bytes\": \"" + Hexadecimal(catalog.FoundPicture) +
           "\", \"rules\": [\"mapping\", \"code page\", \"case\"]}",
-      "{\"event\": \"picture_failed\", \"label\": \"Caf\u00E9\", \"label_bytes\": \"436166e9\", \"message\": "
-      "\"Cannot open file \\\"" + in + "gone\u00E9.jpg\\\". No such file or directory\", \"number\": 2, "
+      "{\"event\": \"picture_failed\", \"label\": \"Caf\u00E9\", \"label_bytes\": \"436166e9\", "
+      "\"link_kept\": false, \"message\": \"Cannot open file \\\"" + in +
+          "gone\u00E9.jpg\\\". No such file or directory\", \"number\": 2, "
       "\"picture\": \"gone\u00E9.jpg\", \"picture_bytes\": \"676f6e65e92e6a7067\", \"title\": \"two\\nlines\"}",
       "{\"count\": 1, \"event\": \"values_emptied\", \"field\": \"Bought\", \"first_number\": 1, "
       "\"first_value\": \"24.12.2020\", \"type\": \"date\"}",
@@ -143,7 +144,7 @@ TEST(QuietOutput, NothingButErrors) {
     int ExitCode;
     bool Error;
   } cases[] = {
-      {"conversion with failed pictures", {"-q", "source.vrb", "target.vrb"}, 0, false},
+      {"conversion with failed pictures", {"-q", "source.vrb", "target.vrb"}, 4, false},
       {"check with failed pictures", {"--check", "--quiet", "source.vrb"}, 3, false},
       {"source that cannot be loaded", {"--quiet", "missing.vrb", "target.vrb"}, 1, true},
   };

@@ -28,7 +28,7 @@ TEST(JsonReport, AnyMessageStaysOneValidLine) {
     event.Number = 7;
     event.Message = c.Message;
     EXPECT_EQ("{\"event\":\"picture_failed\",\"number\":7,\"label\":\"\",\"title\":\"\",\"picture\":\"\",\"message\":\"" +
-                  c.Json + "\"}",
+                  c.Json + "\",\"link_kept\":false}",
               cli::JsonLine(event));
   }
 }

@@ -57,7 +57,9 @@ inline TMixedCatalog WriteMixedCatalog(const TTempFolder& folder) {
   if (geteuid() != 0) {
     folder.Write("locked.jpg", cover);
     std::filesystem::permissions(folder / "locked.jpg", std::filesystem::perms::none);
-    rows.push_back({{10, "J", "Unreadable", "locked.jpg", {}}, cannotOpen("locked.jpg", "Permission denied")});
+    // The rights failed, not the picture: its link stays for another try.
+    rows.push_back({{10, "J", "Unreadable", "locked.jpg", {}},
+                    cannotOpen("locked.jpg", "Permission denied") + "; the link is kept"});
   }
 
   TMixedCatalog catalog;

@@ -24,16 +24,17 @@ const std::string Erase = "\r\x1b[K";
 struct TCommand {
   const char* Name;
   std::vector<std::string> Arguments;
-  int ExitCode;
+  int ExitCode;  // pictures fail in both
+  bool Check;
 };
 
 const TCommand Commands[] = {
-    {"conversion", {"source.vrb", "target.vrb"}, 0},
-    {"check", {"--check", "source.vrb"}, 3},
+    {"conversion", {"source.vrb", "target.vrb"}, 4, false},
+    {"check", {"--check", "source.vrb"}, 3, true},
 };
 
 std::string ExpectedOut(const TCommand& command, const support::TMixedCatalog& catalog) {
-  const std::string last = command.ExitCode == 0
+  const std::string last = !command.Check
                                ? std::string(conversion::ConversionFinishedText)
                                : std::to_string(catalog.Movies) + " movies, " + std::to_string(catalog.Linked) +
                                      " linked pictures: " + std::to_string(catalog.Stored) + " would be stored, " +
@@ -72,7 +73,7 @@ TEST(TerminalOutput, ATerminalAlsoGetsProgressThatIsWipedAtTheEnd) {
     EXPECT_EQ(0u, result.Err.find("\rPicture 1 of " + std::to_string(catalog.Linked) + " ["))
         << "terminal got: " << result.Err;
     // The conversion's totals follow the wiped line; a check ends with it.
-    const std::string end = command.ExitCode == 0
+    const std::string end = !command.Check
                                 ? Erase + std::to_string(catalog.Stored) + " pictures stored, " +
                                       std::to_string(catalog.Failed.size()) + " failed\n"
                                 : Erase;

@@ -12,6 +12,7 @@
 #include "support/child_process.h"
 #include "cli/command_line.h"
 #include "support/movie_bytes.h"
+#include "project_version.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -31,7 +32,7 @@ TEST(VrbImport, ConvertsAndReportsEachFailedPictureOnStandardOutput) {
   const auto result = RunProgram(Program, {folder / "source.vrb", folder / "target.vrb"}, "/");
 
   ASSERT_FALSE(result.TimedOut);
-  EXPECT_EQ(0, result.ExitCode);
+  EXPECT_EQ(4, result.ExitCode);  // a picture failed
   EXPECT_EQ("Movie num=2, label=\"L2\", title=\"Lost\", picture=\"covers/b.png\" : Cannot open file \"" +
                 folder / "covers/b.png\". No such file or directory\n"
                 "Conversion finished successfully\n",
@@ -161,7 +162,7 @@ TEST(VrbImport, VersionNamesTheCopyrightAndTheLicence) {
   const auto result = RunProgram(Program, {"--version"}, "/");
 
   ASSERT_FALSE(result.TimedOut);
-  EXPECT_EQ("vrb-import 1.0.0.2\n"
+  EXPECT_EQ("vrb-import " IMAGES_IMPORT_VERSION "\n"
             "Copyright (C) 2026 The Images import developers.\n"
             "License MIT: <https://opensource.org/licenses/MIT>.\n"
             "This is free software: you are free to change and redistribute it.\n"
@@ -219,7 +220,7 @@ TEST(VrbImport, Sample) {
   const auto result = RunProgram(Program, {examples + "sample.vrb", folder / "sample-4.1.vrb"}, "/");
 
   ASSERT_FALSE(result.TimedOut);
-  EXPECT_EQ(0, result.ExitCode);
+  EXPECT_EQ(4, result.ExitCode);  // its missing picture
   EXPECT_EQ("Movie num=3, label=\"DVD-03\", title=\"The Lost Reel\", picture=\"covers/lost-reel.jpg\" : "
             "Cannot open file \"" + rt::ExpandFileName(examples + "covers/lost-reel.jpg") +
                 "\". No such file or directory\n"

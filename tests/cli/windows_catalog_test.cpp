@@ -82,7 +82,7 @@ TEST(WindowsCatalog, ValuesOfEachLocaleAreKeptOrReported) {
     arguments.insert(arguments.end(), {folder / "source.vrb", folder / "target.vrb"});
     const auto run = RunProgram(Program, arguments, "/", std::chrono::seconds(30), support::TOutput::File,
                                 {"LC_ALL=" + row.Locale});
-    EXPECT_EQ(0, run.ExitCode);
+    EXPECT_EQ(row.Lines.empty() ? 0 : 4, run.ExitCode);
     EXPECT_EQ(row.Lines + "Conversion finished successfully\n", run.Out);
     EXPECT_EQ("", run.Err);
     const std::vector<std::uint8_t> target = support::ReadFile(folder / "target.vrb");
@@ -149,7 +149,7 @@ TEST(WindowsCatalog, LogLinesAreWrittenInTheLocalesEncoding) {
     SCOPED_TRACE(row.Locale);
     const auto result = RunProgram(Program, {folder / "source.vrb", folder / "target.vrb"}, "/",
                                    std::chrono::seconds(30), support::TOutput::File, {"LC_ALL=" + std::string(row.Locale)});
-    EXPECT_EQ(0, result.ExitCode);
+    EXPECT_EQ(4, result.ExitCode);  // its picture failed
     EXPECT_EQ("Movie num=1, label=\"L\", title=\"" + row.Title + tail, result.Out);
   }
 }
@@ -246,8 +246,9 @@ TEST(WindowsCatalog, TheSystemsReasonIsConvertedFromTheLocalesEncodingOnce) {
          "LC_ALL=" + std::string(row.Locale), Program, "--check", folder / "source.vrb"},
         "/", std::chrono::seconds(30));
     EXPECT_EQ(3, result.ExitCode);
-    EXPECT_EQ(opening + row.Reason + "\n" + reading + row.Reason + "\n",
-              result.Out.substr(0, opening.size() + reading.size() + 2 * row.Reason.size() + 2));
+    // A read the system refused keeps the picture's link.
+    const std::string expected = opening + row.Reason + "\n" + reading + row.Reason + "; the link is kept\n";
+    EXPECT_EQ(expected, result.Out.substr(0, expected.size()));
   }
 }
 
@@ -312,8 +313,9 @@ TEST(WindowsCatalog, OptionsChangeNothingWherePicturesAreFoundAsWritten) {
       Program, {"--codepage=CP1251", "--map=C:\\=" + (folder / ""), "--search=" + (folder / ""), "--locale=C", sample,
                 folder / "options.vrb"},
       "/", std::chrono::seconds(30), support::TOutput::File, {"LC_ALL=C.UTF-8"});
-  ASSERT_EQ(0, plain.ExitCode);
-  ASSERT_EQ(0, withOptions.ExitCode);
+  // The sample's missing picture fails both.
+  ASSERT_EQ(4, plain.ExitCode);
+  ASSERT_EQ(4, withOptions.ExitCode);
   EXPECT_EQ(plain.Out, withOptions.Out);
   const std::vector<std::uint8_t> converted = support::ReadFile(folder / "plain.vrb");
   EXPECT_FALSE(converted.empty());

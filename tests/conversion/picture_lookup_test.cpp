@@ -298,13 +298,14 @@ TEST(PictureLookup, ReadsEachFolderOncePerRun) {
   EXPECT_EQ(2u, lookup.Listings().FoldersRead());  // the catalog's folder and covers/
 }
 
-// A folder that can be entered but not read (0711) lists nothing; a name in
-// it as written is found all the same, after a folder matched by case.
+// A folder that can be entered but not read (0111, its owner included, who
+// runs the test when it is not root) lists nothing; a name in it as written
+// is found all the same, after a folder matched by case.
 TEST(PictureLookup, ANameAsWrittenNeedsNoListing) {
   TTempFolder folder;
   folder.Write("covers/matrix.jpg", {1});
   ASSERT_EQ(0, chmod(folder.Path().c_str(), 0755));
-  ASSERT_EQ(0, chmod((folder / "covers").c_str(), 0711));
+  ASSERT_EQ(0, chmod((folder / "covers").c_str(), 0111));
   support::AsUnprivilegedUser([&] {
     const conversion::TConversionOptions options;
     conversion::TPictureLookup lookup({folder / "", ""}, options);

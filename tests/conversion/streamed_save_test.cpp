@@ -8,6 +8,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -181,7 +182,7 @@ TEST(StreamedSave, AWriteFailureMidwayStillLogsEveryLaterPictureAndKeepsTheOldTa
   const std::vector<std::string> before = Entries(folder.Path());
   std::string expected;
   for (const std::string& line : ExpectedLines(folder)) expected += line + "\n";
-  expected += "Unable to save file \"" + (folder / "target.vrb") + "\": " + rt::StreamWriteErrorText;
+  expected += "Unable to save file \"" + (folder / "target.vrb") + "\": " + rt::SystemErrorText(EFBIG);
 
   // From the header to the last bytes: failing inside the first record,
   // inside and between the large ones, and at the final flush.

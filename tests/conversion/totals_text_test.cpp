@@ -35,7 +35,7 @@ TEST(TotalsText, RunAndCheck) {
        "0 movies, 0 linked pictures: 0 would be stored, 0 would fail, 0 already stored"},
       {"one of each", {1, 1, 1, 1, 1, 0, {}}, "1 picture stored, 1 failed",
        "1 movie, 1 linked picture: 1 would be stored, 1 would fail, 1 already stored"},
-      {"damaged source", {2, 2, 1, 1, 0, 0, {false, 1234567, 3000000000, 2, "Stream read error"}},
+      {"damaged source", {2, 2, 1, 1, 0, 0, {false, 1234567, 3000000000, 2}},
        "1 picture stored, 1 failed; catalog damaged at byte 1,234,567 of 3,000,000,000",
        "2 movies, 2 linked pictures: 1 would be stored, 1 would fail, 0 already stored; catalog damaged at byte "
        "1,234,567 of 3,000,000,000"},

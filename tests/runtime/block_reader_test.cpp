@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/memory_stream.h"
 #include "support/catalog_bytes.h"
 #include "runtime/exceptions.h"
 

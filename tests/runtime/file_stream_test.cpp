@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "runtime/exceptions.h"
+#include "runtime/file_stream.h"
+#include "runtime/memory_stream.h"
 #include "runtime/streams.h"
 #include "support/current_folder.h"
 #include "support/temp_folder.h"
@@ -234,7 +236,8 @@ TEST(FileStreamTest, UnreadableFileIsPermissionDenied) {
   ASSERT_EQ(chmod(scratch.Path().c_str(), 0755), 0);
   const std::string name = scratch / "secret.vrb";
   support::WriteFile(name, "data");
-  ASSERT_EQ(chmod(name.c_str(), 0600), 0);
+  // No reading for the owner either, who runs the test when it is not root.
+  ASSERT_EQ(chmod(name.c_str(), 0200), 0);
 
   const auto message = support::FailureAsUnprivileged([&] { rt::TFileStream stream(name, rt::TFileMode::OpenRead); });
   if (!message) GTEST_SKIP() << "cannot run as an unprivileged user";

@@ -36,7 +36,7 @@ TEST(FileNamesTest, SplitsAtEveryDelimiter) {
   };
   for (const TSplitCase& row : cases) {
     SCOPED_TRACE(row.Name);
-    EXPECT_EQ(rt::ExtractFilePath(row.FileName), row.Path);
+    EXPECT_EQ(rt::ExtractFolderAtAnyDelimiter(row.FileName), row.Path);
     EXPECT_EQ(rt::ExtractFileName(row.FileName), row.File);
     EXPECT_EQ(rt::ExtractFileExt(row.FileName), row.Ext);
   }
@@ -92,7 +92,7 @@ TEST(FileNamesTest, FolderPathEndsAtTheLastSlash) {
       {"/data/sub/", "/data/sub/"},
       {"", ""},
   };
-  for (const auto& [path, folder] : cases) EXPECT_EQ(rt::ExtractFolderPath(path), folder) << path;
+  for (const auto& [path, folder] : cases) EXPECT_EQ(rt::ExtractFolderAtSlash(path), folder) << path;
 }
 
 // ".." as the system reads it: after a link to a folder it leads to the

@@ -1,3 +1,5 @@
+#include "runtime/date_text.h"
+#include "runtime/decimal_text.h"
 #include "runtime/locale_settings.h"
 
 #include <gtest/gtest.h>

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "runtime/exceptions.h"
+#include "runtime/file_stream.h"
+#include "runtime/replacing_file_stream.h"
 #include "runtime/streams.h"
 #include "refused_allocations.h"
 #include "support/current_folder.h"
@@ -219,14 +221,17 @@ TEST(ReplacingFileTest, ASaveRemovesOnlyTheStaleTemporariesOfItsTarget) {
       {"no leading dot", "catalog.vrb.being-saved.Ab3dE6gH", TLeftoverCase::StaleFile, written, 0600, false},
       {"no marker", ".catalog.vrb.Ab3dE6gH", TLeftoverCase::StaleFile, written, 0600, false},
       {"a private dated copy", ".catalog.vrb.20241224", TLeftoverCase::StaleFile, written, 0600, false},
-      {"a read-only copy", ".catalog.vrb.being-saved.20241224", TLeftoverCase::StaleFile, written, 0444, false},
+      // A save killed just before its rename has given the temporary the
+      // target's bits: they do not tell a leftover from a file of the user's.
+      {"stale with read-only bits", ".catalog.vrb.being-saved.20241224", TLeftoverCase::StaleFile, written, 0444,
+       true},
       {"a note readable by all", ".catalog.vrb.being-saved.Original", TLeftoverCase::StaleFile, "precious", 0644,
        false},
       {"a private note", ".catalog.vrb.being-saved.Private0", TLeftoverCase::StaleFile, "precious", 0600, false},
       {"shorter than the start", ".catalog.vrb.being-saved.Private1", TLeftoverCase::StaleFile,
        std::string(FileStart).substr(0, 2), 0600, false},
-      {"a copy readable by all", ".catalog.vrb.being-saved.Copy0000", TLeftoverCase::StaleFile, written, 0644, false},
-      {"executable", ".catalog.vrb.being-saved.Script00", TLeftoverCase::StaleFile, written, 0700, false},
+      {"stale, readable by all", ".catalog.vrb.being-saved.Copy0000", TLeftoverCase::StaleFile, written, 0644, true},
+      {"stale, executable", ".catalog.vrb.being-saved.Script00", TLeftoverCase::StaleFile, written, 0700, true},
       {"another user's", ".catalog.vrb.being-saved.Others00", TLeftoverCase::OtherUsersFile, written, 0600, false},
       {"a folder", ".catalog.vrb.being-saved.F0lder00", TLeftoverCase::Folder, "", 0700, false},
       {"a FIFO", ".catalog.vrb.being-saved.F1f0F1f0", TLeftoverCase::Fifo, "", 0600, false},
@@ -410,7 +415,8 @@ TEST(ReplacingFileTest, UnwritableTargetOrFolderIsPermissionDenied) {
   std::filesystem::create_directory(scratch / "open");
   std::filesystem::create_directory(scratch / "closed");
   ASSERT_EQ(chmod((scratch / "open").c_str(), 0777), 0);
-  ASSERT_EQ(chmod((scratch / "closed").c_str(), 0755), 0);
+  // Closed to its owner too, who runs the test when it is not root.
+  ASSERT_EQ(chmod((scratch / "closed").c_str(), 0555), 0);
   const std::string readOnly = scratch / "open/read-only.vrb";
   support::WriteFile(readOnly, "keep me");
   ASSERT_EQ(chmod(readOnly.c_str(), 0444), 0);
@@ -433,9 +439,9 @@ TEST(ReplacingFileTest, UnwritableTargetOrFolderIsPermissionDenied) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch / "open"), std::filesystem::directory_iterator()), 1);
 }
 
-// A folder with write and search rights but no read right lets the
+// A folder with write and search rights but no read right would let the
 // temporary be created and renamed, but cannot be opened to be synced: the
-// save fails before the rename, with the old file in place.
+// save fails before anything is written, with the old file in place.
 TEST(ReplacingFileTest, AFolderThatCannotBeOpenedFailsBeforeTheRename) {
   support::TTempFolder scratch;
   ASSERT_EQ(chmod(scratch.Path().c_str(), 0755), 0);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/memory_stream.h"
 #include "support/catalog_bytes.h"
 #include "support/allocation_hook.h"
 #include "refused_allocations.h"

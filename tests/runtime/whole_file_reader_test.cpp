@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "runtime/exceptions.h"
-#include "runtime/streams.h"
+#include "runtime/whole_file_reader.h"
 #include "support/page_cache.h"
 #include "support/current_folder.h"
 #include "support/temp_folder.h"
@@ -150,7 +150,8 @@ TEST(WholeFileReaderTest, UnreadableFileIsPermissionDenied) {
   ASSERT_EQ(chmod(scratch.Path().c_str(), 0755), 0);
   const std::string name = scratch / "cover.jpg";
   support::WriteFile(name, "jpeg");
-  ASSERT_EQ(chmod(name.c_str(), 0600), 0);
+  // No reading for the owner either, who runs the test when it is not root.
+  ASSERT_EQ(chmod(name.c_str(), 0200), 0);
 
   const auto message = support::FailureAsUnprivileged([&] { rt::TWholeFileReader reader(name); });
   if (!message) GTEST_SKIP() << "cannot run as an unprivileged user";

@@ -16,17 +16,23 @@
 
 namespace support {
 
+// Where temporary folders go: $TMPDIR when set, /tmp otherwise.
+inline std::string TemporaryBase() {
+  const char* given = getenv("TMPDIR");
+  return given != nullptr && *given != '\0' ? given : "/tmp";
+}
+
 class TTempFolder {
 public:
   // In `base`, an existing folder.
-  explicit TTempFolder(const std::string& base = "/tmp") {
+  explicit TTempFolder(const std::string& base = TemporaryBase()) {
     std::string pattern = base + "/vrb-test-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed in " + base);
     Folder = pattern;
   }
   ~TTempFolder() {
+    MakeRemovable(Folder);
     std::error_code ignored;
-    std::filesystem::permissions(Folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
     std::filesystem::remove_all(Folder, ignored);
   }
   TTempFolder(const TTempFolder&) = delete;
@@ -54,13 +60,25 @@ public:
   }
 
 private:
+  // Tests take rights away from their folders; the owner gets them back, so
+  // that everything in them can be removed, whoever runs the tests.
+  static void MakeRemovable(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ignored;
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, ignored);
+    for (auto entry = fs::directory_iterator(folder, ignored); entry != fs::directory_iterator();
+         entry.increment(ignored)) {
+      if (entry->is_directory(ignored) && !entry->is_symlink(ignored)) MakeRemovable(entry->path());
+    }
+  }
+
   std::string Folder;
 };
 
 // A base for TTempFolder whose files live in memory where the system has
-// such a folder (so that writing large files costs no disk time), /tmp
-// otherwise.
-inline std::string MemoryBackedBase() { return access("/dev/shm", W_OK | X_OK) == 0 ? "/dev/shm" : "/tmp"; }
+// such a folder (so that writing large files costs no disk time),
+// TemporaryBase() otherwise.
+inline std::string MemoryBackedBase() { return access("/dev/shm", W_OK | X_OK) == 0 ? "/dev/shm" : TemporaryBase(); }
 
 inline std::vector<std::uint8_t> ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

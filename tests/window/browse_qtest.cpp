@@ -187,6 +187,8 @@ private slots:
     QFETCH(QString, refusal);
     const auto here = [this](QString s) { return s.replace("@", Folder.path()); };
     for (const char* name : {"writable.vrb", "readonly.vrb"}) {
+      // Made by an earlier row: read-only, it opens for writing only to root.
+      if (QFile::exists(Folder.filePath(name))) continue;
       QFile file(Folder.filePath(name));
       QVERIFY(file.open(QIODevice::WriteOnly));
     }
@@ -207,7 +209,8 @@ private slots:
     QFETCH(QString, refused);
     QFETCH(QString, why);
     const auto here = [this](QString s) { return s.replace("@", Folder.path()); };
-    {
+    // Made by an earlier row: read-only, it opens for writing only to root.
+    if (!QFile::exists(Folder.filePath("readonly.vrb"))) {
       QFile file(Folder.filePath("readonly.vrb"));
       QVERIFY(file.open(QIODevice::WriteOnly));
     }

@@ -17,6 +17,7 @@
 #include "window/form_scale.h"
 #include "window/first_start.h"
 #include "window/main_form.h"
+#include "project_version.h"
 
 using window::TMainForm;
 
@@ -157,7 +158,7 @@ private slots:
     TMainForm form;
     QCOMPARE(form.windowTitle(), QString("Images import for Vornique Reelbook"));
     QCOMPARE(QApplication::applicationName(), QString("import_images"));
-    QCOMPARE(QApplication::applicationVersion(), QString("1.0.0.2"));
+    QCOMPARE(QApplication::applicationVersion(), QString(IMAGES_IMPORT_VERSION));
     QCOMPARE(form.pos(), QPoint(471, 334));
     QCOMPARE(form.backgroundRole(), QPalette::Button);
     // The program's own picture in every size the desktop asks for.

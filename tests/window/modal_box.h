@@ -46,6 +46,17 @@ struct TBoxSeen {
   int Buttons = 0;
 };
 
+// The box's button with `text`, null when it has none.
+inline QAbstractButton* ButtonLabelled(const QMessageBox& box, const QString& text) {
+  for (QAbstractButton* button : box.buttons()) {
+    if (button->text() == text) return button;
+  }
+  return nullptr;
+}
+
+// Whether `box` is the question Start asks before it replaces a file.
+inline bool IsReplaceQuestion(const QMessageBox& box) { return box.text().endsWith("already exists. Replace it?"); }
+
 inline TBoxSeen Read(const QMessageBox& box) {
   return {box.windowTitle(), box.text(), box.informativeText(), box.icon(), static_cast<int>(box.buttons().size())};
 }

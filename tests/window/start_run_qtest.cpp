@@ -40,10 +40,12 @@ struct TWhileOpen {
 };
 
 // Presses Start and closes the one box that every run ends with; the test
-// fails when none appears.
-void PressStart(window::TMainForm& form, TWhileOpen& seen, Qt::Key closeKey = Qt::Key_Return) {
+// fails when none appears. A target that exists is first replaced knowingly.
+void PressStart(window::TMainForm& form, TWhileOpen& seen, Qt::Key closeKey = Qt::Key_Return,
+                bool replacing = false) {
   support::TModalBoxCloser closer(
       [&](QMessageBox& box) {
+        if (replacing && support::IsReplaceQuestion(box)) return support::ButtonLabelled(box, "Replace")->click();
         seen.Box = support::Read(box);
         seen.ModalOverWindow = box.isModal() && box.parentWidget() == &form;
         seen.BoxCentre = box.frameGeometry().center();
@@ -56,9 +58,9 @@ void PressStart(window::TMainForm& form, TWhileOpen& seen, Qt::Key closeKey = Qt
         seen.TotalsVisible = form.lblTotals->isVisible();
         seen.Log = form.edtLog->toPlainText();
       },
-      closeKey);
+      closeKey, replacing ? 2 : 1);
   QTest::mouseClick(form.btnTarget, Qt::LeftButton);
-  QCOMPARE(closer.Seen, 1);
+  QCOMPARE(closer.Seen, replacing ? 2 : 1);
 }
 
 void ExpectIdle(window::TMainForm& form) {
@@ -233,7 +235,7 @@ private slots:
     form.edtTarget->SetText(Q(folder / "target.vrb"));
     TWhileOpen first, second;
     PressStart(form, first);
-    PressStart(form, second);
+    PressStart(form, second, Qt::Key_Return, true);
     QCOMPARE(first.Box.Text, QString("Conversion finished successfully"));
     QCOMPARE(second.Box.Text, QString("Conversion finished successfully"));
     QCOMPARE(second.Log, first.Log + "\n" + first.Log);  // the second line is there before the box
@@ -311,7 +313,7 @@ private slots:
 
     form.edtSource->SetText(Q(folder / "missing.vrb"));
     TWhileOpen seen;
-    PressStart(form, seen);
+    PressStart(form, seen, Qt::Key_Return, true);
 
     QCOMPARE(seen.Box.Icon, QMessageBox::Critical);
     QVERIFY(!seen.TotalsVisible);

@@ -107,6 +107,8 @@ private slots:
     bool questionGoneBySignal = false;  // a signal does not wait for the user's answer
     support::TModalBoxCloser closer(
         [&](QMessageBox& box) {
+          // The old target is replaced knowingly.
+          if (support::IsReplaceQuestion(box)) return support::ButtonLabelled(box, "Replace")->click();
           boxes << box.text();
           if (box.icon() != QMessageBox::Question) return;
           if (action == TAction::SignalWhileAsked) {
@@ -115,7 +117,7 @@ private slots:
           } else
             box.button(action == TAction::CloseAndStop ? QMessageBox::Yes : QMessageBox::No)->click();
         },
-        Qt::Key_Return, 2);
+        Qt::Key_Return, 3);
 
     TMidRun mid;
     QTimer watch;
@@ -174,9 +176,11 @@ private slots:
     QCOMPARE(boxes, expectedBoxes);
     QCOMPARE(questionGoneBySignal, action == TAction::SignalWhileAsked);
 
-    // Whatever happened, no temporary file is left.
-    const std::set<std::string> filesAfter = FilesIn(folder.Path());
-    QCOMPARE(filesAfter, filesBefore);
+    // Whatever happened, no temporary file is left; a finished run keeps
+    // the old target as its backup.
+    std::set<std::string> filesExpected = filesBefore;
+    if (!stops) filesExpected.insert("target.vrb~");
+    QCOMPARE(FilesIn(folder.Path()), filesExpected);
     const std::vector<std::uint8_t> target = support::ReadFile(folder / "target.vrb");
     if (stops)
       QVERIFY(target == OldTarget);

@@ -1,4 +1,4 @@
-#include "runtime/sorted_list.h"
+#include "runtime/caseless_text.h"
 
 #include <algorithm>
 
