@@ -14,7 +14,7 @@ std::string OptionFolderText(const std::string& folder, const std::string& optio
 }
 
 std::string ExistingOptionFolder(const std::string& typed, const std::string& option) {
-  const std::string folder = rt::ExpandFileName(typed);
+  std::string folder = rt::ExpandFileName(typed);
   struct stat info {};
   if (stat(folder.c_str(), &info) != 0) throw rt::Exception(OptionFolderText(folder, option, rt::SystemErrorText(errno)));
   if (!S_ISDIR(info.st_mode)) throw rt::Exception(OptionFolderText(folder, option, rt::SystemErrorText(ENOTDIR)));

@@ -14,7 +14,8 @@ namespace {
 
 iconv_t AsIconv(void* handle) { return static_cast<iconv_t>(handle); }
 
-const iconv_t NoHandle = reinterpret_cast<iconv_t>(-1);
+// iconv_open's documented failure value.
+const iconv_t NoHandle = reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr)
 
 // More than the C library maps to load any converter module.
 constexpr std::size_t ConverterLoadingRoom = std::size_t{4} << 20;

@@ -201,39 +201,41 @@ bool TPictureLookup::FindByCase(const std::string& folder, const std::vector<std
   std::string current = folder;
   bool changed = false;
   for (std::size_t i = 0; i < names.size(); ++i) {
-    const std::string& name = names[i];
     const bool last = i + 1 == names.size();
-    const std::vector<std::string> candidates = FolderListings.Matching(
-        current, CaseKey(name), last ? TFolderListings::TKind::File : TFolderListings::TKind::Folder);
-    if (candidates.empty()) {
-      // A folder that can be entered but not read lists nothing; the name as
-      // written needs no listing.
-      if (!(last ? IsFileAt(current + name) : IsFolderAt(current + name))) return false;
-      current += name;
-      if (!last) current += '/';
-      continue;
+    const TCaseStep step = StepByCase(current, names[i], last);
+    if (step.Outcome == TCaseStep::TOutcome::Missing) return false;
+    if (step.Outcome == TCaseStep::TOutcome::Ambiguous) {
+      found = {"", rules, DifferOnlyInCaseText(step.Ambiguous)};
+      return true;
     }
-    std::string chosen;
-    for (const std::string& candidate : candidates) {
-      if (candidate == name) chosen = candidate;
-    }
-    if (chosen.empty()) {
-      if (candidates.size() > 1) {
-        std::vector<std::string> paths;
-        for (const std::string& candidate : candidates) paths.push_back(current + candidate);
-        std::sort(paths.begin(), paths.end());  // the listing's order is the file system's
-        found = {"", rules, DifferOnlyInCaseText(paths)};
-        return true;
-      }
-      chosen = candidates[0];
-      changed = true;
-    }
-    current += chosen;
+    current += step.Name;
     if (!last) current += '/';
+    changed = changed || step.Name != names[i];
   }
   rules.Case = rules.Case || changed;
   found = {current, rules, {}};
   return true;
+}
+
+// One name of a path among the names of the folder `current`.
+TPictureLookup::TCaseStep TPictureLookup::StepByCase(const std::string& current, const std::string& name, bool last) {
+  const std::vector<std::string> candidates = FolderListings.Matching(
+      current, CaseKey(name), last ? TFolderListings::TKind::File : TFolderListings::TKind::Folder);
+  if (candidates.empty()) {
+    // A folder that can be entered but not read lists nothing; the name as
+    // written needs no listing.
+    const bool there = last ? IsFileAt(current + name) : IsFolderAt(current + name);
+    return there ? TCaseStep{TCaseStep::TOutcome::Found, name, {}} : TCaseStep{TCaseStep::TOutcome::Missing, {}, {}};
+  }
+  if (std::find(candidates.begin(), candidates.end(), name) != candidates.end()) {
+    return {TCaseStep::TOutcome::Found, name, {}};
+  }
+  if (candidates.size() == 1) return {TCaseStep::TOutcome::Found, candidates[0], {}};
+  std::vector<std::string> paths;
+  paths.reserve(candidates.size());
+  for (const std::string& candidate : candidates) paths.push_back(current + candidate);
+  std::sort(paths.begin(), paths.end());  // the listing's order is the file system's
+  return {TCaseStep::TOutcome::Ambiguous, {}, std::move(paths)};
 }
 
 }  // namespace conversion

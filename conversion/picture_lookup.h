@@ -78,6 +78,14 @@ private:
                            TResolvedPicture& found);
   bool FindByCase(const std::string& folder, const std::vector<std::string>& names, TNameRules rules,
                   TResolvedPicture& found);
+  // What one name of a path matched in its folder.
+  struct TCaseStep {
+    enum class TOutcome { Found, Missing, Ambiguous };
+    TOutcome Outcome;
+    std::string Name;                    // Found: the name on disk
+    std::vector<std::string> Ambiguous;  // Ambiguous: the full paths that differ only in case, sorted
+  };
+  TCaseStep StepByCase(const std::string& current, const std::string& name, bool last);
 
   TSourceFolders Folders;
   std::vector<std::string> CatalogFolders;  // where rules 2 to 4 look first: Given, then LinkTarget

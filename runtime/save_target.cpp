@@ -53,6 +53,19 @@ std::string ReadLinkAt(int folder, const std::string& name, const std::string& r
   return target;
 }
 
+// Puts the text of the link `name` in `folder` before the names left to walk;
+// an absolute one starts again at the root.
+void FollowLink(TOwnedHandle& folder, const std::string& name, const struct stat& link, std::deque<std::string>& left,
+                int& hops, const std::string& reportedPath) {
+  const auto fail = [&](int errorNumber) { return EFCreateError(reportedPath, SystemErrorText(errorNumber)); };
+  if (++hops > MaxLinkHops) throw fail(ELOOP);
+  if (!MayFollow(folder.Get(), link)) throw fail(EACCES);
+  const std::string text = ReadLinkAt(folder.Get(), name, reportedPath);
+  if (text.empty()) throw fail(ENOENT);
+  if (text.front() == '/') folder = OpenAt(AT_FDCWD, "/", O_PATH | O_DIRECTORY, reportedPath);
+  PutInFront(text, left);
+}
+
 }  // namespace
 
 TSaveTarget FindSaveTarget(const std::string& absolutePath, const std::string& reportedPath) {
@@ -80,12 +93,7 @@ TSaveTarget FindSaveTarget(const std::string& absolutePath, const std::string& r
     if (fstatat(folder.Get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
       if (errno != ENOENT || !last) throw fail(errno);
     } else if (S_ISLNK(info.st_mode)) {
-      if (++hops > MaxLinkHops) throw fail(ELOOP);
-      if (!MayFollow(folder.Get(), info)) throw fail(EACCES);
-      const std::string link = ReadLinkAt(folder.Get(), name, reportedPath);
-      if (link.empty()) throw fail(ENOENT);
-      if (link.front() == '/') folder = OpenAt(AT_FDCWD, "/", Walking, reportedPath);
-      PutInFront(link, left);
+      FollowLink(folder, name, info, left, hops, reportedPath);
       continue;
     } else if (!last) {
       if (!S_ISDIR(info.st_mode)) throw fail(ENOTDIR);
