@@ -34,7 +34,9 @@ std::string ProgressText(int done, int total, std::chrono::milliseconds elapsed,
       "Picture " + conversion::GroupedNumber(done + 1) + " of " + conversion::GroupedNumber(total);
   const int filled = total > 0 ? static_cast<int>(static_cast<long long>(done) * BarCells / total) : 0;
   std::string bar = " [";
-  bar.append(static_cast<std::size_t>(filled), '#').append(static_cast<std::size_t>(BarCells - filled), '-').append("]");
+  bar.append(static_cast<std::size_t>(filled), '#')
+      .append(static_cast<std::size_t>(BarCells - filled), '-')
+      .append("]");
   std::string left;
   if (done > 0) {
     // Rounded up: "0:00 left" would read as finished.
@@ -69,7 +71,7 @@ void TTerminalProgress::Step(int done, int total, TProgressClock::time_point now
   }
   LastDrawn = now;
   const std::string text = ProgressText(done, total, std::chrono::duration_cast<std::chrono::milliseconds>(now - Start),
-                                       TerminalColumns(Handle) - 1);
+                                        TerminalColumns(Handle) - 1);
   Write(ReturnText + text + EraseToEndText);
   Shown = true;
 }

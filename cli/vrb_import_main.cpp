@@ -174,16 +174,19 @@ int Convert(const cli::TCommandLine& commandLine, const conversion::TConversionO
   std::optional<conversion::TConversionTotals> totals;
   int failureStatus = ExitFailure;
   try {
-    totals = Report(commandLine.Report, [&](const conversion::TConversionEvents& events) {
-      const std::string source = rt::ResolvedFileName(commandLine.Source);
-      target = rt::ResolvedFileName(commandLine.Target);
-      // Any name there, a dangling link included, is what a stop leaves unchanged.
-      struct stat status {};
-      targetExisted = lstat(target.c_str(), &status) == 0 || errno != ENOENT;
-      conversion::TConversionEvents stoppable = events;
-      stoppable.StopRequested = [] { return conversion::CaughtInterruptSignal() != 0; };
-      return conversion::RunConversion(source, target, stoppable, options);
-    }, failureStatus);
+    totals = Report(
+        commandLine.Report,
+        [&](const conversion::TConversionEvents& events) {
+          const std::string source = rt::ResolvedFileName(commandLine.Source);
+          target = rt::ResolvedFileName(commandLine.Target);
+          // Any name there, a dangling link included, is what a stop leaves unchanged.
+          struct stat status {};
+          targetExisted = lstat(target.c_str(), &status) == 0 || errno != ENOENT;
+          conversion::TConversionEvents stoppable = events;
+          stoppable.StopRequested = [] { return conversion::CaughtInterruptSignal() != 0; };
+          return conversion::RunConversion(source, target, stoppable, options);
+        },
+        failureStatus);
   } catch (const conversion::EConversionStopped&) {
     WriteError(targetExisted ? conversion::InterruptedText(target) : conversion::InterruptedBeforeCreatingText(target));
     return ExitBySignal + conversion::CaughtInterruptSignal();

@@ -42,8 +42,8 @@ struct TPictureFailedEvent {
   std::int32_t Number = 0;
   TReportedText MediaLabel;
   TReportedText OriginalTitle;
-  TReportedText Picture;  // the name the catalog held
-  std::string Message;    // why, as the log line ends
+  TReportedText Picture;   // the name the catalog held
+  std::string Message;     // why, as the log line ends
   bool KeepsLink = false;  // the movie keeps its link (the disk or the rights failed), or has no picture
 };
 
@@ -63,7 +63,7 @@ struct TValuesEmptiedEvent {
   std::int32_t FirstMovieNumber = 0;  // when Count > 0
   TReportedText FirstValue;           // when Count > 0
   bool DefaultEmptied = false;
-  TReportedText DefaultValue;         // when DefaultEmptied
+  TReportedText DefaultValue;  // when DefaultEmptied
 };
 
 // The events as the run makes them, beside their log lines.

@@ -15,7 +15,8 @@ std::string FieldTypeWord(cat::FieldType type) {
 }
 
 std::string EmptiedValuesLine(const cat::TEmptiedValues& emptied, const TCodePage& codePage) {
-  std::string line = "Custom field \"" + codePage.Shown(emptied.FieldTag) + "\" (" + FieldTypeWord(emptied.Type) + "): ";
+  std::string line =
+      "Custom field \"" + codePage.Shown(emptied.FieldTag) + "\" (" + FieldTypeWord(emptied.Type) + "): ";
   const std::string defaultText = "default value \"" + codePage.Shown(emptied.DefaultValue) + "\"";
   if (emptied.Count == 0) return line + "its " + defaultText + " could not be read in this locale and was emptied";
   line += GroupedNumber(emptied.Count) + (emptied.Count == 1 ? " value" : " values") +

@@ -68,12 +68,13 @@ std::vector<std::string> Expected(const TTempFolder& folder, const support::TEve
           ", \"source\": \"" + in + "Caf\u00E9.vrb\", \"source_bytes\": \"" + Hexadecimal(catalog.Source) + "\"}",
       "{\"event\": \"picture_found\", \"file\": \"" + in +
           "films/am\u00E9lie.jpg\", \"number\": 1, \"picture\": \"C:\\\\Films\\\\AM\u00C9LIE.JPG\", "
-          "\"picture_bytes\": \"" + Hexadecimal(catalog.FoundPicture) +
-          "\", \"rules\": [\"mapping\", \"code page\", \"case\"]}",
+          "\"picture_bytes\": \"" +
+          Hexadecimal(catalog.FoundPicture) + "\", \"rules\": [\"mapping\", \"code page\", \"case\"]}",
       "{\"event\": \"picture_failed\", \"label\": \"Caf\u00E9\", \"label_bytes\": \"436166e9\", "
-      "\"link_kept\": false, \"message\": \"Cannot open file \\\"" + in +
+      "\"link_kept\": false, \"message\": \"Cannot open file \\\"" +
+          in +
           "gone\u00E9.jpg\\\". No such file or directory\", \"number\": 2, "
-      "\"picture\": \"gone\u00E9.jpg\", \"picture_bytes\": \"676f6e65e92e6a7067\", \"title\": \"two\\nlines\"}",
+          "\"picture\": \"gone\u00E9.jpg\", \"picture_bytes\": \"676f6e65e92e6a7067\", \"title\": \"two\\nlines\"}",
       "{\"count\": 1, \"event\": \"values_emptied\", \"field\": \"Bought\", \"first_number\": 1, "
       "\"first_value\": \"24.12.2020\", \"type\": \"date\"}",
       "{\"count\": 0, \"default_value\": \"1,5\", \"event\": \"values_emptied\", \"field\": \"Pr\u00E9is\", "
@@ -125,7 +126,8 @@ TEST(JsonOutput, EveryEventKindParsesWithItsNamesInUtf8AndTheirBytes) {
 // has no line that is not JSON.
 TEST(JsonOutput, AFailureIsAnErrorLineAndNoJson) {
   TTempFolder folder;
-  const auto result = RunWithStreams(Program, {"--json", "missing.vrb", "target.vrb"}, folder.Path(), TErrorStream::Pipe);
+  const auto result =
+      RunWithStreams(Program, {"--json", "missing.vrb", "target.vrb"}, folder.Path(), TErrorStream::Pipe);
 
   ASSERT_FALSE(result.TimedOut);
   EXPECT_EQ(1, result.ExitCode);

@@ -28,7 +28,8 @@ TEST(ProgressText, Cases) {
   const TCase cases[] = {
       {"first picture: no estimate yet", 0, 1100, 0ms, 79, "Picture 1 of 1,100 [--------------------]"},
       {"half way", 50, 100, 30s, 79, "Picture 51 of 100 [##########----------] 0:30 left"},
-      {"a fraction of a second is rounded up", 99, 100, 990ms, 79, "Picture 100 of 100 [###################-] 0:01 left"},
+      {"a fraction of a second is rounded up", 99, 100, 990ms, 79,
+       "Picture 100 of 100 [###################-] 0:01 left"},
       {"bar cells only when whole", 4, 100, 4s, 79, "Picture 5 of 100 [--------------------] 1:36 left"},
       {"hours", 1, 1000, 5s, 79, "Picture 2 of 1,000 [--------------------] 1:23:15 left"},
       {"minutes keep two-digit seconds", 1, 2, 65s, 79, "Picture 2 of 2 [##########----------] 1:05 left"},

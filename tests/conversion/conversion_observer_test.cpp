@@ -33,8 +33,8 @@ public:
                    " as " + event.File.Text + " by " + conversion::NameRulesText(event.FoundBy));
   }
   void ValuesEmptied(const conversion::TValuesEmptiedEvent& event) override {
-    Said.push_back("emptied " + event.FieldTag.Text + "|" + event.FieldTag.Bytes + " " +
-                   std::to_string(event.Count) + (event.Count > 0 ? " first " + event.FirstValue.Text : "") +
+    Said.push_back("emptied " + event.FieldTag.Text + "|" + event.FieldTag.Bytes + " " + std::to_string(event.Count) +
+                   (event.Count > 0 ? " first " + event.FirstValue.Text : "") +
                    (event.DefaultEmptied ? " default " + event.DefaultValue.Text : ""));
   }
 

@@ -33,9 +33,9 @@ struct TEveryEventCatalog {
   }
 
   static constexpr const char* FoundPicture = "C:\\Films\\AM\xC9LIE.JPG";  // movie 1
-  static constexpr const char* FailedPicture = "gone\xE9.jpg";            // movie 2
-  std::string Source;        // absolute
-  std::string MappedFolder;  // where C:\Films lies now
+  static constexpr const char* FailedPicture = "gone\xE9.jpg";             // movie 2
+  std::string Source;                                                      // absolute
+  std::string MappedFolder;                                                // where C:\Films lies now
   std::size_t CompleteEnd = 0;
   std::size_t Size = 0;
 };
