@@ -92,6 +92,11 @@ std::optional<std::string> EmptyValueError(int option, const char* value) {
   return "option '" + LongOptionNamed(option) + "' needs a value that is not empty";
 }
 
+TCommandLine::TReportForm ReportFormOf(bool json, bool quiet) {
+  if (json) return TCommandLine::TReportForm::Json;
+  return quiet ? TCommandLine::TReportForm::Quiet : TCommandLine::TReportForm::Text;
+}
+
 std::string Counted(std::size_t number) { return std::to_string(number) + (number == 1 ? " name" : " names"); }
 
 }  // namespace
@@ -115,6 +120,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   optind = 0;
   opterr = 0;
   bool check = false;
+  bool json = false, quiet = false;
   TCommandLine windows;
   std::vector<std::string> fileNames;
   for (;;) {
@@ -148,13 +154,8 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       case OptionLocale:
         windows.Locale = optarg;
         break;
-      case OptionJson:
-      case 'q': {
-        const auto form = option == 'q' ? TCommandLine::TReportForm::Quiet : TCommandLine::TReportForm::Json;
-        if (windows.Report != TCommandLine::TReportForm::Text && windows.Report != form) return Wrong(JsonAndQuietText);
-        windows.Report = form;
-        break;
-      }
+      case OptionJson: json = true; break;
+      case 'q': quiet = true; break;
       case OptionSearch:
         windows.SearchFolders.emplace_back(optarg);
         break;
@@ -176,6 +177,8 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   }
   // What follows "--".
   fileNames.insert(fileNames.end(), argv.begin() + optind, std::prev(argv.end()));
+  if (json && quiet) return Wrong(JsonAndQuietText);
+  windows.Report = ReportFormOf(json, quiet);
 
   if (check) {
     if (fileNames.size() != 1) return Wrong("Expected one source file to check, got " + Counted(fileNames.size()));

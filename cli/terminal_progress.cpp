@@ -46,9 +46,8 @@ std::string ProgressText(int done, int total, std::chrono::milliseconds elapsed,
   }
   // Every character is ASCII: one byte is one column.
   const auto room = static_cast<std::size_t>(std::max(width, 0));
-  for (const std::string& text : {count + bar + left, count + left}) {
-    if (text.size() <= room) return text;
-  }
+  if (count.size() + bar.size() + left.size() <= room) return count + bar + left;
+  if (count.size() + left.size() <= room) return count + left;
   return count.substr(0, room);
 }
 
