@@ -122,6 +122,27 @@ TEST(JsonOutput, EveryEventKindParsesWithItsNamesInUtf8AndTheirBytes) {
   }
 }
 
+// A picture the disk fails keeps its link, and its line says so.
+TEST(JsonOutput, APictureTheDiskFailsKeepsItsLink) {
+  TTempFolder folder;
+  folder.Write("faulty.png", testbytes::VariedBytes(100 * 1024, 2));
+  folder.Write("films.vrb", support::Catalog41({{1, "A", "Faulty", "faulty.png", {}}}));
+
+  const support::TProcessResult result = support::RunProgram(
+      "/usr/bin/env",
+      {"LD_PRELOAD=" READ_FAULT_SHIM_PATH, "ASAN_OPTIONS=verify_asan_link_order=0",
+       "READ_FAULT_FILE=" + folder / "faulty.png", "READ_FAULT_OFFSET=0", Program, "--json", "films.vrb", "out.vrb"},
+      folder.Path());
+
+  EXPECT_EQ(4, result.ExitCode) << result.Err;
+  const std::vector<std::string> lines = ParsedByPython(folder, result.Out);
+  ASSERT_EQ(2u, lines.size()) << result.Out;
+  EXPECT_EQ(
+      "{\"event\": \"picture_failed\", \"label\": \"A\", \"link_kept\": true, \"message\": \"Input/output error; "
+      "the link is kept\", \"number\": 1, \"picture\": \"faulty.png\", \"title\": \"Faulty\"}",
+      lines[0]);
+}
+
 // A run that fails still tells on standard error, in text; standard output
 // has no line that is not JSON.
 TEST(JsonOutput, AFailureIsAnErrorLineAndNoJson) {
