@@ -1,11 +1,11 @@
 #pragma once
-// The arguments of vrb-import, read without touching any file.
+// What vrb-import says about its arguments, which conversion/program_arguments.h reads.
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "conversion/picture_mapping.h"
+#include "conversion/program_arguments.h"
 #include "project_version.h"
 
 namespace cli {
@@ -13,12 +13,12 @@ namespace cli {
 inline constexpr const char* ProgramName = "vrb-import";
 // What follows a usage error's one line.
 inline constexpr const char* TryHelpText = "Try 'vrb-import --help' for more information.";
-inline constexpr const char* VersionText =
-    "vrb-import " IMAGES_IMPORT_VERSION "\n"
-    "Copyright (C) 2026 The Images import developers.\n"
-    "License MIT: <https://opensource.org/licenses/MIT>.\n"
-    "This is free software: you are free to change and redistribute it.\n"
-    "There is NO WARRANTY, to the extent permitted by law.\n";
+inline constexpr const char* VersionText = "vrb-import " IMAGES_IMPORT_VERSION
+                                           "\n"
+                                           "Copyright (C) 2026 The Images import developers.\n"
+                                           "License MIT: <https://opensource.org/licenses/MIT>.\n"
+                                           "This is free software: you are free to change and redistribute it.\n"
+                                           "There is NO WARRANTY, to the extent permitted by law.\n";
 inline constexpr const char* UsageText =
     "Usage: vrb-import [-b|--backup[=CONTROL]] [-S SUFFIX] [--] SOURCE TARGET\n"
     "  or:  vrb-import --check [--] SOURCE\n"
@@ -85,36 +85,10 @@ inline constexpr const char* UsageText =
     "  128 + N  stopped by signal N (SIGINT, SIGTERM, SIGHUP) during a\n"
     "     conversion; TARGET was not changed (nor created, when there was none)\n";
 
-struct TCommandLine {
-  enum class TAction { Convert, Check, Help, Version, Wrong };
-  // What standard output carries: the log's lines, JSON Lines (--json), or nothing (--quiet).
-  enum class TReportForm { Text, Json, Quiet };
-  TAction Action = TAction::Wrong;
-  std::string Source;
-  std::string Target;  // empty for TAction::Check
-  std::string Error;  // what is wrong, for TAction::Wrong: one line, without the program's name
-  // For a catalog from Windows; initializers keep {Action, Source, Target, Error} complete.
-  std::string CodePage = {};                    // --codepage; empty: the locale's language decides
-  std::vector<conversion::TPictureMapping> Mappings = {};   // --map, in the order given; targets as typed
-  std::vector<std::string> SearchFolders = {};  // --search, in the order given, as typed
-  std::string Locale = {};                      // --locale; empty: the process's own
-  // Backups of a replaced TARGET, as cp makes them (see backup_control.h).
-  bool Backup = false;                             // -b, --backup or -S
-  std::optional<std::string> BackupControl = {};  // --backup=CONTROL
-  std::optional<std::string> Suffix = {};         // -S, --suffix
-  TReportForm Report = TReportForm::Text;
-};
-
-inline constexpr const char* JsonAndQuietText = "options '--json' and '--quiet' exclude each other";
-
-// "option '--map' expects PREFIX=FOLDER, with PREFIX a drive (C:\\...), a
-// share (\\\\server\\share...) or a rooted folder (\\...), not \"%s\""
-std::string MappingErrorText(const std::string& value);
-
-// `arguments` without the program's name. Options follow the C library's
-// getopt_long conventions: they may stand among the file names, long ones
-// may be abbreviated, "--" ends them and a lone "-" is a file name. The
-// first of --help and --version wins over anything after it.
-TCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+// The reading of the arguments, shared with the window program.
+using conversion::CatalogOptionsOf;
+using conversion::MappingErrorText;
+using conversion::ParseCommandLine;
+using conversion::TCommandLine;
 
 }  // namespace cli

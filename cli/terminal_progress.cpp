@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "conversion/time_left.h"
 #include "conversion/totals_text.h"
 
 namespace cli {
@@ -18,15 +19,6 @@ constexpr int UnknownColumns = 80;
 constexpr const char* ReturnText = "\r";
 constexpr const char* EraseToEndText = "\x1b[K";
 
-// 42 s -> "0:42", 3725 s -> "1:02:05".
-std::string Duration(long long seconds) {
-  const auto twoDigits = [](long long n) { return std::string(n < 10 ? "0" : "") + std::to_string(n); };
-  const long long hours = seconds / 3600, minutes = seconds / 60 % 60;
-  const std::string tail = twoDigits(seconds % 60);
-  if (hours > 0) return std::to_string(hours) + ":" + twoDigits(minutes) + ":" + tail;
-  return std::to_string(minutes) + ":" + tail;
-}
-
 }  // namespace
 
 std::string ProgressText(int done, int total, std::chrono::milliseconds elapsed, int width) {
@@ -38,11 +30,9 @@ std::string ProgressText(int done, int total, std::chrono::milliseconds elapsed,
       .append(static_cast<std::size_t>(BarCells - filled), '-')
       .append("]");
   std::string left;
-  if (done > 0) {
-    // Rounded up: "0:00 left" would read as finished.
-    const long long leftMs = elapsed.count() * (total - done) / done;
-    // Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) on " " + string.
-    left.append(" ").append(Duration((leftMs + 999) / 1000)).append(" left");
+  // Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) on " " + string.
+  if (const auto timeLeft = conversion::TimeLeft(done, total, elapsed)) {
+    left.append(" ").append(conversion::TimeLeftText(*timeLeft));
   }
   // Every character is ASCII: one byte is one column.
   const auto room = static_cast<std::size_t>(std::max(width, 0));

@@ -21,10 +21,8 @@
 
 #include <langinfo.h>
 #include <stdio_ext.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -35,20 +33,20 @@
 #include <string>
 #include <vector>
 
-#include "runtime/filenames.h"
-#include "runtime/locale_settings.h"
 #include "cli/backup_control.h"
 #include "cli/command_line.h"
 #include "cli/json_report.h"
-#include "conversion/interrupt_signals.h"
+#include "cli/locale_output.h"
+#include "cli/terminal_progress.h"
+#include "conversion/catalog_options.h"
 #include "conversion/conversion_run.h"
 #include "conversion/default_code_page.h"
 #include "conversion/failure_text.h"
+#include "conversion/interrupt_signals.h"
 #include "conversion/shown_text.h"
-#include "cli/locale_output.h"
-#include "cli/option_folder.h"
-#include "cli/terminal_progress.h"
 #include "conversion/totals_text.h"
+#include "runtime/filenames.h"
+#include "runtime/locale_settings.h"
 
 namespace {
 
@@ -149,27 +147,17 @@ void WriteLastLine(TReportForm form, const std::string& text, const std::string&
 // that names no method; a locale given replaces the process's conventions
 // for the catalog's values.
 conversion::TConversionOptions ConversionOptionsOf(const cli::TCommandLine& commandLine) {
-  if (!commandLine.Locale.empty()) rt::UseFormatSettings(rt::FormatSettingsOfLocale(commandLine.Locale));
-  const std::string language = !commandLine.Locale.empty() ? commandLine.Locale : conversion::EnvironmentLocaleName();
-  conversion::TConversionOptions options;
-  options.CodePage =
-      conversion::TCodePage(!commandLine.CodePage.empty() ? commandLine.CodePage : conversion::DefaultCodePageOf(language));
-  for (conversion::TPictureMapping mapping : commandLine.Mappings) {
-    mapping.Target = cli::ExistingOptionFolder(mapping.Target, "--map");
-    options.Mappings.push_back(std::move(mapping));
-  }
+  const conversion::TCatalogOptions given = cli::CatalogOptionsOf(commandLine);
+  if (const auto settings = conversion::FormatSettingsOf(given)) rt::UseFormatSettings(*settings);
+  conversion::TConversionOptions options = conversion::ConversionOptionsOf(given, conversion::EnvironmentLocaleName());
   options.Backup = cli::BackupPolicyOf(commandLine.Backup, commandLine.BackupControl, commandLine.Suffix,
                                        std::getenv("VERSION_CONTROL"), std::getenv("SIMPLE_BACKUP_SUFFIX"));
-  for (const std::string& folder : commandLine.SearchFolders) {
-    options.SearchFolders.push_back(cli::ExistingOptionFolder(folder, "--search"));
-  }
   return options;
 }
 
 // Unlike the window, the shell's current folder is the base of both names.
 int Convert(const cli::TCommandLine& commandLine, const conversion::TConversionOptions& options) {
   std::string target;  // known before the run can stop
-  bool targetExisted = true;
   conversion::CatchInterruptSignals();
   std::optional<conversion::TConversionTotals> totals;
   int failureStatus = ExitFailure;
@@ -179,16 +167,13 @@ int Convert(const cli::TCommandLine& commandLine, const conversion::TConversionO
         [&](const conversion::TConversionEvents& events) {
           const std::string source = rt::ResolvedFileName(commandLine.Source);
           target = rt::ResolvedFileName(commandLine.Target);
-          // Any name there, a dangling link included, is what a stop leaves unchanged.
-          struct stat status {};
-          targetExisted = lstat(target.c_str(), &status) == 0 || errno != ENOENT;
           conversion::TConversionEvents stoppable = events;
           stoppable.StopRequested = [] { return conversion::CaughtInterruptSignal() != 0; };
           return conversion::RunConversion(source, target, stoppable, options);
         },
         failureStatus);
-  } catch (const conversion::EConversionStopped&) {
-    WriteError(targetExisted ? conversion::InterruptedText(target) : conversion::InterruptedBeforeCreatingText(target));
+  } catch (const conversion::EConversionStopped& stopped) {
+    WriteError(conversion::InterruptedText(target, stopped.TargetExisted));
     return ExitBySignal + conversion::CaughtInterruptSignal();
   }
   if (!totals) return failureStatus;
@@ -222,19 +207,14 @@ int Check(const cli::TCommandLine& commandLine, const conversion::TConversionOpt
 
 int Run(const cli::TCommandLine& commandLine) {
   switch (commandLine.Action) {
-    case cli::TCommandLine::TAction::Help:
-      std::fputs(cli::UsageText, stdout);
-      return ExitSuccess;
-    case cli::TCommandLine::TAction::Version:
-      std::fputs(cli::VersionText, stdout);
-      return ExitSuccess;
+    case cli::TCommandLine::TAction::Help: std::fputs(cli::UsageText, stdout); return ExitSuccess;
+    case cli::TCommandLine::TAction::Version: std::fputs(cli::VersionText, stdout); return ExitSuccess;
     case cli::TCommandLine::TAction::Wrong:
       WriteError(commandLine.Error);
       WriteLine(stderr, cli::TryHelpText);
       return ExitWrongArguments;
     case cli::TCommandLine::TAction::Check:
-    case cli::TCommandLine::TAction::Convert:
-      break;
+    case cli::TCommandLine::TAction::Convert: break;
   }
   // Even the default code page needs memory: no failure comes from outside
   // the handlers.

@@ -1,12 +1,13 @@
 #include "conversion/conversion_run.h"
 
+#include <sys/stat.h>
+
 #include <functional>
 #include <optional>
 #include <vector>
 
 #include "catalog/movie.h"
 #include "catalog/movie_list.h"
-#include "runtime/filenames.h"
 #include "conversion/damaged_source.h"
 #include "conversion/emptied_values_text.h"
 #include "conversion/failure_text.h"
@@ -18,6 +19,8 @@
 #include "conversion/source_folders.h"
 #include "conversion/streamed_save.h"
 #include "conversion/system_text.h"
+#include "runtime/filenames.h"
+#include "runtime/streams.h"
 
 namespace conversion {
 
@@ -54,7 +57,7 @@ std::vector<std::string> PathsToOpen(const std::vector<std::optional<TResolvedPi
 void ExaminePicture(const std::string& path) { TPictureFile(path).ReadStart(); }
 
 struct TPictureFailure {
-  std::string Message;  // as the log shows it (UTF-8)
+  std::string Message;     // as the log shows it (UTF-8)
   bool KeepsLink = false;  // the system failed, not the picture: it may be tried again
 };
 
@@ -102,7 +105,7 @@ struct TWalk {
   const TConversionEvents& Events;
   const TConversionOptions& Options;
   std::vector<std::optional<TResolvedPicture>> Found;  // per movie, from ResolvePictures
-  bool ListFound = false;  // log a line for each picture that a name rule found
+  bool ListFound = false;                              // log a line for each picture that a name rule found
 };
 
 // What the catalog holds before the walk: movies, linked and stored pictures.
@@ -193,18 +196,21 @@ TConversionTotals VisitMovies(cat::TMovieList& list, const TWalk& walk, const TP
 
 TConversionTotals RunConversion(const std::string& sourcePath, const std::string& targetPath,
                                 const TConversionEvents& events, const TConversionOptions& options) {
+  const TLoadedSource source = LoadSource(sourcePath, events, options.CodePage);
+  const std::string target = rt::ResolvedFileName(targetPath, source.Folders.Given);
   // Asked after every movie too, not only after pictures, so that a large
-  // catalog without pictures stops as promptly.
+  // catalog without pictures stops as promptly. The target is only ever
+  // replaced at the end: whether it is there now is whether it was before.
   const auto stopWhenRequested = [&] {
     if (events.StopRequested && events.StopRequested()) {
-      throw EConversionStopped(ConversionStoppedText(ShownFileText(targetPath, options.CodePage)));
+      struct stat info {};
+      const bool existed = lstat(target.c_str(), &info) == 0;
+      throw EConversionStopped(ConversionStoppedText(ShownFileText(targetPath, options.CodePage), existed), existed);
     }
   };
-  const TLoadedSource source = LoadSource(sourcePath, events, options.CodePage);
   // A stop asked for during the load creates no temporary at all, nor
   // does one while the pictures are found.
   stopWhenRequested();
-  const std::string target = rt::ResolvedFileName(targetPath, source.Folders.Given);
   RefuseSavingOverDamagedSource(source.Path, target, source.List->LoadOutcome);
   const TWalk walk{events, options, ResolvePictures(*source.List, source.Folders, options)};
   // Finding every picture can take long too.
@@ -215,7 +221,8 @@ TConversionTotals RunConversion(const std::string& sourcePath, const std::string
   // picture is ever held in memory; the other movies are written after
   // their turn, a failed picture's without it.
   TConversionTotals totals = VisitMovies(
-      *source.List, walk, [&](cat::TMovie& movie, const std::string& path) { StorePicture(movie, path, save, readAhead); },
+      *source.List, walk,
+      [&](cat::TMovie& movie, const std::string& path) { StorePicture(movie, path, save, readAhead); },
       [&](cat::TMovie& movie, bool storedNow) {
         if (!storedNow) save.Write(movie);
         stopWhenRequested();
@@ -229,15 +236,24 @@ TConversionTotals RunConversion(const std::string& sourcePath, const std::string
   return totals;
 }
 
+void CheckConversionTarget(const std::string& sourcePath, const std::string& targetPath) {
+  const std::string source = rt::ResolvedFileName(sourcePath);
+  rt::CheckReplaceableTarget(rt::ResolvedFileName(targetPath, SourceFoldersOf(source).Given));
+}
+
 TConversionTotals CheckConversion(const std::string& sourcePath, const TConversionEvents& events,
                                   const TConversionOptions& options) {
   const TLoadedSource source = LoadSource(sourcePath, events, options.CodePage);
   const TWalk walk{events, options, ResolvePictures(*source.List, source.Folders, options), true};
-  return VisitMovies(*source.List, walk, [&](cat::TMovie&, const std::string& path) { ExaminePicture(path); }, {});
+  return VisitMovies(
+      *source.List, walk, [&](cat::TMovie&, const std::string& path) { ExaminePicture(path); },
+      [&](cat::TMovie&, bool) {
+        if (events.StopRequested && events.StopRequested()) throw EConversionStopped(CheckStoppedText);
+      });
 }
 
-std::string ConversionStoppedText(const std::string& target) {
-  return "Conversion stopped; " + target + " was not changed";
+std::string ConversionStoppedText(const std::string& target, bool targetExisted) {
+  return "Conversion stopped; " + target + (targetExisted ? " was not changed" : " was not created");
 }
 
 std::string PictureFailureLine(const cat::TMovie& movie, const std::string& picture, const std::string& message,
@@ -250,8 +266,8 @@ std::string PictureFailureLine(const cat::TMovie& movie, const std::string& pict
 
 std::string PictureFoundLine(const cat::TMovie& movie, const std::string& path, const std::string& rules,
                              const TCodePage& codePage) {
-  return "Movie num=" + std::to_string(movie.Number) + ": found \"" + ShownFileText(path, codePage) + "\" (" +
-         rules + ")";
+  return "Movie num=" + std::to_string(movie.Number) + ": found \"" + ShownFileText(path, codePage) + "\" (" + rules +
+         ")";
 }
 
 }  // namespace conversion

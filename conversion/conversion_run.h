@@ -22,14 +22,14 @@ inline constexpr const char* ConversionFinishedText = "Conversion finished succe
 
 struct TConversionTotals {
   int Movies = 0;
-  int LinkedPictures = 0;  // movies that had a linked picture
-  int Stored = 0;          // of those, now stored
-  int Failed = 0;          // of those, failed with a log line: removed, or kept as a link when the system failed
-  int AlreadyStored = 0;   // movies that had stored bytes already
-  int FoundByNameRules = 0;  // of the stored, those found by a rule beyond the path as written
+  int LinkedPictures = 0;        // movies that had a linked picture
+  int Stored = 0;                // of those, now stored
+  int Failed = 0;                // of those, failed with a log line: removed, or kept as a link when the system failed
+  int AlreadyStored = 0;         // movies that had stored bytes already
+  int FoundByNameRules = 0;      // of the stored, those found by a rule beyond the path as written
   cat::TLoadOutcome SourceLoad;  // how the source's movie records ended
-  int EmptiedValues = 0;     // custom values and defaults the load emptied, see EmptiedValuesLine
-  std::string BackupPath = {};  // where the replaced target was kept, empty when it was not
+  int EmptiedValues = 0;         // custom values and defaults the load emptied, see EmptiedValuesLine
+  std::string BackupPath = {};   // where the replaced target was kept, empty when it was not
 
   // A picture failed, values were emptied or movies after damage in the
   // source were left out: the target lacks something the source had.
@@ -55,9 +55,17 @@ struct TConversionEvents {
   TConversionObserver* Observer = nullptr;
 };
 
-class EConversionStopped : public rt::Exception { using Exception::Exception; };
-// "Conversion stopped; TARGET was not changed", with the target's name
-std::string ConversionStoppedText(const std::string& target);
+class EConversionStopped : public rt::Exception {
+public:
+  explicit EConversionStopped(const std::string& message, bool targetExisted = true)
+      : Exception(message), TargetExisted(targetExisted) {}
+  // Whether the target, left as it was, was there before the run.
+  bool TargetExisted;
+};
+inline constexpr const char* CheckStoppedText = "Check stopped";
+// "Conversion stopped; TARGET was not changed", with the target's name, or
+// "... was not created" for a target that was not there.
+std::string ConversionStoppedText(const std::string& target, bool targetExisted = true);
 
 // The source is made absolute against the current folder; a relative
 // target and relative picture paths resolve against the source's folder
@@ -73,13 +81,19 @@ std::string ConversionStoppedText(const std::string& target);
 TConversionTotals RunConversion(const std::string& sourcePath, const std::string& targetPath,
                                 const TConversionEvents& events, const TConversionOptions& options = {});
 
+// Fails as RunConversion(sourcePath, targetPath, ...) would fail when it
+// comes to create the target, without loading the source: an empty
+// target, one in a folder that is missing or not writable, a folder.
+void CheckConversionTarget(const std::string& sourcePath, const std::string& targetPath);
+
 // What RunConversion would report, without keeping picture bytes and
 // without writing: the same log lines, progress and totals (Stored counts
 // the pictures that would be stored), and before each picture that a name
 // rule found, PictureFoundLine. Each picture file is opened and its first
 // bytes read, so a read failure further into a file, or a file that
 // changes before the conversion, is found only by the conversion. Load
-// failures leave as in RunConversion.
+// failures leave as in RunConversion; a stop asked for between movies
+// leaves as EConversionStopped with CheckStoppedText.
 TConversionTotals CheckConversion(const std::string& sourcePath, const TConversionEvents& events,
                                   const TConversionOptions& options = {});
 

@@ -47,10 +47,8 @@ int CaughtInterruptSignal() { return Caught; }
 
 int InterruptSignalHandle() { return WakePipe[0]; }
 
-std::string InterruptedText(const std::string& target) { return "interrupted; " + target + " was not changed"; }
-
-std::string InterruptedBeforeCreatingText(const std::string& target) {
-  return "interrupted; " + target + " was not created";
+std::string InterruptedText(const std::string& target, bool targetExisted) {
+  return "interrupted; " + target + (targetExisted ? " was not changed" : " was not created");
 }
 
 std::string InterruptedAfterWritingText(const std::string& target) {

@@ -23,11 +23,8 @@ int CaughtInterruptSignal();
 int InterruptSignalHandle();
 
 // "interrupted; TARGET was not changed", with the target's name.
-std::string InterruptedText(const std::string& target);
-
-// "interrupted; TARGET was not created": there was no TARGET before the run,
-// and there is none after it.
-std::string InterruptedBeforeCreatingText(const std::string& target);
+// "interrupted; TARGET was not created" when the target was not there.
+std::string InterruptedText(const std::string& target, bool targetExisted = true);
 
 // "interrupted; TARGET was already written": the signal came after the
 // target was replaced, and took the lines still to be written.

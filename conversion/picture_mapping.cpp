@@ -21,7 +21,7 @@ std::optional<TPictureMapping> ParsePictureMapping(const std::string& text) {
   if (equals == std::string::npos || equals + 1 == text.size()) return std::nullopt;
   const std::optional<TWindowsPath> prefix = ParseWindowsPath(rt::ToNativeSeparators(text.substr(0, equals)));
   if (!prefix) return std::nullopt;
-  return TPictureMapping{CaseKeys(*prefix), text.substr(equals + 1)};
+  return TPictureMapping{CaseKeys(*prefix), text.substr(equals + 1), text};
 }
 
 std::optional<TMappedNames> MappedNames(const TWindowsPath& path, const std::vector<TPictureMapping>& mappings) {

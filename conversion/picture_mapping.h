@@ -14,6 +14,7 @@ namespace conversion {
 struct TPictureMapping {
   std::vector<std::string> Prefix;  // the prefix's names by their CaseKey, drive or share first
   std::string Target;               // a folder, taken as it is
+  std::string Text = {};            // "PREFIX=FOLDER" as given
 };
 
 // "PREFIX=FOLDER", split at the first '='; nothing unless PREFIX starts with

@@ -68,4 +68,7 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Images import developers <developers@images
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# vrb-import's completion needs it; the programs do not.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS bash-completion)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://imagesimport.org/)
 include(CPack)

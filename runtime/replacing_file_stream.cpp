@@ -77,7 +77,8 @@ mode_t NewFileMode() {
   bool found = false;
   if (status != nullptr) {
     char line[256];
-    while (!found && std::fgets(line, sizeof line, status) != nullptr) found = std::sscanf(line, "Umask: %o", &mask) == 1;
+    while (!found && std::fgets(line, sizeof line, status) != nullptr)
+      found = std::sscanf(line, "Umask: %o", &mask) == 1;
     std::fclose(status);
   }
   if (!found) {
@@ -182,7 +183,8 @@ void RemoveStaleTemporaries(int targetFolder, const std::string& targetName, con
     const int handle = openat(folderHandle, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (handle < 0) continue;
     const std::unique_ptr<const int, void (*)(const int*)> closed(&handle, [](const int* opened) { close(*opened); });
-    struct stat opened {}, named {};
+    struct stat opened {
+    }, named{};
     if (fstat(handle, &opened) == 0 && LooksLikeOurTemporary(handle, opened, contentStart) &&
         flock(handle, LOCK_EX | LOCK_NB) == 0 &&
         fstatat(folderHandle, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == opened.st_dev &&
@@ -242,17 +244,41 @@ TTargetState OpenTarget(int folder, const std::string& name, TOwnedHandle& handl
 
 }  // namespace
 
+namespace {
+
+// The file that saving to `targetFileName` replaces, once it is known to be
+// replaceable. The lexical form is only for messages; the file replaced is
+// the one that open() would find under the name as given.
+TSaveTarget ReplaceableTarget(const std::string& targetFileName, const std::string& reportedPath) {
+  if (reportedPath.empty()) throw EFCreateError(reportedPath, SystemErrorText(ENOENT));
+  TSaveTarget target = FindSaveTarget(AbsoluteName(targetFileName, GetCurrentDir()), reportedPath);
+  if (StateOfTarget(target.Folder.Get(), target.Name, reportedPath).Exists &&
+      faccessat(target.Folder.Get(), target.Name.c_str(), W_OK, 0) != 0) {
+    throw EFCreateError(reportedPath, SystemErrorText(errno));
+  }
+  return target;
+}
+
+}  // namespace
+
+void CheckReplaceableTarget(const std::string& targetFileName) {
+  const std::string reportedPath = ExpandFileName(targetFileName);
+  const TSaveTarget target = ReplaceableTarget(targetFileName, reportedPath);
+  // An unnamed file is what the temporary would be, asked of the folder's
+  // own file system, and leaves nothing behind.
+  const TOwnedHandle probe(openat(target.Folder.Get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, TemporaryMode));
+  if (probe.Valid()) return;
+  // File systems without unnamed files say so with one of these.
+  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+    throw EFCreateError(reportedPath, SystemErrorText(errno));
+  if (faccessat(target.Folder.Get(), ".", W_OK | X_OK, 0) != 0)
+    throw EFCreateError(reportedPath, SystemErrorText(errno));
+}
+
 TReplacingFileStream::TReplacingFileStream(const std::string& targetFileName, std::string_view contentStart,
                                            const TBackupPolicy& backup)
     : ReportedPath(ExpandFileName(targetFileName)), Backup(backup) {
-  if (ReportedPath.empty()) throw EFCreateError(ReportedPath, SystemErrorText(ENOENT));
-  // The lexical form is only for messages; the file replaced is the one
-  // that open() would find under the name as given.
-  TSaveTarget target = FindSaveTarget(AbsoluteName(targetFileName, GetCurrentDir()), ReportedPath);
-  if (StateOfTarget(target.Folder.Get(), target.Name, ReportedPath).Exists &&
-      faccessat(target.Folder.Get(), target.Name.c_str(), W_OK, 0) != 0) {
-    throw EFCreateError(ReportedPath, SystemErrorText(errno));
-  }
+  TSaveTarget target = ReplaceableTarget(targetFileName, ReportedPath);
   ModeOfNewFile = NewFileMode();
   TTemporaryFile file(CreateTemporaryBeside(target.Folder.Get(), target.Name, ReportedPath));
   RemoveStaleTemporaries(target.Folder.Get(), target.Name, file.Name, contentStart);

@@ -83,11 +83,17 @@ private:
   std::string TargetName;     // that file's name in it
   std::string TemporaryName;  // in the same folder
   std::unique_ptr<TFileStream> Temporary;
-  int LockHandle = -1;       // shares the temporary's lock, kept past its closing until the rename
+  int LockHandle = -1;         // shares the temporary's lock, kept past its closing until the rename
   unsigned ModeOfNewFile = 0;  // the bits a new target gets, as the umask was at the start
   TBackupPolicy Backup;
   std::string MadeBackup;
   bool Committed = false;
 };
+
+// Fails as creating a TReplacingFileStream for `targetFileName` would,
+// before anything is written: a name that is empty, a folder, in a folder
+// that is missing or where no file can be created, a file that cannot be
+// replaced. Creates nothing that stays.
+void CheckReplaceableTarget(const std::string& targetFileName);
 
 }  // namespace rt

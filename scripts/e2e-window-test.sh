@@ -53,10 +53,56 @@ close_box
 for _ in $(seq 100); do [[ -s "$work/$odd_name-stored.vrb" ]] && break; sleep 0.1; done
 [[ -s "$work/$odd_name-stored.vrb" ]] || { echo "FAIL: no catalog converted from a name that is no UTF-8" >&2; exit 1; }
 stop_program
+
+# Keyboard only: the source field has the focus at start; Tab suggests the
+# target beside the source and moves there, Tab goes on to Start, Enter
+# presses it, Enter closes the box, Ctrl+Q ends the program.
+rm -f "$work/sample-stored.vrb"
+start_program "$program"
+xdotool type --delay 10 "$work/sample.vrb"
+xdotool key Tab Tab Return
+wait_for_box 'Information'
+close_box
+for _ in $(seq 100); do [[ -s "$work/sample-stored.vrb" ]] && break; sleep 0.1; done
+[[ $(head -c 8 "$work/sample-stored.vrb" 2>/dev/null) == " VRB_4.1" ]] ||
+  { echo "FAIL: Tab, Tab, Enter did not convert to the suggested target" >&2; exit 1; }
+timeout 10 xdotool windowfocus --sync "$APP_WINDOW"
+xdotool key ctrl+q
+status=0 state=
+# Ended once it is a zombie, before it is waited for.
+for _ in $(seq 200); do
+  state=$(sed 's/.*) //' "/proc/$APP_PID/stat" 2>/dev/null | cut -d' ' -f1 || true)
+  [[ $state == Z || -z $state ]] && break
+  sleep 0.1
+done
+[[ $state == Z || -z $state ]] || { echo "FAIL: Ctrl+Q did not end the program" >&2; exit 1; }
+wait "$APP_PID" || status=$?
+APP_PID=
+[[ $status == 0 ]] || { echo "FAIL: Ctrl+Q ended the program with status $status" >&2; exit 1; }
+
 if [[ -z $large_catalog ]]; then
-  echo "e2e window test: 2 passed, 0 failed (Stop not tried: no large_catalog given)"
+  echo "e2e window test: 3 passed, 0 failed (Stop and the options not tried: no large_catalog given)"
   exit 0
 fi
+
+# As a desktop file or script starts it: pictures that only --map and
+# --search find (the catalog's folder holds neither).
+windows="$SESSION_DIR/windows"
+mkdir -p "$windows/catalog" "$windows/films" "$windows/photos"
+cp "$work/covers/harbour.png" "$windows/films/"
+cp "$work/covers/lighthouse.png" "$windows/photos/"
+"$large_catalog" "$windows/catalog/films.vrb" 2 'C:\Films\harbour.png' 'E:\Elsewhere\lighthouse.png'
+start_program "$program" --search "$windows/photos" --map "C:\Films=$windows/films" "$windows/catalog/films.vrb"
+xdotool key Return
+wait_for_box 'Information'
+close_box
+stored="$windows/catalog/films-stored.vrb"
+for _ in $(seq 100); do [[ -s "$stored" ]] && break; sleep 0.1; done
+for cover in "$windows/films/harbour.png" "$windows/photos/lighthouse.png"; do
+  grep -qF -- "$(od -An -tx1 -v "$cover" | tr -d ' \n')" <(od -An -tx1 -v "$stored" | tr -d ' \n') ||
+    { echo "FAIL: $(basename "$cover") not stored through --map and --search" >&2; exit 1; }
+done
+stop_program
 
 big="$SESSION_DIR/big"
 mkdir -p "$big"
@@ -110,15 +156,18 @@ expect_ended_by() {
   fi
 }
 
-start_large_run "$program"
-xdotool key space
-if timeout 3 xdotool search --sync --onlyvisible --name '^Information$' >/dev/null 2>&1; then
-  echo "FAIL: the run was not stopped: a finished box appeared" >&2
-  exit 1
-fi
-expect_target_untouched Stop
-kill -0 "$APP_PID"
-stop_program
+# Stop with Space on the focused Stop, and with Escape.
+for key in space Escape; do
+  start_large_run "$program"
+  xdotool key "$key"
+  if timeout 3 xdotool search --sync --onlyvisible --name '^Information$' >/dev/null 2>&1; then
+    echo "FAIL: the run was not stopped by $key: a finished box appeared" >&2
+    exit 1
+  fi
+  expect_target_untouched "$key"
+  kill -0 "$APP_PID"
+  stop_program
+done
 
 # A logout's SIGTERM or SIGHUP, or Ctrl+C's SIGINT, during a run stops it as
 # Stop does, and the program then ends. (A background job starts with SIGINT
@@ -135,4 +184,4 @@ start_program env --default-signal=INT,TERM,HUP "$program"
 type_paths_and_start "$work/sample.vrb" "$work/again.vrb"
 wait_for_box 'Information'
 expect_ended_by HUP
-echo "e2e window test: 8 passed, 0 failed"
+echo "e2e window test: 11 passed, 0 failed"

@@ -11,6 +11,8 @@ packages=(
   # back with Python's parser.
   nlohmann-json3-dev python3
   xvfb xauth xdotool imagemagick
+  # A session bus of its own for the test of the desktop notification.
+  dbus-daemon
   locales
   # The C library's messages in other languages: a test shows a Japanese
   # system error text beside a catalog's name.

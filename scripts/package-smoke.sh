@@ -82,7 +82,7 @@ if command -v xdg-mime >/dev/null; then
     [[ $type == application/x-vrb-catalog ]] || fail "xdg-mime calls $file \"$type\""
   done
   handler=$(xdg-mime query default application/x-vrb-catalog)
-  [[ $handler == import_images.desktop ]] || fail "catalogs open with \"$handler\""
+  [[ $handler == org.imagesimport.import_images.desktop ]] || fail "catalogs open with \"$handler\""
 else
   echo "package-smoke: xdg-mime not installed, mime type not checked"
 fi
@@ -105,7 +105,10 @@ complete_words() {
 [[ $(complete_words vrb-import sample.vrb c) == "converted.vrb covers " ]] \
   || fail "completion of a target: $(complete_words vrb-import sample.vrb c)"
 
-desktop-file-validate /usr/share/applications/import_images.desktop || fail "desktop entry"
+desktop-file-validate /usr/share/applications/org.imagesimport.import_images.desktop || fail "desktop entry"
+[[ $(dpkg-deb -f "$deb" Recommends) == bash-completion ]] || fail "recommends: $(dpkg-deb -f "$deb" Recommends)"
+# The catalog type's icon, named as its type.
+[[ -f /usr/share/icons/hicolor/48x48/mimetypes/application-x-vrb-catalog.png ]] || fail "no icon for the catalog type"
 appstreamcli validate --no-net /usr/share/metainfo/org.imagesimport.import_images.metainfo.xml >/dev/null \
   || fail "metainfo: $(appstreamcli validate --no-net /usr/share/metainfo/org.imagesimport.import_images.metainfo.xml)"
 

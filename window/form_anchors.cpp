@@ -11,6 +11,7 @@ void TFormAnchors::Apply(QSize client) const {
   for (const TAnchored& anchored : Anchored) {
     QRect geometry = anchored.Design;
     if (anchored.Sides & Right) geometry.setWidth(geometry.width() + growth.width());
+    if (anchored.Sides & RightOnly) geometry.translate(growth.width(), 0);
     if (anchored.Sides & Bottom) geometry.setHeight(geometry.height() + growth.height());
     anchored.Control->setGeometry(geometry);
   }

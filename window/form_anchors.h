@@ -12,7 +12,9 @@ namespace window {
 
 class TFormAnchors {
 public:
-  enum TSide { Right = 1, Bottom = 2 };
+  // Right and Bottom stretch a control with the edge; RightOnly moves it
+  // along with the right edge, as a control anchored right but not left.
+  enum TSide { Right = 1, Bottom = 2, RightOnly = 4 };
 
   // `designClient` is the client size at which the current geometries hold.
   explicit TFormAnchors(QSize designClient) : DesignClient(designClient) {}

@@ -1,22 +1,28 @@
 // The desktop program: one window, closed to end. `import_images FILE`
-// opens it with FILE as the source, as a file manager starts it for a catalog.
-// SIGINT, SIGTERM and SIGHUP end it too, a run first stopped as Stop stops
-// it; the exit status is then 128 + the signal's number.
+// opens it with FILE as the source, as a file manager starts it for a
+// catalog; the options of vrb-import for catalogs from Windows come before
+// or after it. SIGINT, SIGTERM and SIGHUP end it too, a run first stopped
+// as Stop stops it; the exit status is then 128 + the signal's number.
 
-#include <QApplication>
-#include <QCommandLineParser>
-#include <QFile>
-#include <QSocketNotifier>
 #include <unistd.h>
+#include <QApplication>
+#include <QSocketNotifier>
 
 #include <cstdio>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "controls/ZelCommon.h"
+#include "conversion/catalog_options.h"
+#include "conversion/default_code_page.h"
+#include "conversion/failure_text.h"
+#include "conversion/interrupt_signals.h"
+#include "conversion/program_arguments.h"
 #include "runtime/exceptions.h"
 #include "runtime/filenames.h"
 #include "window/application_identity.h"
-#include "conversion/interrupt_signals.h"
+#include "window/command_line_texts.h"
 #include "window/main_form.h"
 
 namespace {
@@ -28,53 +34,36 @@ enum TExitStatus : int {
   ExitBySignal = 128,
 };
 
-void DescribeOptions(QCommandLineParser& parser) {
-  parser.setApplicationDescription(window::ApplicationTitle);
-  parser.addHelpOption();
-  parser.addVersionOption();
-  parser.addPositionalArgument("FILE", "The source catalog (.vrb) to start with.", "[FILE]");
+std::vector<std::string> Arguments(int argc, char* argv[]) { return {argv + (argc > 0 ? 1 : 0), argv + argc}; }
+
+int WrongArguments(const std::string& error) {
+  std::fprintf(stderr, "%s: %s\n%s\n", window::ProgramName, error.c_str(), window::TryHelpText);
+  return ExitWrongArguments;
 }
 
-// The usage and the version need no display (over ssh, on a console): asked
-// for, they are given before a window system is looked for.
-bool AsksForUsageOrVersion(int argc, char* argv[]) {
-  QStringList arguments;
-  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-  QCommandLineParser parser;
-  DescribeOptions(parser);
-  // --help-all lists the window system's own options too, which only it knows.
-  return parser.parse(arguments) && (parser.isSet("help") || parser.isSet("version")) && !parser.isSet("help-all");
-}
-
-// FILE as the system's bytes, made absolute: the parser's text would put
-// U+FFFD where a name is no UTF-8. (QApplication has taken its own options
-// out of argv by now.)
-std::string SourceArgument(int argc, char* argv[], const QCommandLineParser& parser) {
-  const QString given = parser.positionalArguments().constFirst();
-  std::string source = QFile::encodeName(given).toStdString();
-  for (int i = argc - 1; i > 0; --i) {
-    if (QString::fromLocal8Bit(argv[i]) == given) {
-      source = argv[i];
-      break;
-    }
-  }
+// FILE made absolute, its bytes as given.
+std::string SourceArgument(const std::string& given) {
   try {
-    return rt::ExpandFileName(source);
+    return rt::ExpandFileName(given);
   } catch (const rt::ECurrentFolderError&) {
     // Start says why, once the user presses it.
-    return source;
+    return given;
   }
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (AsksForUsageOrVersion(argc, argv)) {
-    QCoreApplication core(argc, argv);
-    window::InitApplicationIdentity();
-    QCommandLineParser parser;
-    DescribeOptions(parser);
-    parser.process(core);  // writes the text and ends the program
+  // The usage and the version need no display (over ssh, on a console):
+  // asked for, they are given before a window system is looked for. Other
+  // words may still be the window system's own options, which only the
+  // application takes out.
+  const conversion::TCommandLine early = conversion::ParseWindowCommandLine(Arguments(argc, argv));
+  if (early.Action == conversion::TCommandLine::TAction::Help ||
+      early.Action == conversion::TCommandLine::TAction::Version) {
+    std::fputs(early.Action == conversion::TCommandLine::TAction::Help ? window::UsageText : window::VersionText,
+               stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
   }
   // QApplication takes the user's locale for the C library too
   // (setlocale(LC_ALL, "")), which the catalog's date and number texts follow.
@@ -82,15 +71,18 @@ int main(int argc, char* argv[]) {
   window::InitApplicationIdentity();
   zel::InitThemesActive();
 
-  QCommandLineParser parser;
-  DescribeOptions(parser);
-  parser.process(application);
-  if (parser.positionalArguments().size() > 1) {
-    std::fputs("import_images: one FILE at most\nTry 'import_images --help' for more information.\n", stderr);
-    return ExitWrongArguments;
+  const conversion::TCommandLine commandLine = conversion::ParseWindowCommandLine(Arguments(argc, argv));
+  if (commandLine.Action != conversion::TCommandLine::TAction::Convert) return WrongArguments(commandLine.Error);
+  const conversion::TCatalogOptions options = conversion::CatalogOptionsOf(commandLine);
+  try {
+    conversion::FormatSettingsOf(options);
+    conversion::ConversionOptionsOf(options, conversion::EnvironmentLocaleName());
+  } catch (...) {
+    return WrongArguments(conversion::CurrentFailureText());
   }
 
   window::TMainForm MainForm;
+  if (options.Any()) MainForm.SetGivenOptions(options);
   // SIGTERM or SIGHUP at a logout, SIGINT from the terminal: the run stops
   // and removes its temporary file, then the program ends.
   conversion::CatchInterruptSignals();
@@ -104,7 +96,7 @@ int main(int argc, char* argv[]) {
       MainForm.EndBySignal();
     });
   }
-  if (!parser.positionalArguments().isEmpty()) MainForm.ChooseSource(SourceArgument(argc, argv, parser));
+  if (!commandLine.Source.empty()) MainForm.ChooseSource(SourceArgument(commandLine.Source));
   MainForm.show();
   const int status = application.exec();
   return conversion::CaughtInterruptSignal() != 0 ? ExitBySignal + conversion::CaughtInterruptSignal() : status;

@@ -1,6 +1,5 @@
 #include "window/running_controls.h"
 
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "controls/ZelButtonEdit.h"
@@ -8,11 +7,12 @@
 namespace window {
 
 TRunningControls::TRunningControls(QPushButton& startButton, zel::TZelButtonEdit& source, zel::TZelButtonEdit& target,
-                                   QPlainTextEdit& log)
-    : StartButton(startButton), Source(source), Target(target), Log(log), LogWasReadOnly(log.isReadOnly()) {
+                                   QWidget& checkButton, QWidget& optionsButton)
+    : StartButton(startButton), Source(source), Target(target), CheckButton(checkButton), OptionsButton(optionsButton) {
   Source.SetEnabled(false);
   Target.SetEnabled(false);
-  Log.setReadOnly(true);
+  CheckButton.setEnabled(false);
+  OptionsButton.setEnabled(false);
   StartButton.setText(StopCaption);
   StartButton.setEnabled(true);
   // Disabling moved the focus on; it belongs to the one control that works now.
@@ -22,7 +22,8 @@ TRunningControls::TRunningControls(QPushButton& startButton, zel::TZelButtonEdit
 TRunningControls::~TRunningControls() {
   StartButton.setEnabled(false);
   StartButton.setText(StartCaption);
-  Log.setReadOnly(LogWasReadOnly);
+  OptionsButton.setEnabled(true);
+  CheckButton.setEnabled(true);
   Target.SetEnabled(true);
   Source.SetEnabled(true);
 }

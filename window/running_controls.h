@@ -1,11 +1,9 @@
 #pragma once
-// The window's controls while the pictures load: Start turns into Stop, the
-// only control that still takes input; the fields are disabled and the log
-// is read-only, since the window now hands events over during a run. All
-// undone when destroyed, except that Start stays disabled (TBusyGuard
-// enables it once the run is over).
+// The window's controls while a run is under way: Start turns into Stop,
+// the only control that still takes input; the fields, Check and Options
+// are disabled. All undone when destroyed, except that Start stays
+// disabled (TBusyGuard enables it once the run is over).
 
-class QPlainTextEdit;
 class QPushButton;
 class QWidget;
 
@@ -15,13 +13,14 @@ class TZelButtonEdit;
 
 namespace window {
 
-inline constexpr const char* StartCaption = "Start";
-inline constexpr const char* StopCaption = "Stop";
+// The letter after '&' is the button's Alt shortcut.
+inline constexpr const char* StartCaption = "St&art";
+inline constexpr const char* StopCaption = "Sto&p";
 
 class TRunningControls {
 public:
   TRunningControls(QPushButton& startButton, zel::TZelButtonEdit& source, zel::TZelButtonEdit& target,
-                   QPlainTextEdit& log);
+                   QWidget& checkButton, QWidget& optionsButton);
   ~TRunningControls();
   TRunningControls(const TRunningControls&) = delete;
   TRunningControls& operator=(const TRunningControls&) = delete;
@@ -30,8 +29,8 @@ private:
   QPushButton& StartButton;
   zel::TZelButtonEdit& Source;
   zel::TZelButtonEdit& Target;
-  QPlainTextEdit& Log;
-  bool LogWasReadOnly;
+  QWidget& CheckButton;
+  QWidget& OptionsButton;
 };
 
 }  // namespace window

@@ -87,10 +87,10 @@ protected:
     Folder.Write("target.vrb", Old);
     const long long wait = Moment(Random);
     auto result = support::RunProgram(Program, {"source.vrb", "target.vrb"}, Folder.Path(), std::chrono::seconds(60),
-                                       support::TOutput::File, {}, [&](pid_t child) {
-                                         std::this_thread::sleep_for(std::chrono::microseconds(wait));
-                                         kill(child, signalNumber);
-                                       });
+                                      support::TOutput::File, {}, [&](pid_t child) {
+                                        std::this_thread::sleep_for(std::chrono::microseconds(wait));
+                                        kill(child, signalNumber);
+                                      });
     // A run that was through before the signal: this machine runs faster
     // than the moments assume, so later moments are drawn within this one.
     if (result.ExitCode == 0) Moment = std::uniform_int_distribution<long long>(0, wait * 9 / 10);
@@ -171,56 +171,51 @@ TEST_F(InterruptedRun, AKilledConversionsTemporaryIsRemovedByTheNextOne) {
 // is a pipe that nobody reads, sent `signalNumber` once it waits in a write
 // to that pipe; `blocked` tells whether it ever did.
 support::TProcessResult ConvertSignalledWhileBlocked(const TTempFolder& folder, int signalNumber, bool& blocked) {
-  return support::RunProgram(
-      Program, {"source.vrb", "target.vrb"}, folder.Path(), std::chrono::seconds(20), support::TOutput::StalledPipe,
-      {}, [&](pid_t child) {
-        const std::string wchan = "/proc/" + std::to_string(child) + "/wchan";
-        for (int wait = 0; wait < 1000 && !blocked; ++wait) {
-          std::this_thread::sleep_for(std::chrono::milliseconds(10));
-          const std::vector<std::uint8_t> where = support::ReadFile(wchan);
-          blocked = std::string(where.begin(), where.end()).find("pipe_write") != std::string::npos;
-        }
-        kill(child, signalNumber);
-      });
+  return support::RunProgram(Program, {"source.vrb", "target.vrb"}, folder.Path(), std::chrono::seconds(20),
+                             support::TOutput::StalledPipe, {}, [&](pid_t child) {
+                               const std::string wchan = "/proc/" + std::to_string(child) + "/wchan";
+                               for (int wait = 0; wait < 1000 && !blocked; ++wait) {
+                                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                                 const std::vector<std::uint8_t> where = support::ReadFile(wchan);
+                                 blocked =
+                                     std::string(where.begin(), where.end()).find("pipe_write") != std::string::npos;
+                               }
+                               kill(child, signalNumber);
+                             });
 }
 
 // A reader that takes no more lines (a pager not scrolled, a supervisor's
 // full pipe) must not keep a signal from stopping the run: the program
-// stops at once, removes its temporary and reports the signal's status,
-// with the target as it was, or still missing when there was none.
+// stops at once, removes its temporary and reports the signal's status.
 TEST(InterruptedRunWhileWriting, ASignalStopsARunBlockedOnAFullPipe) {
+  TTempFolder folder;
+  std::vector<support::TMovieFixture> movies;
+  // Far more failure lines than a pipe holds.
+  for (int i = 1; i <= 5000; ++i) movies.push_back({i, "L", "T", "nope" + std::to_string(i) + ".jpg", {}});
+  folder.Write("source.vrb", support::Catalog41(movies));
   const std::vector<std::uint8_t> old = {'o', 'l', 'd'};
-  const struct {
-    const char* Name;
-    bool TargetExists;
-    int Signal;
-    const char* Said;
-  } cases[] = {
-      {"over a target, SIGTERM", true, SIGTERM, " was not changed\n"},
-      {"over a target, SIGINT", true, SIGINT, " was not changed\n"},
-      {"to a new target", false, SIGTERM, " was not created\n"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.Name);
-    TTempFolder folder;
-    std::vector<support::TMovieFixture> movies;
-    // Far more failure lines than a pipe holds.
-    for (int i = 1; i <= 5000; ++i) movies.push_back({i, "L", "T", "nope" + std::to_string(i) + ".jpg", {}});
-    folder.Write("source.vrb", support::Catalog41(movies));
-    if (c.TargetExists) folder.Write("target.vrb", old);
-    const std::set<std::string> entries = FolderEntries(folder);
+  folder.Write("target.vrb", old);
+  const std::set<std::string> entries = FolderEntries(folder);
 
+  for (const int signalNumber : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE("signal " + std::to_string(signalNumber));
     bool blocked = false;
-    const auto result = ConvertSignalledWhileBlocked(folder, c.Signal, blocked);
+    const auto result = ConvertSignalledWhileBlocked(folder, signalNumber, blocked);
     ASSERT_TRUE(blocked) << "the program never waited for the pipe";
     ASSERT_FALSE(result.TimedOut) << "the signal did not stop the program";
-    EXPECT_EQ(128 + c.Signal, result.ExitCode);
-    EXPECT_EQ("vrb-import: interrupted; " + folder / "target.vrb" + c.Said, result.Err);
+    EXPECT_EQ(128 + signalNumber, result.ExitCode);
+    EXPECT_EQ("vrb-import: interrupted; " + folder / "target.vrb" + " was not changed\n", result.Err);
     EXPECT_EQ(entries, FolderEntries(folder));
-    if (c.TargetExists) {
-      EXPECT_EQ(old, support::ReadFile(folder / "target.vrb"));
-    }
+    EXPECT_EQ(old, support::ReadFile(folder / "target.vrb"));
   }
+  // A target that was not there is not there afterwards either, and the message says so.
+  std::filesystem::remove(folder / "target.vrb");
+  bool blocked = false;
+  const auto result = ConvertSignalledWhileBlocked(folder, SIGTERM, blocked);
+  ASSERT_TRUE(blocked) << "the program never waited for the pipe";
+  EXPECT_EQ(128 + SIGTERM, result.ExitCode);
+  EXPECT_EQ("vrb-import: interrupted; " + folder / "target.vrb" + " was not created\n", result.Err);
+  EXPECT_FALSE(support::FileExists(folder / "target.vrb"));
 }
 
 // A signal that comes once the target was replaced, while the last line waits

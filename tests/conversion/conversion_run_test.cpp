@@ -9,12 +9,12 @@
 #include <gtest/gtest.h>
 
 #include "catalog/movie_list.h"
+#include "conversion/conversion_run.h"
 #include "runtime/exceptions.h"
 #include "runtime/filenames.h"
-#include "conversion/conversion_run.h"
+#include "support/current_folder.h"
 #include "support/damaged_catalog.h"
 #include "support/movie_bytes.h"
-#include "support/current_folder.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -22,8 +22,8 @@ namespace {
 using namespace std::string_literals;
 
 using support::Catalog41;
-using support::TMovieFixture;
 using support::TCurrentFolder;
+using support::TMovieFixture;
 using support::TTempFolder;
 
 const std::vector<std::uint8_t> Cover = {'J', 'P', 'E', 'G', 0, 1, 2};
@@ -37,10 +37,9 @@ struct TRunResult {
 
 TRunResult Convert(const std::string& source, const std::string& target) {
   TRunResult result;
-  result.Totals = conversion::RunConversion(
-      source, target,
-      {[&](const std::string& line) { result.Lines.push_back(line); },
-       [&](int done, int total) { result.Progress.emplace_back(done, total); }});
+  result.Totals = conversion::RunConversion(source, target,
+                                            {[&](const std::string& line) { result.Lines.push_back(line); },
+                                             [&](int done, int total) { result.Progress.emplace_back(done, total); }});
   return result;
 }
 
@@ -114,7 +113,8 @@ TEST(ConversionRun, DamagedCatalogIsReportedFirstAndNotSavedOverItself) {
 
   std::vector<std::string> lines;
   try {
-    conversion::RunConversion(folder / "source.vrb", "source.vrb", {[&](const std::string& line) { lines.push_back(line); }, {}});
+    conversion::RunConversion(folder / "source.vrb", "source.vrb",
+                              {[&](const std::string& line) { lines.push_back(line); }, {}});
     ADD_FAILURE() << "saved over the damaged source";
   } catch (const rt::Exception& failure) {
     EXPECT_EQ("Unable to save file \"" + folder / "source.vrb" +
@@ -141,7 +141,8 @@ TEST(ConversionRun, NamesThatAreNoUtf8AreDecodedInTheCatalogAndStopLines) {
     conversion::RunConversion(folder / "Am\xE9lie.vrb", folder / "Caf\xE9.vrb", events);
     ADD_FAILURE() << "the run did not stop";
   } catch (const conversion::EConversionStopped& stopped) {
-    EXPECT_EQ("Conversion stopped; " + folder / "Caf\u00E9.vrb" + " was not changed", stopped.Message);
+    // The target was not there before, and is not now.
+    EXPECT_EQ("Conversion stopped; " + folder / "Caf\u00E9.vrb" + " was not created", stopped.Message);
   }
   EXPECT_EQ(std::vector<std::string>{support::DamagedLine(folder / "Am\u00E9lie.vrb", catalog)}, lines);
 }
@@ -151,10 +152,10 @@ TEST(ConversionRun, EmptyCatalogIsWrittenAs41WithHeaderAndDefinitions) {
   testbytes::TBytes source;
   source.Raw(testbytes::Signature("VRB_4.1"));
   source.Str("Catalog").Str("of").Str("nothing").Str("yet");
-  source.Str("custom 1").Str("custom 2").Int32(1);  // one definition
-  source.Str("Studio");                                // tag
-  source.Str("Studio").Str("");                        // FieldName, ExtraText1
-  source.Str("ftString").Str("none").Str("");          // type, DefaultValue, ExtraText2
+  source.Str("custom 1").Str("custom 2").Int32(1);                 // one definition
+  source.Str("Studio");                                            // tag
+  source.Str("Studio").Str("");                                    // FieldName, ExtraText1
+  source.Str("ftString").Str("none").Str("");                      // type, DefaultValue, ExtraText2
   source.Byte(0).Raw(",\0\0\0"s).Byte(0).Byte(0).Byte(0).Str("");  // option bytes, ExtraText3
   folder.Write("source.vrb", source.Data);
 
@@ -280,11 +281,10 @@ TEST(ConversionRun, LoadFailureWritesNothing) {
   std::vector<std::string> lines;
   try {
     conversion::RunConversion(folder / "not.vrb", folder / "target.vrb",
-                        {[&](const std::string& line) { lines.push_back(line); }, {}});
+                              {[&](const std::string& line) { lines.push_back(line); }, {}});
     FAIL() << "the load did not fail";
   } catch (const rt::Exception& e) {
-    EXPECT_EQ("Unable to load file \"" + folder / "not.vrb\": Cannot identify file type from header",
-              e.Message);
+    EXPECT_EQ("Unable to load file \"" + folder / "not.vrb\": Cannot identify file type from header", e.Message);
   }
   EXPECT_TRUE(lines.empty());
   EXPECT_FALSE(support::FileExists(folder / "target.vrb"));
@@ -297,8 +297,7 @@ TEST(ConversionRun, SaveFailureLeavesAsTheSaveMessage) {
     Convert(folder / "source.vrb", "no-such-folder/target.vrb");
     FAIL() << "the save did not fail";
   } catch (const rt::Exception& e) {
-    EXPECT_EQ("Cannot create file \"" + folder / "no-such-folder/target.vrb\". No such file or directory",
-              e.Message);
+    EXPECT_EQ("Cannot create file \"" + folder / "no-such-folder/target.vrb\". No such file or directory", e.Message);
   }
   EXPECT_FALSE(support::FileExists(folder / "no-such-folder"));
 }

@@ -132,15 +132,39 @@ TEST(ConversionStop, SourceThatIsTheTargetKeepsItsBytes) {
   int asked = 0;
   events.StopRequested = [&] { return ++asked == 3; };  // after the one record
 
-  EXPECT_THROW(conversion::RunConversion(folder / "catalog.vrb", folder / "catalog.vrb", events), conversion::EConversionStopped);
+  EXPECT_THROW(conversion::RunConversion(folder / "catalog.vrb", folder / "catalog.vrb", events),
+               conversion::EConversionStopped);
 
   EXPECT_EQ(catalog, support::ReadFile(folder / "catalog.vrb"));
   EXPECT_EQ((std::set<std::string>{"catalog.vrb", "cover.jpg"}), FolderEntries(folder));
 }
 
 TEST(ConversionStoppedText, NamesTheTargetAsGiven) {
-  EXPECT_EQ("Conversion stopped; /data/my films.vrb was not changed", conversion::ConversionStoppedText("/data/my films.vrb"));
+  EXPECT_EQ("Conversion stopped; /data/my films.vrb was not changed",
+            conversion::ConversionStoppedText("/data/my films.vrb"));
   EXPECT_EQ("Conversion stopped; out.vrb was not changed", conversion::ConversionStoppedText("out.vrb"));
+  EXPECT_EQ("Conversion stopped; out.vrb was not created", conversion::ConversionStoppedText("out.vrb", false));
 }
 
 }  // namespace
+
+// A check stops between movies too, with its own message: there is no target to speak of.
+TEST(CheckStopped, StopsBetweenMovies) {
+  TTempFolder folder;
+  std::vector<support::TMovieFixture> movies;
+  for (int i = 1; i <= 4; ++i) movies.push_back({i, "", "", "gone" + std::to_string(i) + ".jpg", {}});
+  folder.Write("source.vrb", Catalog41(movies));
+  int asked = 0;
+  std::vector<std::string> lines;
+  conversion::TConversionEvents events;
+  events.Log = [&](const std::string& line) { lines.push_back(line); };
+  events.StopRequested = [&] { return ++asked == 2; };
+  try {
+    conversion::CheckConversion(folder / "source.vrb", events);
+    ADD_FAILURE() << "the check did not stop";
+  } catch (const conversion::EConversionStopped& stopped) {
+    EXPECT_EQ("Check stopped", stopped.Message);
+  }
+  EXPECT_EQ(2, asked);
+  EXPECT_EQ(2u, lines.size());
+}

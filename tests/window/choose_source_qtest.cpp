@@ -16,6 +16,7 @@
 #include "support/temp_folder.h"
 #include "window/application_identity.h"
 #include "window/first_start.h"
+#include "window/form_run.h"
 #include "window/main_form.h"
 #include "window/modal_box.h"
 #include "window/target_suggestion.h"
@@ -53,8 +54,10 @@ private slots:
   void ChoosingSuggestsTheTarget_data() {
     QTest::addColumn<QString>("targetBefore");
     QTest::addColumn<QString>("targetAfter");
-    QTest::newRow("empty target") << "" << "/films/all-stored.vrb";
-    QTest::newRow("target typed before") << "/elsewhere/out.vrb" << "/elsewhere/out.vrb";
+    QTest::newRow("empty target") << ""
+                                  << "/films/all-stored.vrb";
+    QTest::newRow("target typed before") << "/elsewhere/out.vrb"
+                                         << "/elsewhere/out.vrb";
   }
   void ChoosingSuggestsTheTarget() {
     QFETCH(QString, targetBefore);
@@ -76,6 +79,59 @@ private slots:
     QCOMPARE(form.edtTarget->Text(), QString("/mine.vrb"));
   }
 
+  // A source typed by hand gets the same suggestion once its field loses
+  // the focus, or when Enter is pressed in it; only into an empty target.
+  void TypingSuggestsTheTarget_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("targetBefore");
+    QTest::addColumn<QString>("targetAfter");
+    QTest::newRow("empty target") << "/films/all.vrb"
+                                  << ""
+                                  << "/films/all-stored.vrb";
+    QTest::newRow("target typed before") << "/films/all.vrb"
+                                         << "/elsewhere/out.vrb"
+                                         << "/elsewhere/out.vrb";
+    QTest::newRow("no source typed") << ""
+                                     << ""
+                                     << "";
+  }
+  void TypingSuggestsTheTarget() {
+    QFETCH(QString, source);
+    QFETCH(QString, targetBefore);
+    QFETCH(QString, targetAfter);
+    window::TMainForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.edtTarget->SetText(targetBefore);
+    form.edtSource->InnerEdit()->setFocus();
+    QTest::keyClicks(form.edtSource->InnerEdit(), source);
+    QCOMPARE(form.edtTarget->Text(), targetBefore);  // not while typing
+    QTest::keyClick(form.edtSource->InnerEdit(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form.edtTarget->InnerEdit());
+    QCOMPARE(form.edtTarget->Text(), targetAfter);
+    if (targetBefore.isEmpty() && !source.isEmpty()) {
+      // Selected: typing replaces it.
+      QTest::keyClicks(QApplication::focusWidget(), "/mine.vrb");
+      QCOMPARE(form.edtTarget->Text(), QString("/mine.vrb"));
+    }
+  }
+
+  // Enter in the source field suggests before it starts, so the run goes to the suggestion.
+  void EnterInTypedSourceConvertsToTheSuggestion() {
+    support::TTempFolder folder;
+    folder.Write("films.vrb", support::Catalog41({}));
+    window::TMainForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.edtSource->InnerEdit()->setFocus();
+    QTest::keyClicks(form.edtSource->InnerEdit(), QString::fromStdString(folder / "films.vrb"));
+    support::TModalBoxCloser closer([](QMessageBox&) {});
+    QTest::keyClick(form.edtSource->InnerEdit(), Qt::Key_Return);
+    QVERIFY(support::WaitForRunEnd(form));
+    QCOMPARE(closer.Seen, 1);
+    QVERIFY(support::FileExists(folder / "films-stored.vrb"));
+  }
+
   void Drop_data() {
     QTest::addColumn<QList<QUrl>>("urls");
     QTest::addColumn<QString>("onto");  // the control under the drop
@@ -85,14 +141,17 @@ private slots:
     const QUrl catalog = QUrl::fromLocalFile("/films/all.vrb");
     QTest::newRow("on the source field") << QList{catalog} << "edtSource" << true << "/films/all.vrb"
                                          << "/films/all-stored.vrb";
-    QTest::newRow("on the log") << QList{catalog} << "edtLog" << true << "/films/all.vrb" << "/films/all-stored.vrb";
-    QTest::newRow("on the target field") << QList{catalog} << "edtTarget" << true << "" << "/films/all.vrb";
-    QTest::newRow("upper-case extension") << QList{QUrl::fromLocalFile("/films/ALL.VRB")} << "lblInfo" << true
-                                          << "/films/ALL.VRB" << "/films/ALL-stored.vrb";
+    QTest::newRow("on the log") << QList{catalog} << "edtLog" << true << "/films/all.vrb"
+                                << "/films/all-stored.vrb";
+    QTest::newRow("on the target field") << QList{catalog} << "edtTarget" << true << ""
+                                         << "/films/all.vrb";
+    QTest::newRow("upper-case extension")
+        << QList{QUrl::fromLocalFile("/films/ALL.VRB")} << "lblInfo" << true << "/films/ALL.VRB"
+        << "/films/ALL-stored.vrb";
     QTest::newRow("no catalog") << QList{QUrl::fromLocalFile("/films/cover.jpg")} << "edtSource" << false << ""
                                 << "";
-    QTest::newRow("two catalogs") << QList{catalog, QUrl::fromLocalFile("/films/b.vrb")} << "edtSource" << false
-                                  << "" << "";
+    QTest::newRow("two catalogs") << QList{catalog, QUrl::fromLocalFile("/films/b.vrb")} << "edtSource" << false << ""
+                                  << "";
     QTest::newRow("remote catalog") << QList{QUrl("https://films.example/all.vrb")} << "edtSource" << false << ""
                                     << "";
   }
@@ -154,7 +213,7 @@ private slots:
 
     QString box;
     support::TModalBoxCloser closer([&](QMessageBox& shown) { box = shown.text(); });
-    QTest::mouseClick(form.btnTarget, Qt::LeftButton);
+    QVERIFY(support::ClickAndWait(form, form.btnTarget));
     QCOMPARE(box, QString("Conversion finished successfully"));
     QVERIFY(support::FileExists(folder / "film\xE9-stored.vrb"));
   }
@@ -163,7 +222,8 @@ private slots:
   void FieldsLeaveDropsToTheWindow() {
     window::TMainForm form;
     QVERIFY(form.acceptDrops());
-    for (const zel::TZelButtonEdit* field : {form.edtSource, form.edtTarget}) QVERIFY(!field->InnerEdit()->acceptDrops());
+    for (const zel::TZelButtonEdit* field : {form.edtSource, form.edtTarget})
+      QVERIFY(!field->InnerEdit()->acceptDrops());
     QVERIFY(!form.edtLog->viewport()->acceptDrops());
   }
 

@@ -9,7 +9,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QToolButton>
 #include <QtTest>
+#include <cmath>
 
 #include "controls/ZelCommon.h"
 #include "window/application_identity.h"
@@ -35,12 +37,21 @@ void ExpectCaptionsVisible(const TMainForm& form) {
       QVERIFY2(label->sizeHint().width() <= label->width() && label->sizeHint().height() <= label->height(),
                qPrintable(what));
   }
-  const int margin = form.btnTarget->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, form.btnTarget);
-  QVERIFY2(form.btnTarget->fontMetrics().horizontalAdvance(form.btnTarget->text()) + 2 * margin <= form.btnTarget->width(),
-           qPrintable(Describe(*form.btnTarget)));
-  QVERIFY2(form.btnTarget->fontMetrics().height() <= form.btnTarget->height(), qPrintable(Describe(*form.btnTarget)));
-  for (const zel::TZelButtonEdit* field : {form.edtSource, form.edtTarget})
+  for (const QPushButton* button : {form.btnTarget, form.btnCheck, form.btnOptions}) {
+    const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+    const QString shown = QString(button->text()).remove('&');
+    QVERIFY2(button->fontMetrics().horizontalAdvance(shown) + 2 * margin <= button->width(),
+             qPrintable(Describe(*button)));
+    QVERIFY2(button->fontMetrics().height() <= button->height(), qPrintable(Describe(*button)));
+  }
+  for (const zel::TZelButtonEdit* field : {form.edtSource, form.edtTarget}) {
     QVERIFY2(field->InnerEdit()->fontMetrics().height() <= field->InnerEdit()->height(), qPrintable(Describe(*field)));
+    // The folder grows with the text, in whole pixels, and fits its button.
+    const int factor = std::max(1, int(std::lround(form.fontMetrics().height() / 13.0)));
+    QCOMPARE(field->ButtonGlyph().size(), QSize(17, 12) * factor);
+    const QRect button = field->InnerButton()->rect();
+    QVERIFY2(button.width() >= 17 * factor && button.height() >= 12 * factor, qPrintable(Describe(*field)));
+  }
   // The longest progress text a catalog of thousands of pictures shows.
   const QString progress = window::ProgressText(15000, 15000, QLocale(QLocale::English, QLocale::UnitedStates));
   QVERIFY2(form.pgbPictures->fontMetrics().horizontalAdvance(progress) <= form.pgbPictures->width(),
@@ -74,8 +85,12 @@ void ExpectOnScreen(const TMainForm& form) {
   const QRect screen = form.screen()->availableGeometry();
   const QRect frame = form.frameGeometry();
   const QString what = QString("window at %1,%2 %3x%4 on a screen of %5x%6")
-                           .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())
-                           .arg(screen.width()).arg(screen.height());
+                           .arg(frame.x())
+                           .arg(frame.y())
+                           .arg(frame.width())
+                           .arg(frame.height())
+                           .arg(screen.width())
+                           .arg(screen.height());
   if (frame.width() <= screen.width())
     QVERIFY2(frame.left() >= screen.left() && frame.right() <= screen.right(), qPrintable(what));
   else
@@ -136,8 +151,9 @@ private slots:
     // the narrowest window still shows every caption.
     // What a catalog from another system can make the totals say.
     const QString longTotals = "5 pictures stored, 10 failed, 5 found by name rules";
-    const QString longestTotals = "15,000 pictures stored, 15,000 failed, 15,000 found by name rules, 15,000 values "
-                                  "emptied; catalog damaged at byte 2,147,483,647 of 2,147,483,648";
+    const QString longestTotals =
+        "15,000 pictures stored, 15,000 failed, 15,000 found by name rules, 15,000 values "
+        "emptied; catalog damaged at byte 2,147,483,647 of 2,147,483,648";
     for (const QSize size : {opened, QSize(form.minimumWidth(), opened.height()), opened + growth}) {
       form.resize(size);
       QCOMPARE(form.size(), size);

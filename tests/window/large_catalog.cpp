@@ -1,6 +1,7 @@
 // Writes a 4.1 catalog of COUNT movies that all link one missing picture:
 // a run long enough to be stopped by hand in the end-to-end window test.
-// Usage: large_catalog PATH COUNT
+// Given PICTUREs, the movies link them in turn instead.
+// Usage: large_catalog PATH COUNT [PICTURE]...
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,8 +11,8 @@
 #include "support/movie_bytes.h"
 
 int main(int argc, char* argv[]) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: large_catalog PATH COUNT\n");
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: large_catalog PATH COUNT [PICTURE]...\n");
     return 2;
   }
   const long count = std::strtol(argv[2], nullptr, 10);
@@ -21,9 +22,11 @@ int main(int argc, char* argv[]) {
   };
   write(support::CatalogStart41());
   support::TMovieFixture movie;
+  const int pictures = argc - 3;
   movie.Picture = "missing.jpg";
   for (long i = 1; i <= count; ++i) {
     movie.Number = static_cast<std::int32_t>(i);
+    if (pictures > 0) movie.Picture = argv[3 + (i - 1) % pictures];
     write(support::MovieRecord41(movie));
   }
   out.close();

@@ -13,11 +13,11 @@
 #include <QtTest>
 
 #include "controls/ZelCommon.h"
-#include "window/application_identity.h"
-#include "window/form_scale.h"
-#include "window/first_start.h"
-#include "window/main_form.h"
 #include "project_version.h"
+#include "window/application_identity.h"
+#include "window/first_start.h"
+#include "window/form_scale.h"
+#include "window/main_form.h"
 
 using window::TMainForm;
 
@@ -104,11 +104,27 @@ private slots:
     }
   }
 
+  // Check and Options concern the source catalog: beside its caption, they
+  // keep their distance to the window's right edge.
+  void SourceButtonsFollowTheRightEdge() {
+    TMainForm form;
+    form.show();
+    const QRect check(184, 38, 75, 21), options(262, 38, 75, 21);
+    for (const int width : {500, 320, 345}) {
+      form.resize(width, 296);
+      const QPoint moved(width - 345, 0);
+      QCOMPARE(form.btnCheck->geometry(), check.translated(moved));
+      QCOMPARE(form.btnOptions->geometry(), options.translated(moved));
+      QVERIFY(form.btnCheck->geometry().left() > form.lblSource->geometry().right());
+    }
+  }
+
   // Every caption fits, and no control covers another.
   void NothingOverlaps() {
     TMainForm form;
     form.show();
-    const QStringList names{"lblInfo", "lblSource", "edtSource", "lblTarget", "edtTarget", "btnTarget", "edtLog"};
+    const QStringList names{"lblInfo",   "lblSource", "edtSource", "lblTarget", "edtTarget",
+                            "btnTarget", "edtLog",    "btnCheck",  "btnOptions"};
     for (const QString& first : names) {
       for (const QString& second : names) {
         if (first >= second) continue;
@@ -137,21 +153,40 @@ private slots:
     QCOMPARE(TMainForm::MinimumClientSize, QSize(300 - 8, 196 - 29));
   }
 
+  // As the design has them; the letter after '&' is underlined, and Alt
+  // with it reaches the control.
   void Captions_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("lblSource") << "lblSource" << "Source file";
-    QTest::newRow("lblTarget") << "lblTarget" << "Target file (can be the same, but not recommended)";
-    QTest::newRow("lblInfo") << "lblInfo" << "This program converts all linked pictures of a catalog to stored pictures";
-    QTest::newRow("btnTarget") << "btnTarget" << "Start";
+    QTest::addColumn<QString>("mnemonic");
+    QTest::newRow("lblSource") << "lblSource"
+                               << "Source file"
+                               << "S";
+    QTest::newRow("lblTarget") << "lblTarget"
+                               << "Target file (can be the same, but not recommended)"
+                               << "T";
+    QTest::newRow("lblInfo") << "lblInfo"
+                             << "This program converts all linked pictures of a catalog to stored pictures"
+                             << "";
+    QTest::newRow("btnTarget") << "btnTarget"
+                               << "Start"
+                               << "A";
+    QTest::newRow("btnCheck") << "btnCheck"
+                              << "Check"
+                              << "C";
+    QTest::newRow("btnOptions") << "btnOptions" << QString::fromUtf8("Options\u2026") << "O";
   }
   void Captions() {
     QFETCH(QString, name);
     QFETCH(QString, caption);
+    QFETCH(QString, mnemonic);
     TMainForm form;
     const QObject* control = form.findChild<QObject*>(name);
     QVERIFY(control);
-    QCOMPARE(control->property("text").toString(), caption);
+    const QString text = control->property("text").toString();
+    QCOMPARE(QString(text).remove('&'), caption);
+    const qsizetype marker = text.indexOf('&');
+    QCOMPARE(marker < 0 ? QString() : text.mid(marker + 1, 1).toUpper(), mnemonic);
   }
 
   void Window() {
@@ -173,7 +208,7 @@ private slots:
     QVERIFY(form.edtSource->Text().isEmpty());
     QVERIFY(form.edtTarget->Text().isEmpty());
     QVERIFY(form.edtLog->toPlainText().isEmpty());
-    QVERIFY(!form.edtLog->isReadOnly());
+    QVERIFY(form.edtLog->isReadOnly());
     QCOMPARE(form.edtLog->lineWrapMode(), QPlainTextEdit::WidgetWidth);
     QCOMPARE(form.edtLog->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(form.edtLog->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);

@@ -1,6 +1,9 @@
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QProgressBar>
 #include <QtTest>
+#include <chrono>
 #include <vector>
 
 #include "window/progress_display.h"
@@ -33,7 +36,8 @@ private slots:
     QTest::newRow("first call paints") << std::vector<qint64>{0} << std::vector<bool>{true};
     QTest::newRow("first call late") << std::vector<qint64>{5000} << std::vector<bool>{true};
     QTest::newRow("fast calls wait for the interval")
-        << std::vector<qint64>{0, 10, 49, 50, 60, 99, 100} << std::vector<bool>{true, false, false, true, false, false, true};
+        << std::vector<qint64>{0, 10, 49, 50, 60, 99, 100}
+        << std::vector<bool>{true, false, false, true, false, false, true};
     QTest::newRow("interval counts from the last paint")
         << std::vector<qint64>{0, 70, 110, 120} << std::vector<bool>{true, true, false, true};
   }
@@ -81,6 +85,40 @@ private slots:
     window::TProgressDisplay display(*bar);
     display.Step(8474, 15000);
     QCOMPARE(bar->text(), text);
+  }
+
+  // Once a picture is through, the time left is extrapolated from the time
+  // since the first step.
+  void ShowsTheTimeLeft() {
+    QWidget window;
+    auto* bar = new QProgressBar(&window);
+    bar->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    bar->resize(400, 25);
+    window.show();
+    window::TProgressDisplay display(*bar);
+    display.Step(0, 4, 0);
+    QCOMPARE(bar->text(), QString("0 of 4 pictures"));
+    display.Step(1, 4, 3000);
+    QCOMPARE(bar->text(), QString("1 of 4 pictures, 0:09 left"));
+    display.Step(3, 4, 3100);
+    QCOMPARE(bar->text(), QString("3 of 4 pictures, 0:02 left"));
+    display.Step(4, 4, 4000);
+    QCOMPARE(bar->text(), QString("4 of 4 pictures"));
+  }
+
+  // A bar too narrow for the whole text drops the word, then the time left.
+  void FitsTheBar_data() {
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("whole") << "8,474 of 15,000 pictures, 1:02:05 left";
+    QTest::newRow("without the word") << "8,474 of 15,000, 1:02:05 left";
+    QTest::newRow("without the time left") << "8,474 of 15,000 pictures";
+  }
+  void FitsTheBar() {
+    QFETCH(QString, shown);
+    const QFontMetrics metrics(QApplication::font());
+    const QLocale locale(QLocale::English, QLocale::UnitedStates);
+    const auto left = std::chrono::seconds(3725);
+    QCOMPARE(window::FittedProgressText(8474, 15000, locale, left, metrics, metrics.horizontalAdvance(shown)), shown);
   }
 
   // A run without linked pictures: a bar over an empty range would be Qt's

@@ -8,9 +8,10 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "window/first_start.h"
 #include "support/movie_bytes.h"
 #include "support/temp_folder.h"
+#include "window/first_start.h"
+#include "window/form_run.h"
 #include "window/main_form.h"
 #include "window/modal_box.h"
 
@@ -43,8 +44,10 @@ TPressed PressStart(window::TMainForm& form, const QString& answer, int boxes) {
         }
       },
       Qt::Key_Return, boxes);
-  QTest::mouseClick(form.btnTarget, Qt::LeftButton);
-  [&] { QCOMPARE(closer.Seen, boxes); }();
+  [&] {
+    QVERIFY(support::ClickAndWait(form, form.btnTarget));
+    QCOMPARE(closer.Seen, boxes);
+  }();
   return pressed;
 }
 
@@ -118,8 +121,9 @@ private slots:
     form.edtTarget->SetText("films.vrb");
 
     const TPressed cancelled = PressStart(form, "Cancel", 1);
-    QCOMPARE(cancelled.Texts[0], Q("Convert \"" + folder / "films.vrb" +
-                                   "\" in place? Its linked pictures' paths will be replaced by the pictures themselves."));
+    QCOMPARE(cancelled.Texts[0],
+             Q("Convert \"" + folder / "films.vrb" +
+               "\" in place? Its linked pictures' paths will be replaced by the pictures themselves."));
     QCOMPARE(cancelled.DefaultButton, QString("Cancel"));
     QCOMPARE(folder.Entries(), std::vector<std::string>{"films.vrb"});
 

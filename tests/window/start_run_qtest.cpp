@@ -11,14 +11,15 @@
 
 #include "catalog/movie_list.h"
 #include "controls/ZelCommon.h"
+#include "conversion/totals_text.h"
 #include "runtime/exceptions.h"
-#include "window/application_identity.h"
-#include "window/main_form.h"
-#include "window/modal_box.h"
 #include "support/damaged_catalog.h"
 #include "support/movie_bytes.h"
-#include "conversion/totals_text.h"
 #include "support/temp_folder.h"
+#include "window/application_identity.h"
+#include "window/form_run.h"
+#include "window/main_form.h"
+#include "window/modal_box.h"
 
 namespace {
 
@@ -41,8 +42,7 @@ struct TWhileOpen {
 
 // Presses Start and closes the one box that every run ends with; the test
 // fails when none appears. A target that exists is first replaced knowingly.
-void PressStart(window::TMainForm& form, TWhileOpen& seen, Qt::Key closeKey = Qt::Key_Return,
-                bool replacing = false) {
+void PressStart(window::TMainForm& form, TWhileOpen& seen, Qt::Key closeKey = Qt::Key_Return, bool replacing = false) {
   support::TModalBoxCloser closer(
       [&](QMessageBox& box) {
         if (replacing && support::IsReplaceQuestion(box)) return support::ButtonLabelled(box, "Replace")->click();
@@ -59,7 +59,7 @@ void PressStart(window::TMainForm& form, TWhileOpen& seen, Qt::Key closeKey = Qt
         seen.Log = form.edtLog->toPlainText();
       },
       closeKey, replacing ? 2 : 1);
-  QTest::mouseClick(form.btnTarget, Qt::LeftButton);
+  QVERIFY(support::ClickAndWait(form, form.btnTarget));
   QCOMPARE(closer.Seen, replacing ? 2 : 1);
 }
 
@@ -70,7 +70,7 @@ void ExpectIdle(window::TMainForm& form) {
 }
 
 support::TMovieFixture Movie(std::int32_t number, const std::string& label, const std::string& title,
-                              const std::string& picture) {
+                             const std::string& picture) {
   support::TMovieFixture movie;
   movie.Number = number;
   movie.MediaLabel = label;
@@ -113,8 +113,7 @@ private slots:
     TWhileOpen seen;
     PressStart(form, seen, closeKey);
 
-    const std::string cannotOpen =
-        rt::EFOpenError(folder / "missing.jpg", rt::SystemErrorText(ENOENT)).Message;
+    const std::string cannotOpen = rt::EFOpenError(folder / "missing.jpg", rt::SystemErrorText(ENOENT)).Message;
     const QString line = Q("Movie num=2, label=\"A2\", title=\"Lost\", picture=\"missing.jpg\" : " + cannotOpen);
     QCOMPARE(seen.Box.Text, QString("Conversion finished successfully"));
     QCOMPARE(seen.Box.Title, QString("Information"));
@@ -129,10 +128,14 @@ private slots:
     QVERIFY(seen.ProgressVisible);
     QCOMPARE(seen.ProgressMaximum, 2);
     QCOMPARE(seen.ProgressValue, 2);
-    QVERIFY(!seen.TotalsVisible);  // the progress bar still holds the place
-    QCOMPARE(seen.Log, line);  // written before the box opened
+    QVERIFY(!seen.TotalsVisible);                              // the progress bar still holds the place
+    QCOMPARE(support::RunLines(seen.Log), QStringList{line});  // written before the box opened
     ExpectIdle(form);
-    QCOMPARE(form.edtLog->toPlainText(), line);
+    const QStringList log = form.edtLog->toPlainText().split('\n');
+    QCOMPARE(log.size(), 2);
+    QCOMPARE(log[0], "[" + log[0].mid(1, 19) + "] Converting \"" + Q(folder / "source.vrb") + "\"");
+    QVERIFY(support::IsRunStartLine(log[0]));
+    QCOMPARE(log[1], line);
     QVERIFY(form.lblTotals->isVisible());
     QCOMPARE(form.lblTotals->text(), QString("1 picture stored, 1 failed"));
 
@@ -180,8 +183,8 @@ private slots:
     TWhileOpen seen;
     PressStart(form, seen);
 
-    QCOMPARE(seen.Box.Title, QString("Information"));
     QCOMPARE(seen.Box.Text, QString("Conversion finished successfully"));
+    QCOMPARE(seen.Box.Title, QString("Information"));
     QCOMPARE(seen.Box.Icon, lost ? QMessageBox::Warning : QMessageBox::Information);
     const QString damage = Q(conversion::GroupedNumber(damaged.CompleteEnd) + " of " +
                              conversion::GroupedNumber(static_cast<std::int64_t>(damaged.Bytes.size())));
@@ -238,29 +241,49 @@ private slots:
     PressStart(form, second, Qt::Key_Return, true);
     QCOMPARE(first.Box.Text, QString("Conversion finished successfully"));
     QCOMPARE(second.Box.Text, QString("Conversion finished successfully"));
-    QCOMPARE(second.Log, first.Log + "\n" + first.Log);  // the second line is there before the box
-    const QStringList lines = form.edtLog->toPlainText().split('\n');
+    // Each run begins with its own line; the second's failure is there before the box.
+    QCOMPARE(support::RunLines(second.Log), support::RunLines(first.Log + "\n" + first.Log));
+    QCOMPARE(second.Log.count('\n'), 3);
+    const QStringList lines = support::RunLines(form.edtLog->toPlainText());
     QCOMPARE(lines.size(), 2);
     QCOMPARE(lines[0], lines[1]);
     QVERIFY(lines[0].startsWith("Movie num=7, label=\"\", title=\"\", picture=\"gone.png\" : Cannot open file"));
   }
 
+  // A target that cannot be written is refused at once, with the message
+  // the save would give and before anything is loaded; a source that does
+  // not load fails the run.
   void Failure_data() {
-    QTest::addColumn<QString>("source");  // in the test's folder
-    QTest::addColumn<QString>("target");  // ditto; "" for an empty field
+    QTest::addColumn<QString>("source");   // in the test's folder
+    QTest::addColumn<QString>("target");   // ditto; "" for an empty field
     QTest::addColumn<QString>("message");  // "@" stands for the folder
-    QTest::newRow("no catalog") << "notes.vrb" << "target.vrb"
-                                << "Unable to load file \"@notes.vrb\": Cannot identify file type from header.";
-    QTest::newRow("empty target") << "source.vrb" << "" << "";
+    QTest::addColumn<bool>("refused");     // before a run began
+    const auto cannotCreate = [](const char* target, int error) {
+      return Q(rt::EFCreateError(target, rt::SystemErrorText(error)).Message + ".");
+    };
+    QTest::newRow("no catalog") << "notes.vrb"
+                                << "target.vrb"
+                                << "Unable to load file \"@notes.vrb\": Cannot identify file type from header."
+                                << false;
+    QTest::newRow("empty target") << "source.vrb"
+                                  << "" << cannotCreate("", ENOENT) << true;
+    QTest::newRow("target folder missing") << "source.vrb"
+                                           << "none/target.vrb" << cannotCreate("@none/target.vrb", ENOENT) << true;
+    QTest::newRow("target is a folder") << "source.vrb"
+                                        << "sub" << cannotCreate("@sub", EISDIR) << true;
+    QTest::newRow("target refused, source no catalog") << "notes.vrb"
+                                                       << "sub" << cannotCreate("@sub", EISDIR) << true;
   }
   void Failure() {
     QFETCH(QString, source);
     QFETCH(QString, target);
     QFETCH(QString, message);
+    QFETCH(bool, refused);
     support::TTempFolder folder;
     const std::string notes(100, 'x');
     folder.Write("notes.vrb", {notes.begin(), notes.end()});
     folder.Write("source.vrb", support::Catalog41({Movie(1, "", "", "")}));
+    folder.Write("sub/keep", {});
     window::TMainForm form;
     form.show();
     form.edtSource->SetText(Q(folder / "") + source);
@@ -272,15 +295,14 @@ private slots:
     QCOMPARE(seen.Box.Title, QString("Images import for Vornique Reelbook"));
     QCOMPARE(seen.Box.Icon, QMessageBox::Critical);
     QCOMPARE(seen.Box.Buttons, 1);
-    if (message.isEmpty())
-      QVERIFY2(seen.Box.Text.startsWith("Cannot create file \""), qPrintable(seen.Box.Text));
-    else
-      QCOMPARE(seen.Box.Text, QString(message).replace("@", Q(folder / "")));
+    QCOMPARE(seen.Box.Text, QString(message).replace("@", Q(folder / "")));
     // The run has cleaned up before its failure is shown.
     QVERIFY(seen.StartEnabled);
     QVERIFY(!seen.BusyCursor);
     ExpectIdle(form);
-    QVERIFY(form.edtLog->toPlainText().isEmpty());
+    // A refused target starts no run: not even the run's first line.
+    QCOMPARE(form.edtLog->toPlainText().isEmpty(), refused);
+    QVERIFY(support::RunLines(form.edtLog->toPlainText()).isEmpty());
     QVERIFY(!support::FileExists(folder / "target.vrb"));
     QVERIFY(form.lblTotals->isHidden());
 

@@ -10,11 +10,12 @@
 #include "controls/ZelCommon.h"
 #include "runtime/exceptions.h"
 #include "runtime/locale_settings.h"
-#include "window/application_identity.h"
-#include "window/main_form.h"
-#include "window/modal_box.h"
 #include "support/movie_bytes.h"
 #include "support/temp_folder.h"
+#include "window/application_identity.h"
+#include "window/form_run.h"
+#include "window/main_form.h"
+#include "window/modal_box.h"
 
 class TWindowLogTest : public QObject {
   Q_OBJECT
@@ -40,7 +41,7 @@ private slots:
     QFETCH(QString, title);
     support::TTempFolder folder;
     folder.Write("source.vrb", support::Catalog41({{1, "L", "\xC6 \xE9", "gone.jpg", {}, {"24.12.2020"}}},
-                                                   {{"Bought", "ftDate", ""}}));
+                                                  {{"Bought", "ftDate", ""}}));
     // Only the code page follows the variable: the values' conventions are
     // the process's, read when the application started.
     qputenv("LC_ALL", locale.toUtf8());
@@ -49,12 +50,12 @@ private slots:
     form.edtSource->SetText(QString::fromStdString(folder / "source.vrb"));
     form.edtTarget->SetText(QString::fromStdString(folder / "target.vrb"));
     support::TModalBoxCloser closer([](QMessageBox&) {}, Qt::Key_Return);
-    QTest::mouseClick(form.btnTarget, Qt::LeftButton);
+    QVERIFY(support::ClickAndWait(form, form.btnTarget));
     QCOMPARE(closer.Seen, 1);
 
     const QString cannotOpen =
         QString::fromStdString(rt::EFOpenError(folder / "gone.jpg", rt::SystemErrorText(ENOENT)).Message);
-    QCOMPARE(form.edtLog->toPlainText(),
+    QCOMPARE(support::RunLines(form.edtLog->toPlainText()).join('\n'),
              "Movie num=1, label=\"L\", title=\"" + title + "\", picture=\"gone.jpg\" : " + cannotOpen +
                  "\nCustom field \"Bought\" (date): 1 value could not be read in this locale and was emptied "
                  "(first in movie num=1: \"24.12.2020\")");

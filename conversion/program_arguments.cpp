@@ -1,4 +1,4 @@
-#include "cli/command_line.h"
+#include "conversion/program_arguments.h"
 
 #include <getopt.h>
 
@@ -6,7 +6,7 @@
 #include <optional>
 #include <utility>
 
-namespace cli {
+namespace conversion {
 
 namespace {
 
@@ -26,6 +26,9 @@ enum TLongOnly : int {
 // stand after names whatever POSIXLY_CORRECT says; the ':' after it tells a
 // missing argument (':') from an unknown option ('?').
 constexpr const char* ShortOptions = "-:hVbS:q";
+constexpr const char* WindowShortOptions = "-:hV";
+// getopt_long's messages are off; the name is only the array's first word.
+constexpr const char* ProgramWord = "program";
 constexpr int NameInPlace = 1;
 const option LongOptions[] = {
     {"backup", optional_argument, nullptr, OptionBackup},
@@ -42,8 +45,22 @@ const option LongOptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 
-std::string LongOptionNamed(int value) {
-  for (const option* o = LongOptions; o->name; ++o) {
+// import_images takes every option but --check, which the window has a
+// button for, the backup ones (its Start asks and keeps TARGET~), and
+// --json and --quiet, which are about standard output.
+bool IsWindowOption(const option& o) {
+  return o.val != OptionCheck && o.val != OptionBackup && o.val != 'S' && o.val != OptionJson && o.val != 'q';
+}
+const std::vector<option> WindowLongOptions = [] {
+  std::vector<option> options;
+  for (const option* o = LongOptions;; ++o) {
+    if (o->name == nullptr || IsWindowOption(*o)) options.push_back(*o);
+    if (o->name == nullptr) return options;
+  }
+}();
+
+std::string LongOptionNamed(int value, const option* table = LongOptions) {
+  for (const option* o = table; o->name; ++o) {
     if (o->val == value) return std::string("--") + o->name;
   }
   return "";
@@ -52,10 +69,10 @@ std::string LongOptionNamed(int value) {
 // getopt_long does not tell an unknown long option from an ambiguous
 // abbreviation once its own messages are off; the names it would list are
 // those that begin with the text before any '='.
-std::vector<std::string> LongOptionsBeginningWith(const std::string& argument) {
+std::vector<std::string> LongOptionsBeginningWith(const std::string& argument, const option* table) {
   const std::string prefix = argument.substr(2, argument.find('=') - 2);
   std::vector<std::string> names;
-  for (const option* o = LongOptions; o->name; ++o) {
+  for (const option* o = table; o->name; ++o) {
     if (std::string(o->name).starts_with(prefix)) names.push_back(std::string("--") + o->name);
   }
   return names;
@@ -66,16 +83,16 @@ std::vector<std::string> LongOptionsBeginningWith(const std::string& argument) {
 // returned '?'. Its optopt is 0 for an unknown or ambiguous long option
 // (then the word at fault is the one just passed), the value of an option
 // given an argument it does not take, or an unknown letter.
-std::string OptionError(const char* passedWord) {
+std::string OptionError(const char* passedWord, const option* table) {
   if (optopt == 0) {
     const std::string word = passedWord;
-    const std::vector<std::string> candidates = LongOptionsBeginningWith(word);
+    const std::vector<std::string> candidates = LongOptionsBeginningWith(word, table);
     if (candidates.size() < 2) return "unrecognized option '" + word + "'";
     std::string error = "option '" + word + "' is ambiguous; possibilities:";
     for (const std::string& name : candidates) error += " '" + name + "'";
     return error;
   }
-  const std::string known = LongOptionNamed(optopt);
+  const std::string known = LongOptionNamed(optopt, table);
   if (!known.empty()) return "option '" + known + "' doesn't allow an argument";
   return "invalid option -- '" + std::string(1, static_cast<char>(optopt)) + "'";
 }
@@ -92,12 +109,12 @@ std::optional<std::string> EmptyValueError(int option, const char* value) {
   return "option '" + LongOptionNamed(option) + "' needs a value that is not empty";
 }
 
+std::string Counted(std::size_t number) { return std::to_string(number) + (number == 1 ? " name" : " names"); }
+
 TCommandLine::TReportForm ReportFormOf(bool json, bool quiet) {
   if (json) return TCommandLine::TReportForm::Json;
   return quiet ? TCommandLine::TReportForm::Quiet : TCommandLine::TReportForm::Text;
 }
-
-std::string Counted(std::size_t number) { return std::to_string(number) + (number == 1 ? " name" : " names"); }
 
 }  // namespace
 
@@ -107,11 +124,17 @@ std::string MappingErrorText(const std::string& value) {
          value + "\"";
 }
 
-TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+namespace {
+
+// The options of `arguments`, and in `fileNames` the names among and after
+// them; a result of TAction::Convert means that only the names are left to check.
+TCommandLine ParseOptions(const std::vector<std::string>& arguments, const char* shortOptions, const option* table,
+                          std::vector<std::string>& fileNames) {
   // getopt_long permutes the array it is given: it gets copies.
-  std::vector<std::string> words = {ProgramName};
+  std::vector<std::string> words = {ProgramWord};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   const int argc = static_cast<int>(words.size());
@@ -122,23 +145,16 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   bool check = false;
   bool json = false, quiet = false;
   TCommandLine windows;
-  std::vector<std::string> fileNames;
   for (;;) {
-    const int option = getopt_long(argc, argv.data(), ShortOptions, LongOptions, nullptr);
+    const int option = getopt_long(argc, argv.data(), shortOptions, table, nullptr);
     if (option == -1) break;
     if (option == OptionCodePage || option == OptionLocale || option == OptionSearch || option == OptionMap) {
       if (const auto error = EmptyValueError(option, optarg)) return Wrong(*error);
     }
     switch (option) {
-      case NameInPlace:
-        fileNames.emplace_back(optarg);
-        break;
-      case OptionCheck:
-        check = true;
-        break;
-      case 'b':
-        windows.Backup = true;
-        break;
+      case NameInPlace: fileNames.emplace_back(optarg); break;
+      case OptionCheck: check = true; break;
+      case 'b': windows.Backup = true; break;
       case OptionBackup:
         windows.Backup = true;
         if (optarg != nullptr) windows.BackupControl = optarg;
@@ -148,41 +164,40 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         windows.Backup = true;
         windows.Suffix = optarg;
         break;
-      case OptionCodePage:
-        windows.CodePage = optarg;
-        break;
-      case OptionLocale:
-        windows.Locale = optarg;
-        break;
+      case OptionCodePage: windows.CodePage = optarg; break;
+      case OptionLocale: windows.Locale = optarg; break;
       case OptionJson: json = true; break;
       case 'q': quiet = true; break;
-      case OptionSearch:
-        windows.SearchFolders.emplace_back(optarg);
-        break;
+      case OptionSearch: windows.SearchFolders.emplace_back(optarg); break;
       case OptionMap: {
-        const std::optional<conversion::TPictureMapping> mapping = conversion::ParsePictureMapping(optarg);
+        const std::optional<TPictureMapping> mapping = ParsePictureMapping(optarg);
         if (!mapping) return Wrong(MappingErrorText(optarg));
         windows.Mappings.push_back(*mapping);
         break;
       }
-      case ':':
-        return Wrong("option '" + LongOptionNamed(optopt) + "' requires an argument");
-      case 'h':
-        return {TCommandLine::TAction::Help, "", "", ""};
-      case 'V':
-        return {TCommandLine::TAction::Version, "", "", ""};
-      default:
-        return Wrong(OptionError(argv[optind - 1]));
+      case ':': return Wrong("option '" + LongOptionNamed(optopt) + "' requires an argument");
+      case 'h': return {TCommandLine::TAction::Help, "", "", ""};
+      case 'V': return {TCommandLine::TAction::Version, "", "", ""};
+      default: return Wrong(OptionError(argv[optind - 1], table));
     }
   }
   // What follows "--".
   fileNames.insert(fileNames.end(), argv.begin() + optind, std::prev(argv.end()));
   if (json && quiet) return Wrong(JsonAndQuietText);
   windows.Report = ReportFormOf(json, quiet);
+  windows.Action = check ? TCommandLine::TAction::Check : TCommandLine::TAction::Convert;
+  return windows;
+}
 
-  if (check) {
+}  // namespace
+
+TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+  std::vector<std::string> fileNames;
+  TCommandLine windows = ParseOptions(arguments, ShortOptions, LongOptions, fileNames);
+  if (windows.Action != TCommandLine::TAction::Convert && windows.Action != TCommandLine::TAction::Check)
+    return windows;
+  if (windows.Action == TCommandLine::TAction::Check) {
     if (fileNames.size() != 1) return Wrong("Expected one source file to check, got " + Counted(fileNames.size()));
-    windows.Action = TCommandLine::TAction::Check;
     windows.Source = fileNames[0];
     return windows;
   }
@@ -193,4 +208,17 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   return windows;
 }
 
-}  // namespace cli
+TCommandLine ParseWindowCommandLine(const std::vector<std::string>& arguments) {
+  std::vector<std::string> fileNames;
+  TCommandLine windows = ParseOptions(arguments, WindowShortOptions, WindowLongOptions.data(), fileNames);
+  if (windows.Action != TCommandLine::TAction::Convert) return windows;
+  if (fileNames.size() > 1) return Wrong("Expected at most one source file, got " + Counted(fileNames.size()));
+  if (!fileNames.empty()) windows.Source = fileNames[0];
+  return windows;
+}
+
+TCatalogOptions CatalogOptionsOf(const TCommandLine& commandLine) {
+  return {commandLine.CodePage, commandLine.Mappings, commandLine.SearchFolders, commandLine.Locale};
+}
+
+}  // namespace conversion

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace cli {
+namespace conversion {
 
 // "Folder \"%s\" given to %s: %s": the absolute folder, the option, the reason.
 std::string OptionFolderText(const std::string& folder, const std::string& option, const std::string& reason);
@@ -13,4 +13,4 @@ std::string OptionFolderText(const std::string& folder, const std::string& optio
 // names no folder.
 std::string ExistingOptionFolder(const std::string& typed, const std::string& option);
 
-}  // namespace cli
+}  // namespace conversion
