@@ -4,6 +4,7 @@
 // conversion, and how time grows with ten times the movies. Prints a
 // Markdown table: medians with their min-max spread, CPU time beside wall time.
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <exception>
@@ -13,6 +14,7 @@
 
 #include "bench/bench_options.h"
 #include "bench/benchmark_cases.h"
+#include "bench/damaged_catalogs.h"
 #include "bench/data_folder.h"
 #include "bench/peak_memory.h"
 #include "bench/report_table.h"
@@ -215,6 +217,39 @@ struct TRun {
     Data.Release(shape);
   }
 
+  // What recovering past damage costs, on the catalog of the load rows and
+  // on one of about 100 MB (39% of its movies).
+  void DamagedCatalogs() {
+    {
+      const bench::TCatalogShape shape{Options.LoadMovies, 0};
+      const bench::TGeneratedCatalog catalog = Prepare(shape);
+      Progress("timing the recovering load of an intact catalog");
+      const TCaseResult intact = bench::MeasureRecoveringLoadOfIntact(catalog, Options.Repetitions);
+      Table.AddRow({"recovering load, list destroyed, intact catalog",
+                    bench::CountText(intact.Movies) + " movies, " + bench::MebibytesText(intact.Bytes),
+                    bench::SpreadText(intact.Times.Wall), CpuText(intact),
+                    BaselineText("LoadFromFile", intact.Baseline),
+                    bench::RatioText(intact.Ratio()), "none", "", Throughput(intact)});
+      Progress("timing the conversion of a catalog damaged near its start");
+      const TCaseResult damaged = bench::MeasureDamagedConvert(catalog, Options.Repetitions);
+      Table.AddRow({"convert, one damaged record near the start",
+                    bench::CountText(damaged.Movies) + " movies recovered, " + bench::MebibytesText(damaged.Bytes),
+                    bench::SpreadText(damaged.Times.Wall), CpuText(damaged),
+                    BaselineText("intact catalog", damaged.Baseline), bench::RatioText(damaged.Ratio()), "<= 1.5x",
+                    Met(damaged.Ratio() <= 1.5), Throughput(damaged)});
+      Data.Release(shape);
+    }
+    const bench::TCatalogShape shape{std::max(1, Options.LoadMovies * 39 / 100), 0};
+    const bench::TGeneratedCatalog catalog = Prepare(shape);
+    Progress("timing the recovering load of random bytes");
+    const TCaseResult given = bench::MeasureRandomBytesGivenUp(catalog, Options.Repetitions);
+    Table.AddRow({"recovering load gives up on random bytes after the header", bench::MebibytesText(given.Bytes),
+                  bench::SpreadText(given.Times.Wall), CpuText(given),
+                  BaselineText("load of a " + bench::MebibytesText(catalog.CatalogBytes) + " catalog", given.Baseline),
+                  bench::RatioText(given.Ratio()), "<= 10x", Met(given.Ratio() <= 10), Throughput(given)});
+    Data.Release(shape);
+  }
+
   void ConvertAndMemory() {
     std::int64_t peak = 0;
     TCaseResult otherCase;
@@ -322,6 +357,7 @@ int main(int argc, char** argv) {
     TRun run(options);
     run.LoadAndSave();
     run.DenseCatalogs();
+    run.DamagedCatalogs();
     run.ConvertAndMemory();
     run.LargePictureMemory();
     if (options.Scaling) run.Scaling();

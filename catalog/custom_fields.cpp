@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "catalog/emptied_values_tally.h"
+#include "catalog/record_span_reader.h"
 #include "catalog/signatures.h"
 #include "runtime/block_reader.h"
 #include "runtime/caseless_text.h"
@@ -267,6 +268,8 @@ void TCustomFields::ReadValues(TSource& source, const TValueLayout& layout, TEmp
 
 template void TCustomFields::ReadValues<rt::TStream>(rt::TStream&, const TValueLayout&, TEmptiedValuesTally*);
 template void TCustomFields::ReadValues<rt::TBlockReader>(rt::TBlockReader&, const TValueLayout&, TEmptiedValuesTally*);
+template void TCustomFields::ReadValues<TRecordSpanReader>(TRecordSpanReader&, const TValueLayout&,
+                                                           TEmptiedValuesTally*);
 
 void TCustomFields::ReadFromStream(rt::TStream& stream, TEmptiedValuesTally* tally) {
   ReadValues(stream, Properties->ValueLayout(), tally);

@@ -138,7 +138,7 @@ public:
   // normalisation are told to `tally` when given.
   void ReadFromStream(rt::TStream& stream, TEmptiedValuesTally* tally = nullptr);
   // The same with the layout found once for a whole load; `TSource` is
-  // rt::TStream or rt::TBlockReader.
+  // rt::TStream, rt::TBlockReader or TRecordSpanReader.
   template <typename TSource>
   void ReadValues(TSource& source, const TValueLayout& layout, TEmptiedValuesTally* tally);
   void WriteToStream(rt::TStream& stream) const;

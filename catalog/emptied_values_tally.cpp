@@ -18,14 +18,18 @@ void TEmptiedValuesTally::MovieValue(const TCustomFieldProperties& definition, c
 }
 
 void TEmptiedValuesTally::MovieComplete(std::int32_t movieNumber) {
-  for (TPendingValue& value : Pending) {
+  MovieComplete(movieNumber, std::move(Pending));
+  Pending.clear();
+}
+
+void TEmptiedValuesTally::MovieComplete(std::int32_t movieNumber, TMovieValues values) {
+  for (TPendingValue& value : values) {
     TEmptiedValues& entry = ByDefinition[value.Definition];
     if (entry.Count++ == 0) {
       entry.FirstMovieNumber = movieNumber;
       entry.FirstValue = std::move(value.Text);
     }
   }
-  Pending.clear();
 }
 
 void TEmptiedValuesTally::DefaultValue(const TCustomFieldProperties& definition, const std::string& text,

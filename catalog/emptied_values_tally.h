@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "catalog/custom_fields.h"
@@ -14,12 +15,24 @@
 namespace cat {
 
 class TEmptiedValuesTally {
+  struct TPendingValue {
+    const TCustomFieldProperties* Definition;
+    std::string Text;
+  };
+
 public:
+  // What one movie's record emptied, not yet counted.
+  using TMovieValues = std::vector<TPendingValue>;
+
   // `text` as the file holds it, `kept` what the load keeps of it. A value
   // counts once its movie is complete: a record cut short is no movie.
   void MovieValue(const TCustomFieldProperties& definition, const std::string& text, const std::string& kept);
   void MovieComplete(std::int32_t movieNumber);
   void MovieDiscarded() { Pending.clear(); }
+  // For a load that decides on a movie only after reading on: the values
+  // pending for the movie just read, taken out, and counted with it later.
+  TMovieValues TakePending() { return std::move(Pending); }
+  void MovieComplete(std::int32_t movieNumber, TMovieValues values);
   // The last definition record read for a tag decides.
   void DefaultValue(const TCustomFieldProperties& definition, const std::string& text, const std::string& kept);
 
@@ -27,11 +40,7 @@ public:
   std::vector<TEmptiedValues> InOrderOf(const TCustomFieldsProperties& definitions) const;
 
 private:
-  struct TPendingValue {
-    const TCustomFieldProperties* Definition;
-    std::string Text;
-  };
-  std::vector<TPendingValue> Pending;
+  TMovieValues Pending;
   std::unordered_map<const TCustomFieldProperties*, TEmptiedValues> ByDefinition;
 };
 

@@ -5,17 +5,28 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "catalog/field_types.h"
 
 namespace cat {
 
+// Bytes of the movie records that a recovering load could not read as
+// movies, and what it read after them up to the next such span.
+struct TDamagedSpan {
+  std::int64_t First = 0;  // offsets of the span's first and last byte
+  std::int64_t Last = 0;
+  int MoviesRecovered = 0;
+};
+
 // How the last load ended.
 struct TLoadOutcome {
   bool Complete = true;           // the movie records ran exactly to the end of the file
-  std::int64_t CompleteEnd = 0;   // offset just past the last complete movie (header end when none)
+  std::int64_t CompleteEnd = 0;   // offset just past the last complete movie before any damage (header end when none)
   std::int64_t FileSize = 0;
-  int MoviesRead = 0;
+  int MoviesRead = 0;             // movies before any damage
+  // Only a recovering load fills it: the first span starts at CompleteEnd.
+  std::vector<TDamagedSpan> DamagedSpans = {};  // an initializer keeps {Complete, ..., MoviesRead} complete
 };
 
 // One field's values that the load emptied because they do not read as the

@@ -19,7 +19,7 @@ std::int32_t RatingInTenths(std::int32_t points) {
 
 // The record's items in file order; the integers do not follow the
 // declaration order of the members. `TSource` is rt::TStream or
-// rt::TBlockReader, which read the items alike.
+// rt::TBlockReader or TRecordSpanReader, which read the items alike.
 template <typename TSource>
 void ReadRecord(TMovie& m, TSource& source, int catalogVersion, const TValueLayout& layout,
                 TEmptiedValuesTally* tally) {
@@ -79,6 +79,11 @@ void TMovie::ReadFromStream(rt::TStream& stream, int catalogVersion, TEmptiedVal
 
 void TMovie::ReadFromBlocks(rt::TBlockReader& reader, int catalogVersion, const TValueLayout& layout,
                             TEmptiedValuesTally* tally) {
+  ReadRecord(*this, reader, catalogVersion, layout, tally);
+}
+
+void TMovie::ReadFromSpan(TRecordSpanReader& reader, int catalogVersion, const TValueLayout& layout,
+                          TEmptiedValuesTally* tally) {
   ReadRecord(*this, reader, catalogVersion, layout, tally);
 }
 

@@ -8,6 +8,7 @@
 
 #include "catalog/custom_fields.h"
 #include "catalog/interfaces.h"
+#include "catalog/record_span_reader.h"
 #include "runtime/block_reader.h"
 #include "runtime/streams.h"
 
@@ -70,6 +71,9 @@ public:
   // values placed by the layout found once for the whole load.
   void ReadFromBlocks(rt::TBlockReader& reader, int catalogVersion, const TValueLayout& layout,
                       TEmptiedValuesTally* tally);
+  // The same record from bytes in memory, as a recovering load reads it.
+  void ReadFromSpan(TRecordSpanReader& reader, int catalogVersion, const TValueLayout& layout,
+                    TEmptiedValuesTally* tally);
   void WriteToStream(rt::TStream& stream, int catalogVersion) const;
   // The same record with `pictureSize` bytes read from `picture` as its
   // stored picture in place of PictureData: they are copied from stream to

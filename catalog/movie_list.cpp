@@ -21,7 +21,7 @@ TMovie* TMovieList::Items(int index) const { return static_cast<TMovie*>(Get(ind
 
 void TMovieList::Clear() { ClearItems(); }
 
-void TMovieList::LoadFromStream(rt::TStream& stream) {
+void TMovieList::LoadHeaderFromStream(rt::TStream& stream, TEmptiedValuesTally& tally) {
   LoadOutcome = TLoadOutcome();
   LoadOutcome.Complete = false;
   LoadOutcome.FileSize = stream.Size();
@@ -30,7 +30,6 @@ void TMovieList::LoadFromStream(rt::TStream& stream) {
   Clear();
   if (LoadedVersion == 0) throw rt::Exception(UnknownFileTypeText);
 
-  TEmptiedValuesTally tally;
   stream.SetPosition(SignatureSize);
   Properties.CatalogInfo1 = stream.ReadString();
   Properties.CatalogInfo2 = stream.ReadString();
@@ -42,12 +41,20 @@ void TMovieList::LoadFromStream(rt::TStream& stream) {
     CustomFieldsProperties.ReadFromStream(stream, LoadedVersion, &tally);
   }
   LoadOutcome.CompleteEnd = stream.Position();
+}
+
+TValueLayout TMovieList::RecordLayout() {
+  return LoadedVersion >= FirstVersionWithCustomFields ? CustomFieldsProperties.ValueLayout() : TValueLayout();
+}
+
+void TMovieList::LoadFromStream(rt::TStream& stream) {
+  TEmptiedValuesTally tally;
+  LoadHeaderFromStream(stream, tally);
 
   // No count is stored: records run to the end, and a damaged or cut-short
   // one ends the catalog after the last complete movie. A read the system
   // refuses or a lack of memory is no damage of the file: it fails the load.
-  const TValueLayout layout =
-      LoadedVersion >= FirstVersionWithCustomFields ? CustomFieldsProperties.ValueLayout() : TValueLayout();
+  const TValueLayout layout = RecordLayout();
   rt::TBlockReader records(stream);
   // Damage is a record that does not read to its end; where it starts says
   // all there is to say, as every such record fails with the same read error.

@@ -54,6 +54,13 @@ public:
   // What precedes the movie records: signature, header strings and the
   // definitions block where the version has one.
   void SaveHeaderToStream(rt::TStream& stream, CatalogVersion version) const;
+  // The same part of a load: resets LoadOutcome (not Complete, the file's
+  // size, CompleteEnd where the records start), identifies the version,
+  // clears the movies and reads the header and definitions. The stream is
+  // left at the first record.
+  void LoadHeaderFromStream(rt::TStream& stream, TEmptiedValuesTally& tally);
+  // Where the loaded version's records put their custom values.
+  TValueLayout RecordLayout();
 
   // The version the last load identified (0 before any, or when none was).
   CatalogVersion LoadedVersion = 0;
@@ -73,6 +80,10 @@ public:
 
 protected:
   ~TMovieList() override;
+
+private:
+  // It appends the movies it has read and proven.
+  friend class TRecoveringLoad;
 };
 
 }  // namespace cat

@@ -47,6 +47,11 @@ std::string JsonLine(const conversion::TCatalogDamagedEvent& event) {
   object["byte"] = event.Outcome.CompleteEnd;
   object["size"] = event.Outcome.FileSize;
   object["movies_read"] = event.Outcome.MoviesRead;
+  TJson spans = TJson::array();
+  for (const cat::TDamagedSpan& span : event.Outcome.DamagedSpans) {
+    spans.push_back({{"first", span.First}, {"last", span.Last}, {"movies_recovered", span.MoviesRecovered}});
+  }
+  object["spans"] = spans;
   return Line(object);
 }
 

@@ -15,7 +15,9 @@
 
 namespace cli {
 
-// {"event":"damaged_catalog","source":...,"byte":N,"size":N,"movies_read":N}
+// {"event":"damaged_catalog","source":...,"byte":N,"size":N,"movies_read":N,
+//  "spans":[{"first":N,"last":N,"movies_recovered":N}]}, one span per stretch
+// of bytes read past (none when the load did not read on).
 std::string JsonLine(const conversion::TCatalogDamagedEvent& event);
 // {"event":"picture_failed","number":N,"label":...,"title":...,"picture":...,"message":...,
 //  "link_kept":false}

@@ -150,6 +150,7 @@ conversion::TConversionOptions ConversionOptionsOf(const cli::TCommandLine& comm
   const conversion::TCatalogOptions given = cli::CatalogOptionsOf(commandLine);
   if (const auto settings = conversion::FormatSettingsOf(given)) rt::UseFormatSettings(*settings);
   conversion::TConversionOptions options = conversion::ConversionOptionsOf(given, conversion::EnvironmentLocaleName());
+  options.Recover = !commandLine.NoRecover;
   options.Backup = cli::BackupPolicyOf(commandLine.Backup, commandLine.BackupControl, commandLine.Suffix,
                                        std::getenv("VERSION_CONTROL"), std::getenv("SIMPLE_BACKUP_SUFFIX"));
   return options;

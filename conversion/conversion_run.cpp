@@ -8,6 +8,7 @@
 
 #include "catalog/movie.h"
 #include "catalog/movie_list.h"
+#include "catalog/recovering_load.h"
 #include "conversion/damaged_source.h"
 #include "conversion/emptied_values_text.h"
 #include "conversion/failure_text.h"
@@ -89,15 +90,24 @@ struct TLoadedSource {
 };
 
 // Loads the source and, when its records end before the file does, says
-// so ahead of any picture line.
-TLoadedSource LoadSource(const std::string& sourcePath, const TConversionEvents& events, const TCodePage& codePage) {
+// so ahead of any picture line, with one line per damaged span read past.
+TLoadedSource LoadSource(const std::string& sourcePath, const TConversionEvents& events,
+                         const TConversionOptions& options) {
   TLoadedSource loaded{rt::ResolvedFileName(sourcePath), cat::TRef<cat::TMovieList>(cat::TMovieList::Create()), {}};
-  loaded.List->LoadFromFile(loaded.Path);
+  if (options.Recover) {
+    cat::LoadRecoveringFromFile(*loaded.List, loaded.Path);
+  } else {
+    loaded.List->LoadFromFile(loaded.Path);
+  }
   loaded.Folders = SourceFoldersOf(loaded.Path);
   const cat::TLoadOutcome& outcome = loaded.List->LoadOutcome;
   if (outcome.Complete) return loaded;
-  if (events.Log) events.Log(DamagedCatalogLine(ShownFileText(loaded.Path, codePage), outcome));
-  if (events.Observer) events.Observer->CatalogDamaged(CatalogDamagedEvent(loaded.Path, outcome, codePage));
+  if (events.Log) {
+    const std::string shown = ShownFileText(loaded.Path, options.CodePage);
+    events.Log(DamagedCatalogLine(shown, outcome));
+    for (const cat::TDamagedSpan& span : outcome.DamagedSpans) events.Log(DamagedSpanLine(shown, span));
+  }
+  if (events.Observer) events.Observer->CatalogDamaged(CatalogDamagedEvent(loaded.Path, outcome, options.CodePage));
   return loaded;
 }
 
@@ -196,7 +206,7 @@ TConversionTotals VisitMovies(cat::TMovieList& list, const TWalk& walk, const TP
 
 TConversionTotals RunConversion(const std::string& sourcePath, const std::string& targetPath,
                                 const TConversionEvents& events, const TConversionOptions& options) {
-  const TLoadedSource source = LoadSource(sourcePath, events, options.CodePage);
+  const TLoadedSource source = LoadSource(sourcePath, events, options);
   const std::string target = rt::ResolvedFileName(targetPath, source.Folders.Given);
   // Asked after every movie too, not only after pictures, so that a large
   // catalog without pictures stops as promptly. The target is only ever
@@ -243,7 +253,7 @@ void CheckConversionTarget(const std::string& sourcePath, const std::string& tar
 
 TConversionTotals CheckConversion(const std::string& sourcePath, const TConversionEvents& events,
                                   const TConversionOptions& options) {
-  const TLoadedSource source = LoadSource(sourcePath, events, options.CodePage);
+  const TLoadedSource source = LoadSource(sourcePath, events, options);
   const TWalk walk{events, options, ResolvePictures(*source.List, source.Folders, options), true};
   return VisitMovies(
       *source.List, walk, [&](cat::TMovie&, const std::string& path) { ExaminePicture(path); },

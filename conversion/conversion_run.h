@@ -38,7 +38,8 @@ struct TConversionTotals {
 
 struct TConversionEvents {
   // One line per movie whose picture could not be loaded, as it happens;
-  // before them, one line when the source could not be read to its end;
+  // before them, when the source could not be read to its end, one line
+  // that says so and one per damaged span the load read past;
   // after them, one line per custom field that lost values in the load
   // (EmptiedValuesLine).
   // Lines are UTF-8: catalog texts are decoded from the catalog's code page,

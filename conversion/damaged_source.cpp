@@ -22,6 +22,11 @@ std::string DamagedCatalogLine(const std::string& source, const cat::TLoadOutcom
          std::to_string(outcome.FileSize) + "; movies read before it: " + std::to_string(outcome.MoviesRead);
 }
 
+std::string DamagedSpanLine(const std::string& source, const cat::TDamagedSpan& span) {
+  return "Catalog \"" + source + "\": bytes " + std::to_string(span.First) + " to " + std::to_string(span.Last) +
+         " could not be read; movies recovered after them: " + std::to_string(span.MoviesRecovered);
+}
+
 void RefuseSavingOverDamagedSource(const std::string& source, const std::string& target,
                                    const cat::TLoadOutcome& outcome) {
   if (outcome.Complete || !SameFile(source, target)) return;

@@ -19,6 +19,7 @@ enum TLongOnly : int {
   OptionLocale,
   OptionBackup,
   OptionJson,
+  OptionNoRecover,
 };
 
 // Every short option has a long form, so an option's value names it. The
@@ -38,6 +39,7 @@ const option LongOptions[] = {
     {"json", no_argument, nullptr, OptionJson},
     {"locale", required_argument, nullptr, OptionLocale},
     {"map", required_argument, nullptr, OptionMap},
+    {"no-recover", no_argument, nullptr, OptionNoRecover},
     {"quiet", no_argument, nullptr, 'q'},
     {"search", required_argument, nullptr, OptionSearch},
     {"suffix", required_argument, nullptr, 'S'},
@@ -46,10 +48,12 @@ const option LongOptions[] = {
 };
 
 // import_images takes every option but --check, which the window has a
-// button for, the backup ones (its Start asks and keeps TARGET~), and
-// --json and --quiet, which are about standard output.
+// button for, the backup ones (its Start asks and keeps TARGET~),
+// --no-recover (the window always reads on past damage), and --json and
+// --quiet, which are about standard output.
 bool IsWindowOption(const option& o) {
-  return o.val != OptionCheck && o.val != OptionBackup && o.val != 'S' && o.val != OptionJson && o.val != 'q';
+  return o.val != OptionCheck && o.val != OptionBackup && o.val != 'S' && o.val != OptionNoRecover &&
+         o.val != OptionJson && o.val != 'q';
 }
 const std::vector<option> WindowLongOptions = [] {
   std::vector<option> options;
@@ -154,6 +158,7 @@ TCommandLine ParseOptions(const std::vector<std::string>& arguments, const char*
     switch (option) {
       case NameInPlace: fileNames.emplace_back(optarg); break;
       case OptionCheck: check = true; break;
+      case OptionNoRecover: windows.NoRecover = true; break;
       case 'b': windows.Backup = true; break;
       case OptionBackup:
         windows.Backup = true;

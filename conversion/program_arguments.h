@@ -29,6 +29,7 @@ struct TCommandLine {
   bool Backup = false;                            // -b, --backup or -S
   std::optional<std::string> BackupControl = {};  // --backup=CONTROL
   std::optional<std::string> Suffix = {};         // -S, --suffix
+  bool NoRecover = false;                         // --no-recover: the movies before damage only
   TReportForm Report = TReportForm::Text;
 };
 

@@ -47,7 +47,10 @@ public:
   // Length N then N bytes; N <= 0 gives the empty string.
   std::string ReadString() {
     const std::int32_t length = ReadInt32();
-    if (length <= 0) return {};
+    if (length <= 0) {
+      if (length < 0) ++NegativeLengths;
+      return {};
+    }
     const auto count = static_cast<std::size_t>(length);
     if (End - Next >= count) {
       std::string value(reinterpret_cast<const char*>(Block.get() + Next), count);
@@ -62,6 +65,10 @@ public:
   // `count` bytes into a new buffer; a negative count is a read error too.
   std::vector<std::uint8_t> ReadBytes(std::int64_t count);
 
+  // Strings read so far whose length was negative, which no writer of the
+  // format writes: a reader that must tell damage counts them.
+  std::int64_t NegativeLengthsRead() const { return NegativeLengths; }
+
 private:
   // Makes at least `needed` (at most the block size) bytes available, or
   // EReadError when the stream ends first.
@@ -75,6 +82,7 @@ private:
   std::int64_t BlockStart;  // stream offset of Block[0]
   std::size_t Next = 0;     // next byte to serve
   std::size_t End = 0;      // bytes of the block that hold data
+  std::int64_t NegativeLengths = 0;
 };
 
 }  // namespace rt

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "catalog_layout.h"
+#include "fuzz/recovery_check.h"
 #include "fuzz/round_trip_check.h"
 
 namespace {
@@ -38,6 +39,7 @@ void ReplayFolder(const std::string& folder, std::size_t atLeast) {
     const fuzzcheck::TBytes bytes = ReadBytes(file);
     const fuzzcheck::TRoundTrip result = fuzzcheck::CheckRoundTrip(bytes.data(), bytes.size());
     EXPECT_EQ("", result.Mismatch);
+    EXPECT_EQ("", fuzzcheck::CheckRecovery(bytes.data(), bytes.size()));
     // Seeds named after their format version are valid catalogs.
     if (file.filename().string().front() == 'v') {
       EXPECT_TRUE(result.Loaded) << result.Failure;

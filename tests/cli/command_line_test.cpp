@@ -67,7 +67,7 @@ TEST(ParseCommandLine, Cases) {
       {"abbreviation given a value", {"--he=1"}, TAction::Wrong, "", "", "option '--help' doesn't allow an argument"},
       {"empty name matches every option", {"--=x"}, TAction::Wrong, "", "",
        "option '--=x' is ambiguous; possibilities: '--backup' '--check' '--codepage' '--help' '--json' '--locale' "
-       "'--map' '--quiet' '--search' '--suffix' '--version'"},
+       "'--map' '--no-recover' '--quiet' '--search' '--suffix' '--version'"},
       {"c is ambiguous", {"--c", "a"}, TAction::Wrong, "", "", "option '--c' is ambiguous; possibilities: '--check' '--codepage'"},
       {"check", {"--check", "in.vrb"}, TAction::Check, "in.vrb", "", ""},
       {"check after the name", {"in.vrb", "--check"}, TAction::Check, "in.vrb", "", ""},
@@ -89,6 +89,33 @@ TEST(ParseCommandLine, Cases) {
       EXPECT_EQ(c.Source, result.Source);
       EXPECT_EQ(c.Target, result.Target);
       EXPECT_EQ(c.Error, result.Error);
+    }
+  }
+}
+
+TEST(ParseCommandLine, NoRecover) {
+  struct TCase {
+    const char* Name;
+    std::vector<std::string> Arguments;
+    TAction Action;
+    bool NoRecover;
+    std::string Error;
+  };
+  const TCase cases[] = {
+      {"recovering by default", {"a", "b"}, TAction::Convert, false, ""},
+      {"conversion", {"--no-recover", "a", "b"}, TAction::Convert, true, ""},
+      {"check, after the name", {"--check", "a", "--no-recover"}, TAction::Check, true, ""},
+      {"abbreviated", {"--no", "a", "b"}, TAction::Convert, true, ""},
+      {"given a value", {"--no-recover=yes", "a", "b"}, TAction::Wrong, false,
+       "option '--no-recover' doesn't allow an argument"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const cli::TCommandLine result = cli::ParseCommandLine(c.Arguments);
+    EXPECT_EQ(c.Action, result.Action);
+    EXPECT_EQ(c.Error, result.Error);
+    if (c.Action != TAction::Wrong) {
+      EXPECT_EQ(c.NoRecover, result.NoRecover);
     }
   }
 }

@@ -1,7 +1,7 @@
 // A catalog whose movie records cannot be read to the end: vrb-import says
-// so before anything else, --check fails, a conversion never writes the cut
-// list over the catalog itself, and one to another file ends with its own
-// status.
+// so before anything else, with a line per span it read past (none with
+// --no-recover), --check fails, a conversion never writes over the catalog
+// itself, and one to another file ends with its own status.
 
 #include <filesystem>
 #include <functional>
@@ -38,7 +38,7 @@ TEST(DamagedCatalog, ReportedFirstAndNeverSavedOverItself) {
     std::function<void(const TTempFolder&)> Lay;  // more files and links
     std::vector<std::string> Arguments;
     int ExitCode;
-    std::string Out;  // "%L" stands for the damaged-catalog line
+    std::string Out;  // "%L" stands for the damaged-catalog line, "%P" for the damaged-span line
     std::string Err;  // "%B" stands for the byte where the damage starts, "%S" for the size, "%F" for the folder
     int MoviesInOut;  // movies in out.vrb, -1 when it must not exist
   };
@@ -53,35 +53,45 @@ TEST(DamagedCatalog, ReportedFirstAndNeverSavedOverItself) {
   const auto missingPictures = support::DamagedCatalog(4, 3, TDamage::LengthField, "gone.jpg");
   const TCase cases[] = {
       {"check", lengthField, nothing, {"--check", "src.vrb"}, 3,
+       "%L\n%P\n4 movies, 4 linked pictures: 4 would be stored, 0 would fail, 0 already stored; catalog damaged at "
+       "byte %B of %S\n",
+       "", -1},
+      {"check, not recovering", lengthField, nothing, {"--check", "--no-recover", "src.vrb"}, 3,
        "%L\n1 movie, 1 linked picture: 1 would be stored, 0 would fail, 0 already stored; catalog damaged at byte "
        "%B of %S\n",
        "", -1},
       {"check, torn tail", tornTail, nothing, {"--check", "src.vrb"}, 3,
-       "%L\n2 movies, 2 linked pictures: 2 would be stored, 0 would fail, 0 already stored; catalog damaged at byte "
-       "%B of %S\n",
+       "%L\n%P\n2 movies, 2 linked pictures: 2 would be stored, 0 would fail, 0 already stored; catalog damaged at "
+       "byte %B of %S\n",
        "", -1},
-      {"conversion to another file", lengthField, nothing, {"src.vrb", "out.vrb"}, 4, "%L\n" + finished, "", 1},
-      {"the line comes before the pictures' lines", missingPictures, nothing, {"src.vrb", "out.vrb"}, 4,
-       "%L\n"
+      {"conversion to another file", lengthField, nothing, {"src.vrb", "out.vrb"}, 4, "%L\n%P\n" + finished, "", 4},
+      {"conversion to another file, not recovering", lengthField, nothing, {"--no-recover", "src.vrb", "out.vrb"}, 4,
+       "%L\n" + finished, "", 1},
+      {"the lines come before the pictures' lines", missingPictures, nothing, {"src.vrb", "out.vrb"}, 4,
+       "%L\n%P\n"
        "Movie num=1, label=\"L1\", title=\"T\", picture=\"gone.jpg\" : Cannot open file \"%Fgone.jpg\". No such file "
        "or directory\n"
        "Movie num=2, label=\"L2\", title=\"T\", picture=\"gone.jpg\" : Cannot open file \"%Fgone.jpg\". No such file "
+       "or directory\n"
+       "Movie num=4, label=\"L4\", title=\"T\", picture=\"gone.jpg\" : Cannot open file \"%Fgone.jpg\". No such file "
        "or directory\n" + finished,
-       "", 2},
-      {"in place", lengthField, nothing, {"src.vrb", "src.vrb"}, 1, "%L\n", refused("src.vrb"), -1},
-      {"in place, torn tail", tornTail, nothing, {"src.vrb", "src.vrb"}, 1, "%L\n", refused("src.vrb"), -1},
+       "", 3},
+      {"in place", lengthField, nothing, {"src.vrb", "src.vrb"}, 1, "%L\n%P\n", refused("src.vrb"), -1},
+      {"in place, not recovering", lengthField, nothing, {"--no-recover", "src.vrb", "src.vrb"}, 1, "%L\n",
+       refused("src.vrb"), -1},
+      {"in place, torn tail", tornTail, nothing, {"src.vrb", "src.vrb"}, 1, "%L\n%P\n", refused("src.vrb"), -1},
       {"in place, spelled another way", lengthField,
        [](const TTempFolder& f) { std::filesystem::create_directory(f / "sub"); },
-       {"src.vrb", "sub/..//./src.vrb"}, 1, "%L\n", refused("src.vrb"), -1},
+       {"src.vrb", "sub/..//./src.vrb"}, 1, "%L\n%P\n", refused("src.vrb"), -1},
       {"in place through a link as target", lengthField,
        [](const TTempFolder& f) { std::filesystem::create_symlink("src.vrb", f / "lnk.vrb"); },
-       {"src.vrb", "lnk.vrb"}, 1, "%L\n", refused("lnk.vrb"), -1},
+       {"src.vrb", "lnk.vrb"}, 1, "%L\n%P\n", refused("lnk.vrb"), -1},
       {"in place through a link as source", lengthField,
        [](const TTempFolder& f) { std::filesystem::create_symlink("src.vrb", f / "lnk.vrb"); },
-       {"lnk.vrb", "src.vrb"}, 1, "%L\n", refused("src.vrb"), -1},
+       {"lnk.vrb", "src.vrb"}, 1, "%L\n%P\n", refused("src.vrb"), -1},
       {"in place through a hard link", lengthField,
        [](const TTempFolder& f) { std::filesystem::create_hard_link(f / "src.vrb", f / "hard.vrb"); },
-       {"src.vrb", "hard.vrb"}, 1, "%L\n", refused("hard.vrb"), -1},
+       {"src.vrb", "hard.vrb"}, 1, "%L\n%P\n", refused("hard.vrb"), -1},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -98,6 +108,7 @@ TEST(DamagedCatalog, ReportedFirstAndNeverSavedOverItself) {
         }
       };
       put("%L", support::DamagedLine(folder / source, c.Catalog));
+      put("%P", support::DamagedSpanLine(folder / source, c.Catalog));
       put("%B", std::to_string(c.Catalog.CompleteEnd));
       put("%S", std::to_string(c.Catalog.Bytes.size()));
       put("%F", folder / "");
@@ -119,7 +130,6 @@ TEST(DamagedCatalog, ReportedFirstAndNeverSavedOverItself) {
     out->LoadFromFile(folder / "out.vrb");
     EXPECT_TRUE(out->LoadOutcome.Complete);
     ASSERT_EQ(c.MoviesInOut, out->Count());
-    EXPECT_EQ(c.Catalog.MoviesRead, out->Count());
   }
 }
 

@@ -65,7 +65,9 @@ std::vector<std::string> Expected(const TTempFolder& folder, const support::TEve
   return {
       "{\"byte\": " + std::to_string(catalog.CompleteEnd) +
           ", \"event\": \"damaged_catalog\", \"movies_read\": 2, \"size\": " + std::to_string(catalog.Size) +
-          ", \"source\": \"" + in + "Caf\u00E9.vrb\", \"source_bytes\": \"" + Hexadecimal(catalog.Source) + "\"}",
+          ", \"source\": \"" + in + "Caf\u00E9.vrb\", \"source_bytes\": \"" + Hexadecimal(catalog.Source) +
+          "\", \"spans\": [{\"first\": " + std::to_string(catalog.CompleteEnd) +
+          ", \"last\": " + std::to_string(catalog.Size - 1) + ", \"movies_recovered\": 0}]}",
       "{\"event\": \"picture_found\", \"file\": \"" + in +
           "films/am\u00E9lie.jpg\", \"number\": 1, \"picture\": \"C:\\\\Films\\\\AM\u00C9LIE.JPG\", "
           "\"picture_bytes\": \"" +

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "catalog/load_outcome.h"
 #include "conversion/conversion_run.h"
 #include "support/every_event_catalog.h"
 #include "support/temp_folder.h"
@@ -20,8 +21,12 @@ using support::TTempFolder;
 class TRecorder : public conversion::TConversionObserver {
 public:
   void CatalogDamaged(const conversion::TCatalogDamagedEvent& event) override {
-    Said.push_back("damaged " + event.Source.Text + " " + event.Source.Bytes + " at " +
-                   std::to_string(event.Outcome.CompleteEnd));
+    std::string said =
+        "damaged " + event.Source.Text + " " + event.Source.Bytes + " at " + std::to_string(event.Outcome.CompleteEnd);
+    for (const cat::TDamagedSpan& span : event.Outcome.DamagedSpans) {
+      said += " span " + std::to_string(span.First) + "-" + std::to_string(span.Last);
+    }
+    Said.push_back(said);
   }
   void PictureFailed(const conversion::TPictureFailedEvent& event) override {
     Said.push_back("failed " + std::to_string(event.Number) + " " + event.MediaLabel.Text + "|" +
@@ -58,7 +63,13 @@ TEST(ConversionObserver, EachEventFollowsItsLineWithTextsAndBytes) {
   const std::string damagedLine = "line Catalog \"" + source + "\" is damaged at byte " +
                                   std::to_string(catalog.CompleteEnd) + " of " + std::to_string(catalog.Size) +
                                   "; movies read before it: 2";
-  const std::string damaged = "damaged " + source + " " + catalog.Source + " at " + std::to_string(catalog.CompleteEnd);
+  // The torn record is read past, to the end of the file.
+  const std::string spanLine = "line Catalog \"" + source + "\": bytes " + std::to_string(catalog.CompleteEnd) +
+                               " to " + std::to_string(catalog.Size - 1) +
+                               " could not be read; movies recovered after them: 0";
+  const std::string damaged = "damaged " + source + " " + catalog.Source + " at " +
+                              std::to_string(catalog.CompleteEnd) + " span " + std::to_string(catalog.CompleteEnd) +
+                              "-" + std::to_string(catalog.Size - 1);
   const std::string found = "found 1 C:\\Films\\AM\u00C9LIE.JPG|" + std::string(catalog.FoundPicture) + " as " +
                             folder / "films/am\u00E9lie.jpg" + " by mapping, code page, case";
   const std::string foundLine =
@@ -78,13 +89,13 @@ TEST(ConversionObserver, EachEventFollowsItsLineWithTextsAndBytes) {
 
   TRecorder check;
   conversion::CheckConversion(catalog.Source, check.Events(), options);
-  std::vector<std::string> expected = {damagedLine, damaged, foundLine, found, failedLine, failed};
+  std::vector<std::string> expected = {damagedLine, spanLine, damaged, foundLine, found, failedLine, failed};
   expected.insert(expected.end(), emptied.begin(), emptied.end());
   EXPECT_EQ(expected, check.Said);
 
   TRecorder run;
   conversion::RunConversion(catalog.Source, folder / "target.vrb", run.Events(), options);
-  expected = {damagedLine, damaged, found, failedLine, failed};
+  expected = {damagedLine, spanLine, damaged, found, failedLine, failed};
   expected.insert(expected.end(), emptied.begin(), emptied.end());
   EXPECT_EQ(expected, run.Said);
 }

@@ -90,40 +90,53 @@ TEST(ConversionRun, TouchesOnlyLinkedPicturesAndCountsEveryKind) {
 }
 
 // A catalog that cannot be read to its end: the run says so before any
-// picture line, counts it, converts what it read into another file, and
-// does not save it over the catalog itself, in the window as on the
-// command line.
+// picture line, with a line for the span it read past, counts what it
+// read, converts it into another file, and does not save it over the
+// catalog itself; without recovery, the movies before the damage only.
 TEST(ConversionRun, DamagedCatalogIsReportedFirstAndNotSavedOverItself) {
-  TTempFolder folder;
-  folder.Write("b.jpg", Cover);
-  const support::TDamagedCatalog catalog = support::DamagedCatalog(3, 3, support::TDamage::TornTail, "gone.jpg");
-  folder.Write("source.vrb", catalog.Bytes);
-  const std::string damagedLine = support::DamagedLine(folder / "source.vrb", catalog);
+  const support::TDamagedCatalog catalog = support::DamagedCatalog(4, 2, support::TDamage::LengthField, "gone.jpg");
+  for (const bool recover : {true, false}) {
+    SCOPED_TRACE(recover ? "recovering" : "not recovering");
+    TTempFolder folder;
+    folder.Write("source.vrb", catalog.Bytes);
+    conversion::TConversionOptions options;
+    options.Recover = recover;
+    std::vector<std::string> lines;
+    const conversion::TConversionEvents events{[&](const std::string& line) { lines.push_back(line); }, {}};
 
-  const TRunResult run = Convert(folder / "source.vrb", folder / "target.vrb");
+    const conversion::TConversionTotals totals =
+        conversion::RunConversion(folder / "source.vrb", folder / "target.vrb", events, options);
 
-  ASSERT_EQ(3u, run.Lines.size());
-  EXPECT_EQ(damagedLine, run.Lines[0]);
-  EXPECT_EQ(0u, run.Lines[1].find("Movie num=1,"));
-  EXPECT_EQ(2, run.Totals.Movies);
-  EXPECT_FALSE(run.Totals.SourceLoad.Complete);
-  EXPECT_EQ(catalog.CompleteEnd, run.Totals.SourceLoad.CompleteEnd);
-  EXPECT_EQ(static_cast<std::int64_t>(catalog.Bytes.size()), run.Totals.SourceLoad.FileSize);
-  EXPECT_EQ(2, Load(folder / "target.vrb")->Count());
+    std::vector<std::string> expected = {support::DamagedLine(folder / "source.vrb", catalog)};
+    if (recover) expected.push_back(support::DamagedSpanLine(folder / "source.vrb", catalog));
+    const std::vector<int> numbers = recover ? std::vector<int>{1, 3, 4} : std::vector<int>{1};
+    for (int number : numbers) {
+      expected.push_back("Movie num=" + std::to_string(number) + ", label=\"L" + std::to_string(number) +
+                         "\", title=\"T\", picture=\"gone.jpg\" : Cannot open file \"" + folder / "gone.jpg" +
+                         "\". No such file or directory");
+    }
+    EXPECT_EQ(expected, lines);
+    EXPECT_EQ(static_cast<int>(numbers.size()), totals.Movies);
+    EXPECT_FALSE(totals.SourceLoad.Complete);
+    EXPECT_EQ(catalog.CompleteEnd, totals.SourceLoad.CompleteEnd);
+    EXPECT_EQ(static_cast<std::int64_t>(catalog.Bytes.size()), totals.SourceLoad.FileSize);
+    const auto target = Load(folder / "target.vrb");
+    ASSERT_EQ(static_cast<int>(numbers.size()), target->Count());
+    for (std::size_t i = 0; i < numbers.size(); ++i) EXPECT_EQ(numbers[i], target->Items(static_cast<int>(i))->Number);
 
-  std::vector<std::string> lines;
-  try {
-    conversion::RunConversion(folder / "source.vrb", "source.vrb",
-                              {[&](const std::string& line) { lines.push_back(line); }, {}});
-    ADD_FAILURE() << "saved over the damaged source";
-  } catch (const rt::Exception& failure) {
-    EXPECT_EQ("Unable to save file \"" + folder / "source.vrb" +
-                  "\": The source catalog is damaged; saving over it would lose the movies after byte " +
-                  std::to_string(catalog.CompleteEnd),
-              failure.Message);
+    lines.clear();
+    try {
+      conversion::RunConversion(folder / "source.vrb", "source.vrb", events, options);
+      ADD_FAILURE() << "saved over the damaged source";
+    } catch (const rt::Exception& failure) {
+      EXPECT_EQ("Unable to save file \"" + folder / "source.vrb" +
+                    "\": The source catalog is damaged; saving over it would lose the movies after byte " +
+                    std::to_string(catalog.CompleteEnd),
+                failure.Message);
+    }
+    EXPECT_EQ(std::vector<std::string>(expected.begin(), expected.begin() + (recover ? 2 : 1)), lines);
+    EXPECT_EQ(catalog.Bytes, support::ReadFile(folder / "source.vrb"));
   }
-  EXPECT_EQ(std::vector<std::string>{damagedLine}, lines);
-  EXPECT_EQ(catalog.Bytes, support::ReadFile(folder / "source.vrb"));
 }
 
 // A catalog or target whose name is no UTF-8 (as Windows names arrive)
@@ -144,7 +157,9 @@ TEST(ConversionRun, NamesThatAreNoUtf8AreDecodedInTheCatalogAndStopLines) {
     // The target was not there before, and is not now.
     EXPECT_EQ("Conversion stopped; " + folder / "Caf\u00E9.vrb" + " was not created", stopped.Message);
   }
-  EXPECT_EQ(std::vector<std::string>{support::DamagedLine(folder / "Am\u00E9lie.vrb", catalog)}, lines);
+  const std::vector<std::string> expected = {support::DamagedLine(folder / "Am\u00E9lie.vrb", catalog),
+                                             support::DamagedSpanLine(folder / "Am\u00E9lie.vrb", catalog)};
+  EXPECT_EQ(expected, lines);
 }
 
 TEST(ConversionRun, EmptyCatalogIsWrittenAs41WithHeaderAndDefinitions) {

@@ -14,6 +14,8 @@ struct TDamagedCatalog {
   std::vector<std::uint8_t> Bytes;
   std::int64_t CompleteEnd = 0;  // just past the last readable movie
   int MoviesRead = 0;
+  std::int64_t NextRecord = 0;   // where the record after the damaged one starts (the size when none)
+  int MoviesAfter = 0;           // the movies after the damaged one
 };
 
 // Where the damage is.
@@ -41,7 +43,9 @@ inline TDamagedCatalog DamagedCatalog(int movies, int at, TDamage damage, const 
       }
     }
     bytes.Append(record);
+    if (number == at) catalog.NextRecord = static_cast<std::int64_t>(bytes.Size());
   }
+  catalog.MoviesAfter = movies - at;
   catalog.Bytes = bytes.Data;
   return catalog;
 }
@@ -50,6 +54,13 @@ inline TDamagedCatalog DamagedCatalog(int movies, int at, TDamage damage, const 
 inline std::string DamagedLine(const std::string& path, const TDamagedCatalog& catalog) {
   return "Catalog \"" + path + "\" is damaged at byte " + std::to_string(catalog.CompleteEnd) + " of " +
          std::to_string(catalog.Bytes.size()) + "; movies read before it: " + std::to_string(catalog.MoviesRead);
+}
+
+// The line a recovering run logs after it for the damaged record's bytes.
+inline std::string DamagedSpanLine(const std::string& path, const TDamagedCatalog& catalog) {
+  return "Catalog \"" + path + "\": bytes " + std::to_string(catalog.CompleteEnd) + " to " +
+         std::to_string(catalog.NextRecord - 1) + " could not be read; movies recovered after them: " +
+         std::to_string(catalog.MoviesAfter);
 }
 
 }  // namespace support

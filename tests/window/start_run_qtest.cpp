@@ -159,7 +159,9 @@ private slots:
     QTest::addColumn<QString>("details");  // "@" stands for the damage's byte and the file's size
     QTest::newRow("everything kept") << "kept.vrb" << false << "1 picture stored, 0 failed";
     QTest::newRow("a picture failed") << "failed.vrb" << true << "1 picture stored, 1 failed; the log lists them";
-    QTest::newRow("source damaged") << "damaged.vrb" << true << "1 picture stored, 0 failed; catalog damaged at byte @";
+    // The movie after the damaged one is recovered, its picture stored too.
+    QTest::newRow("source damaged") << "damaged.vrb" << true
+                                    << "2 pictures stored, 0 failed; catalog damaged at byte @";
     QTest::newRow("a value emptied") << "emptied.vrb" << true << "1 picture stored, 0 failed, 1 value emptied";
   }
   void TheBoxWarnsWhenSomethingWasLost() {

@@ -47,6 +47,8 @@ line="unrecognized option '--check'"; expect_wrong --check a.vrb
 # Start asks before replacing and keeps TARGET~ itself.
 line="unrecognized option '--backup'"; expect_wrong --backup a.vrb
 line="invalid option -- 'b'"; expect_wrong -b a.vrb
+# The window always reads on past damage.
+line="unrecognized option '--no-recover'"; expect_wrong --no-recover a.vrb
 line="Expected at most one source file, got 2 names"; expect_wrong a.vrb b.vrb
 line="option '--search' requires an argument"; expect_wrong --search
 line="option '--map' expects PREFIX=FOLDER, with PREFIX a drive (C:\\...), a share (\\\\server\\share...) or a rooted folder (\\...), not \"films\""

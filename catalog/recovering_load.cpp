@@ -1,0 +1,452 @@
+#include "catalog/recovering_load.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "catalog/emptied_values_tally.h"
+#include "catalog/file_failures.h"
+#include "catalog/record_span_reader.h"
+#include "runtime/block_reader.h"
+#include "runtime/exceptions.h"
+#include "runtime/file_stream.h"
+
+namespace cat {
+
+namespace {
+
+// Shorter runs of zeros are empty texts and numbers side by side.
+constexpr std::size_t DamagingZeroRun = 512;
+// Records that read only plainly, one after another, before one that reads
+// strictly must prove them.
+constexpr int MostOddRecordsInARow = 8;
+// How far past a proven record start a truer one may lie (see NextRecordStart).
+constexpr std::size_t ShiftedStartReach = 16;
+// Bytes read in memory at first from where the records stop reading as
+// they should, and records in a row after which the stream goes on.
+constexpr std::size_t FirstWindow = std::size_t{16} * 1024;
+constexpr int RecordsToSettle = 16;
+
+// A record starts with eight integers (nine from 4.1, the colour tag) and
+// the Checked byte.
+std::size_t LeadingItemsSize(CatalogVersion version) {
+  return 8 * 4 + (version >= FirstVersionWithColorTag ? 4 : 0) + 1;
+}
+
+// What a record's numbers hold in the movies of a catalog; wide, so that
+// no real movie is refused, yet far from what texts or random bytes give.
+constexpr std::int32_t MostNumber = 99'999'999;
+
+bool InRange(std::int32_t value, std::int32_t most) { return value >= -1 && value <= most; }
+
+// The numbers after Number with the most each holds in a movie.
+std::array<std::pair<std::int32_t, std::int32_t>, 7> OtherNumbers(const TMovie& m) {
+  return {{{m.Date, 2'958'465 /* 31 December 9999 */},
+           {m.Rating, 100},
+           {m.Year, 9999},
+           {m.Length, 1'000'000},
+           {m.VideoBitrate, 100'000'000},
+           {m.AudioBitrate, 100'000'000},
+           {m.Disks, 10'000}}};
+}
+
+bool PlausibleNumbers(const TMovie& m) {
+  for (const auto& [value, most] : OtherNumbers(m)) {
+    if (!InRange(value, most)) return false;
+  }
+  return InRange(m.Number, MostNumber) && m.Checked <= 1;
+}
+
+template <typename TVisit>
+bool AllTexts(const TMovie& m, TVisit visit) {
+  for (const std::string* text :
+       {&m.MediaLabel,  &m.MediaType, &m.Source,      &m.Borrower,    &m.OriginalTitle, &m.TranslatedTitle,
+        &m.Director,    &m.Producer,  &m.Country,     &m.Category,    &m.Actors,        &m.URL,
+        &m.Description, &m.Comments,  &m.VideoFormat, &m.AudioFormat, &m.Resolution,    &m.Framerate,
+        &m.Languages,   &m.Subtitles, &m.Size,        &m.Picture}) {
+    if (!visit(*text)) return false;
+  }
+  return true;
+}
+
+// What an odd movie may hold that a strict read refuses, one thing at a
+// time, unlike a record read out of step with its bytes: at most one number
+// out of range, and no text with two zero bytes in a row (a length field
+// read as text has them).
+bool OddOnlyHere(const TMovie& m) {
+  int outOfRange = InRange(m.Number, MostNumber) ? 0 : 1;
+  for (const auto& [value, most] : OtherNumbers(m)) outOfRange += InRange(value, most) ? 0 : 1;
+  return outOfRange <= 1 && AllTexts(m, [](const std::string& text) {
+           return text.find(std::string_view("\0\0", 2)) == std::string::npos;
+         });
+}
+
+// A movie whose every member is empty: what zeroed bytes read as.
+bool IsBlank(const TMovie& m) {
+  for (const std::int32_t number :
+       {m.Number, m.Date, m.Rating, m.Year, m.Length, m.VideoBitrate, m.AudioBitrate, m.Disks, m.ColorTag}) {
+    if (number != 0) return false;
+  }
+  return m.Checked == 0 && !m.PictureData && m.CustomFields.Count() == 0 &&
+         AllTexts(m, [](const std::string& text) { return text.empty(); });
+}
+
+// What can be told of a movie read from a stream without its bytes: its
+// numbers and its standard texts as a strict read would find them.
+bool LooksRead(const TMovie& m) {
+  return PlausibleNumbers(m) && AllTexts(m, [](const std::string& text) {
+           return TRecordSpanReader::PlausibleText(text.data(), text.size());
+         });
+}
+
+struct TZeroRun {
+  std::size_t Begin, End;
+};
+
+std::vector<TZeroRun> DamagingZeroRuns(const std::vector<std::uint8_t>& bytes) {
+  std::vector<TZeroRun> runs;
+  const std::uint8_t* data = bytes.data();
+  const std::size_t size = bytes.size();
+  std::size_t at = 0;
+  while (at < size) {
+    const void* zero = std::memchr(data + at, 0, size - at);
+    if (zero == nullptr) break;
+    const auto begin = static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - data);
+    std::size_t end = begin;
+    while (end < size && data[end] == 0) ++end;
+    if (end - begin >= DamagingZeroRun) runs.push_back({begin, end});
+    at = end;
+  }
+  return runs;
+}
+
+}  // namespace
+
+class TRecoveringLoad {
+public:
+  TRecoveringLoad(TMovieList& list, rt::TStream& stream) : List(list), Stream(stream) {}
+
+  void Run() {
+    List.LoadHeaderFromStream(Stream, Tally);
+    Layout = List.RecordLayout();
+    // Streamed while the records read as they should, byte by byte from
+    // shortly before where they stop until they do again.
+    std::int64_t from = Outcome().CompleteEnd;
+    std::optional<THeld> held;
+    for (;;) {
+      const std::optional<std::int64_t> restart = ReadStreamed(from, std::move(held));
+      if (!restart) break;
+      held = ReadInMemory(*restart);
+      if (!held) break;
+      from = held->End;
+    }
+    Outcome().Complete = Outcome().DamagedSpans.empty();
+    List.EmptiedValues = Tally.InOrderOf(List.CustomFieldsProperties);
+  }
+
+private:
+  // A movie read, not yet in the list: it goes in once what follows it
+  // shows that it ended where a record ends.
+  struct THeld {
+    TRef<TMovie> Movie;
+    std::int64_t Start = 0, End = 0;  // offsets in the file
+    TEmptiedValuesTally::TMovieValues Values;
+    bool AfterSpan = false;  // the first record read after a damaged span
+  };
+
+  TLoadOutcome& Outcome() { return List.LoadOutcome; }
+
+  // `nextNumber`: the Number of the movie read after it, if any.
+  void Keep(THeld& held, std::optional<std::int32_t> nextNumber = std::nullopt) {
+    // The first record after damage may begin with bytes of the damage, its
+    // number made of them: it is kept only when its number lies between
+    // those of the movies around it, as numbers go up through a catalog.
+    const std::int32_t number = held.Movie->Number;
+    if (held.AfterSpan && !FitsAfterSpan(number, nextNumber)) {
+      Outcome().DamagedSpans.back().Last = held.End - 1;
+      FirstAfterSpanDropped = true;
+      return;
+    }
+    LastNumber = number;
+    List.AddItem(held.Movie.get());
+    Tally.MovieComplete(held.Movie->Number, std::move(held.Values));
+    if (Outcome().DamagedSpans.empty()) {
+      ++Outcome().MoviesRead;
+      Outcome().CompleteEnd = held.End;
+    } else {
+      ++Outcome().DamagedSpans.back().MoviesRecovered;
+    }
+  }
+
+  // Above the number kept last and below the next one's (right below it
+  // when none was kept before); with no next one, above by no more movies
+  // than the span can have held.
+  bool FitsAfterSpan(std::int32_t number, std::optional<std::int32_t> nextNumber) const {
+    if (LastNumber && number <= *LastNumber) return false;
+    if (nextNumber) return LastNumber ? number < *nextNumber : number == *nextNumber - 1;
+    if (!LastNumber) return true;
+    const TDamagedSpan& span = List.LoadOutcome.DamagedSpans.back();
+    const std::int64_t most = (span.Last - span.First + 1) / static_cast<std::int64_t>(SmallestRecordSize()) + 1;
+    return number - static_cast<std::int64_t>(*LastNumber) <= most;
+  }
+
+  // No record is shorter: its leading items, twenty strings and the picture size.
+  std::size_t SmallestRecordSize() const { return LeadingItemsSize(Version()) + std::size_t{20} * 4 + 4; }
+
+  // The plain load from the stream, as LoadFromStream reads; ends where a
+  // record cannot be read, reads as a blank movie (maybe zeroed bytes) or
+  // as one a strict read would refuse (a negative length among them), and
+  // gives the offset from which the rest must be decided byte by byte: the
+  // start of the movie read before it, which damage may have cut short.
+  // Starts at `from`, where `held` ends when given.
+  std::optional<std::int64_t> ReadStreamed(std::int64_t from, std::optional<THeld> held) {
+    Stream.SetPosition(from);
+    rt::TBlockReader records(Stream);
+    while (records.Position() < records.Size()) {
+      const std::int64_t start = records.Position();
+      const std::int64_t negativeLengths = records.NegativeLengthsRead();
+      const TRef<TMovie> movie(TMovie::Create(&List.CustomFieldsProperties));
+      bool readable = true;
+      try {
+        movie->ReadFromBlocks(records, Version(), Layout, &Tally);
+      } catch (const rt::ESystemReadError&) {
+        throw;
+      } catch (const rt::Exception&) {
+        readable = false;
+      }
+      if (!readable || records.NegativeLengthsRead() != negativeLengths || IsBlank(*movie) || !LooksRead(*movie)) {
+        Tally.MovieDiscarded();
+        return held ? held->Start : start;
+      }
+      if (held) Keep(*held, movie->Number);
+      held = THeld{movie, start, records.Position(), Tally.TakePending()};
+    }
+    if (held) Keep(*held);
+    return std::nullopt;
+  }
+
+  struct TTrial {
+    TRef<TMovie> Movie;
+    TEmptiedValuesTally::TMovieValues Values;
+    std::size_t End = 0;
+    bool Read = false;         // the record read to its end
+    bool NumbersRead = false;  // at least its leading integers and Checked byte
+    std::size_t PictureStart = 0, PictureEnd = 0;
+  };
+
+  TTrial ReadAt(std::size_t at, bool strict) {
+    TTrial trial;
+    trial.Movie = TRef<TMovie>(TMovie::Create(&List.CustomFieldsProperties));
+    TRecordSpanReader reader(Bytes.data(), Bytes.size(), at, strict);
+    // Each trial tallies apart: only a movie kept counts.
+    TEmptiedValuesTally values;
+    try {
+      trial.Movie->ReadFromSpan(reader, Version(), Layout, &values);
+      trial.Read = true;
+      trial.Values = values.TakePending();
+    } catch (const rt::EReadError&) {
+      // The record may go on past the bytes in memory.
+      if (reader.RanOut() && reader.NeededEnd() <= Limit && Grow(reader.NeededEnd())) return ReadAt(at, strict);
+    }
+    trial.End = reader.Position();
+    trial.NumbersRead = trial.End >= at + LeadingItemsSize(Version());
+    if (trial.Movie->PictureData) {
+      trial.PictureStart = reader.BytesStart();
+      trial.PictureEnd = reader.BytesEnd();
+    }
+    return trial;
+  }
+
+  // A zero run that lies on the record's bytes, beyond what its own
+  // picture's bytes (which may hold any bytes) explain.
+  bool TouchesZeroRun(std::size_t start, const TTrial& trial) {
+    // A run past the bytes in memory is known in full, or long enough.
+    Have(std::min(Limit, trial.End + DamagingZeroRun));
+    auto run = std::upper_bound(ZeroRuns.begin(), ZeroRuns.end(), start,
+                                [](std::size_t at, const TZeroRun& r) { return at < r.End; });
+    for (; run != ZeroRuns.end() && run->Begin < trial.End; ++run) {
+      const std::size_t overlapBegin = std::max(run->Begin, trial.PictureStart);
+      const std::size_t overlapEnd = std::min(run->End, trial.PictureEnd);
+      const std::size_t inPicture = overlapEnd > overlapBegin ? overlapEnd - overlapBegin : 0;
+      if (run->End - run->Begin - inPicture >= DamagingZeroRun) return true;
+    }
+    return false;
+  }
+
+  // The run that `at` lies in, if any.
+  const TZeroRun* ZeroRunAt(std::size_t at) {
+    Have(std::min(Limit, at + DamagingZeroRun));
+    auto run = std::upper_bound(ZeroRuns.begin(), ZeroRuns.end(), at,
+                                [](std::size_t a, const TZeroRun& r) { return a < r.End; });
+    return run != ZeroRuns.end() && run->Begin <= at ? &*run : nullptr;
+  }
+
+  bool StrictRecordAt(std::size_t at, TTrial& trial) {
+    trial = ReadAt(at, true);
+    // A blank movie is what zeros read as: it proves nothing.
+    return trial.Read && PlausibleNumbers(*trial.Movie) && !IsBlank(*trial.Movie) && !TouchesZeroRun(at, trial);
+  }
+
+  // A record that reads, though not strictly (a text with a control byte,
+  // a number out of range, a blank movie), among records that do: the
+  // records after it read on, the odd ones again only a few in a row, to
+  // two that read strictly; or, not blank, it ends the file.
+  bool ProvenOddRecordAt(std::size_t at, TTrial& trial, int depth = 0) {
+    trial = ReadAt(at, false);
+    if (!trial.Read || !OddOnlyHere(*trial.Movie) || TouchesZeroRun(at, trial)) return false;
+    if (trial.End == Limit) return !IsBlank(*trial.Movie);
+    TTrial next, after;
+    if (StrictRecordAt(trial.End, next) && (next.End == Limit || StrictRecordAt(next.End, after))) return true;
+    return depth < MostOddRecordsInARow && ProvenOddRecordAt(trial.End, next, depth + 1);
+  }
+
+  // The bytes at `at`, right after a movie numbered `number`, start like
+  // the record of the next movie: its numbers read strictly, lie in range,
+  // and its number is higher (what follows them may be the damage); or
+  // they start a zero run.
+  bool StartsLikeNextRecord(std::size_t at, std::int32_t number) {
+    if (at == Limit) return true;
+    // A zero run that begins right there (a lost block) is as good an end.
+    if (const TZeroRun* run = ZeroRunAt(at)) return run->Begin == at;
+    const TTrial trial = ReadAt(at, true);
+    return trial.NumbersRead && PlausibleNumbers(*trial.Movie) && trial.Movie->Number > number;
+  }
+
+  // Cheap first look at every offset: the leading integers none below -1,
+  // the Checked byte 0 or 1.
+  bool MayStartRecord(std::size_t at) {
+    const std::size_t leading = LeadingItemsSize(Version());
+    if (!Have(at + leading)) return false;
+    const std::uint8_t* b = Bytes.data() + at;
+    for (std::size_t i = 0; i + 1 < leading; i += 4) {
+      if ((b[i + 3] & 0x80) != 0 && !(b[i] == 0xFF && b[i + 1] == 0xFF && b[i + 2] == 0xFF && b[i + 3] == 0xFF)) {
+        return false;
+      }
+    }
+    return b[leading - 1] <= 1;
+  }
+
+  // The first offset from `from` on that provably starts a record.
+  std::optional<std::size_t> NextRecordStart(std::size_t from) {
+    for (std::size_t at = from; at < Limit; ++at) {
+      if (const TZeroRun* run = ZeroRunAt(at)) {
+        at = run->End - 1;
+        continue;
+      }
+      if (!ProvenRecordStart(at)) continue;
+      // A few bytes before a record, the end of the one before it can read
+      // as a record too: its picture size as the number, its last text as
+      // picture bytes. The true start is the last one proven close by.
+      std::size_t last = at;
+      for (std::size_t later = at + 1; later <= at + ShiftedStartReach && later < Limit; ++later) {
+        if (ProvenRecordStart(later)) last = later;
+      }
+      return last;
+    }
+    return std::nullopt;
+  }
+
+  bool ProvenRecordStart(std::size_t at) {
+    if (!MayStartRecord(at) || ZeroRunAt(at) != nullptr) return false;
+    TTrial first, second;
+    return StrictRecordAt(at, first) && (first.End == Limit || StrictRecordAt(first.End, second));
+  }
+
+  // Reads the records from `restart` on from bytes in memory, as many as
+  // the decisions need (a window grown on demand), to the end of the file
+  // or until a few records in a row have read as they should since the last
+  // span; then gives the movie read last, for the stream to go on after it.
+  std::optional<THeld> ReadInMemory(std::int64_t restart) {
+    Base = restart;
+    Limit = static_cast<std::size_t>(Stream.Size() - restart);
+    Bytes.clear();
+    Grow(std::min(Limit, FirstWindow));
+
+    std::optional<THeld> held;
+    bool afterSpan = false;
+    int inStep = 0;  // records read as they should since the last span
+    std::size_t at = 0;
+    while (at < Limit) {
+      TTrial trial;
+      if (StrictRecordAt(at, trial) || ProvenOddRecordAt(at, trial)) {
+        FirstAfterSpanDropped = false;
+        if (held) Keep(*held, trial.Movie->Number);
+        // When that one was not kept, the next is the first after the span.
+        held = THeld{trial.Movie, Base + static_cast<std::int64_t>(at), Base + static_cast<std::int64_t>(trial.End),
+                     std::move(trial.Values), afterSpan || FirstAfterSpanDropped};
+        afterSpan = false;
+        at = trial.End;
+        if (++inStep >= RecordsToSettle && !held->AfterSpan) return held;
+        continue;
+      }
+      inStep = 0;
+      std::size_t damage = at;
+      if (held) {
+        if (StartsLikeNextRecord(at, held->Movie->Number)) {
+          Keep(*held);
+        } else {
+          damage = static_cast<std::size_t>(held->Start - Base);
+        }
+        held.reset();
+      }
+      const std::optional<std::size_t> next = NextRecordStart(damage + 1);
+      const std::size_t end = next.value_or(Limit);
+      Outcome().DamagedSpans.push_back(
+          {Base + static_cast<std::int64_t>(damage), Base + static_cast<std::int64_t>(end) - 1, 0});
+      at = end;
+      afterSpan = true;
+    }
+    if (held) Keep(*held);
+    return std::nullopt;
+  }
+
+  // Whether the file has the bytes before local offset `end`; reads them
+  // into memory when they are not yet, with room to spare.
+  bool Have(std::size_t end) { return end <= Bytes.size() || Grow(end); }
+
+  bool Grow(std::size_t end) {
+    if (end > Limit || Bytes.size() == Limit) return false;
+    const std::size_t old = Bytes.size();
+    const std::size_t size = std::min(Limit, std::max(end, 2 * old));
+    Bytes.resize(size);
+    Stream.SetPosition(Base + static_cast<std::int64_t>(old));
+    Stream.ReadBuffer(Bytes.data() + old, size - old);
+    ZeroRuns = DamagingZeroRuns(Bytes);
+    return true;
+  }
+
+  CatalogVersion Version() const { return List.LoadedVersion; }
+
+  TMovieList& List;
+  rt::TStream& Stream;
+  TEmptiedValuesTally Tally;
+  TValueLayout Layout;
+  std::int64_t Base = 0;                   // file offset of Bytes[0], where the bytes are read in memory from
+  std::size_t Limit = 0;                   // the end of the file, as an offset in Bytes
+  std::vector<std::uint8_t> Bytes;         // the file from Base on, as far as read
+  std::vector<TZeroRun> ZeroRuns;          // in Bytes, in order
+  std::optional<std::int32_t> LastNumber;  // of the movie kept last
+  bool FirstAfterSpanDropped = false;      // the last Keep refused the first movie after a span
+};
+
+void LoadRecoveringFromStream(TMovieList& list, rt::TStream& stream) {
+  // A FIFO or device cannot be read again from an earlier offset.
+  if (stream.IsSpecialFile()) {
+    list.LoadFromStream(stream);
+    return;
+  }
+  TRecoveringLoad(list, stream).Run();
+}
+
+void LoadRecoveringFromFile(TMovieList& list, const std::string& fileName) {
+  WrappingFailures(LoadFailureText, fileName, [&] {
+    rt::TFileStream stream(fileName, rt::TFileMode::OpenRead);
+    LoadRecoveringFromStream(list, stream);
+  });
+}
+
+}  // namespace cat

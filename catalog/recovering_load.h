@@ -1,0 +1,41 @@
+#pragma once
+// A load that reads on past damage. Where LoadFromFile's movie records stop
+// being readable, it looks for the next offset that provably starts a
+// record, reads on from there, and does so as often as the file needs;
+// LoadOutcome lists every span of bytes it could not read. A run of 512 or
+// more zero bytes outside a stored picture is damage, never movies.
+//
+// An offset provably starts a record when the record read there and the one
+// after it (or it alone, when it ends exactly at the end of the file) read
+// strictly: no integer below -1, no negative length, no text with a control
+// byte other than tab, CR and LF, numbers in the ranges movies use (a
+// rating of -1 to 100 tenths, a year up to 9999...), not blank, no such
+// zero run; of such offsets within 16 bytes of each other the last wins
+// (the end of a record reads as a record a field earlier). The first movie
+// after a span is kept only when its number lies between those of the
+// movies around it. The movie read last before damage is kept only when
+// the bytes after it start like the next record (numbers read strictly, in
+// range, a higher number): otherwise the damage may have cut it short, and
+// it is part of the span. Between records that read strictly, a few in a
+// row that read only plainly (a control byte in a text, one number out of
+// range, a blank movie) are movies too, but not those with two zero bytes
+// in a row in a text.
+//
+// An intact file loads exactly as LoadFromFile loads it: it is streamed as
+// LoadFromFile streams it, and read in memory only from shortly before
+// each damage until records read as they should again.
+
+#include <string>
+
+#include "catalog/movie_list.h"
+#include "runtime/streams.h"
+
+namespace cat {
+
+// Failures as LoadFromFile's: "Unable to load file \"%s\": " + inner. A
+// FIFO or device, which cannot be read twice, loads as LoadFromFile loads it.
+void LoadRecoveringFromFile(TMovieList& list, const std::string& fileName);
+// The same on a stream, unwrapped.
+void LoadRecoveringFromStream(TMovieList& list, rt::TStream& stream);
+
+}  // namespace cat

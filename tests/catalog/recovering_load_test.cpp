@@ -1,0 +1,292 @@
+// The recovering load: past damage of every kind it gives back the intact
+// movies after it, in order, and never a movie the file does not hold; an
+// intact file loads as LoadFromFile loads it.
+
+#include <cstdint>
+#include <iostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "catalog/recovering_load.h"
+#include "damage_harness.h"
+#include "fuzz/recovery_check.h"
+#include "runtime/exceptions.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using damagetest::TDamaged;
+using damagetest::TDamager;
+using damagetest::TLaidOut;
+using damagetest::TShape;
+
+cat::TRef<cat::TMovieList> Load(const std::vector<std::uint8_t>& bytes, bool recovering) {
+  cat::TRef<cat::TMovieList> list(cat::TMovieList::Create());
+  rt::TMemoryStream stream(bytes);
+  if (recovering) {
+    cat::LoadRecoveringFromStream(*list, stream);
+  } else {
+    list->LoadFromStream(stream);
+  }
+  return list;
+}
+
+const TShape Shapes[] = {
+    {31, false, false}, {31, false, true},  {33, false, false}, {33, false, true}, {35, false, false},
+    {35, false, true},  {40, false, false}, {40, true, false},  {40, false, true}, {40, true, true},
+    {41, false, false}, {41, true, false},  {41, false, true},  {41, true, true},
+};
+
+constexpr int TableMovies = 1000;
+
+// Where a damage kind strikes, chosen from the catalog's own layout.
+struct TDamageKind {
+  const char* Name;
+  void (*Apply)(const TLaidOut& c, TDamager& d, std::mt19937& random);
+  int Spans;  // damaged spans the load must report
+};
+
+std::size_t Pick(std::mt19937& random, std::size_t from, std::size_t to) {
+  return std::uniform_int_distribution<std::size_t>(from, to)(random);
+}
+
+// A string length field of record r, chosen at random.
+std::size_t LengthFieldOf(const TLaidOut& c, std::size_t r, std::mt19937& random) {
+  const std::vector<std::size_t>& lengths = c.LengthFields[r];
+  return lengths[Pick(random, 0, lengths.size() - 1)];
+}
+
+void OverwriteLength(const TLaidOut& c, std::size_t r, TDamager& d, std::mt19937& random) {
+  d.Overwrite(LengthFieldOf(c, r, random), damagetest::RandomBytes(random, Pick(random, 1, 64)));
+}
+
+const TDamageKind DamageKinds[] = {
+    {"1-64 random bytes over a length field",
+     [](const TLaidOut& c, TDamager& d, std::mt19937& r) { OverwriteLength(c, 400, d, r); }, 1},
+    {"a length field set to a huge value",
+     [](const TLaidOut& c, TDamager& d, std::mt19937& r) {
+       d.Overwrite(LengthFieldOf(c, 500, r), {0xF0, 0xFF, 0xFF, 0x7F});
+     },
+     1},
+    {"a 4 KiB block zeroed",
+     [](const TLaidOut& c, TDamager& d, std::mt19937&) { d.Zero((c.Records[300].Begin / 4096 + 1) * 4096, 4096); }, 1},
+    {"a span cut out",
+     [](const TLaidOut& c, TDamager& d, std::mt19937& r) {
+       const std::size_t at = Pick(r, c.Records[600].Begin + 1, c.Records[600].End - 1);
+       d.Cut(at, Pick(r, 1, 5000));
+     },
+     1},
+    {"garbage inserted",
+     [](const TLaidOut& c, TDamager& d, std::mt19937& r) {
+       d.Insert(Pick(r, c.Records[700].Begin + 1, c.Records[700].End - 1),
+                damagetest::RandomBytes(r, Pick(r, 1, 5000)));
+     },
+     1},
+    {"two damaged places",
+     [](const TLaidOut& c, TDamager& d, std::mt19937& r) {
+       OverwriteLength(c, 200, d, r);
+       d.Cut(Pick(r, c.Records[800].Begin + 1, c.Records[800].End - 1), Pick(r, 1, 300));
+     },
+     2},
+    {"damage in the first record", [](const TLaidOut& c, TDamager& d, std::mt19937& r) { OverwriteLength(c, 0, d, r); },
+     1},
+    {"damage in the last record",
+     [](const TLaidOut& c, TDamager& d, std::mt19937& r) { OverwriteLength(c, c.Records.size() - 1, d, r); }, 1},
+};
+
+TEST(RecoveringLoad, GivesBackEveryIntactMovieAfterEachKindOfDamage) {
+  int intact = 0, recovered = 0;
+  for (const TShape& shape : Shapes) {
+    const TLaidOut catalog = damagetest::LayOut(shape, TableMovies, 7);
+    const cat::TRef<cat::TMovieList> source = Load(catalog.Bytes.Data, false);
+    ASSERT_EQ(TableMovies, source->Count());
+    std::uint32_t seed = 1;
+    for (const TDamageKind& kind : DamageKinds) {
+      SCOPED_TRACE(damagetest::ShapeName(shape) + ": " + kind.Name);
+      std::mt19937 random(seed++);
+      TDamager damager(catalog);
+      kind.Apply(catalog, damager, random);
+      const TDamaged damaged = damager.Take();
+
+      const cat::TRef<cat::TMovieList> loaded = Load(damaged.Bytes, true);
+
+      const damagetest::TVerdict verdict = damagetest::Judge(*source, damaged, *loaded, *Load(damaged.Bytes, false));
+      EXPECT_EQ(0, verdict.MadeUp) << verdict.FirstMadeUp;
+      EXPECT_EQ(0, verdict.Altered);
+      EXPECT_EQ(0, verdict.AsPlainLoad);
+      EXPECT_EQ(verdict.Intact, verdict.Recovered);
+      const cat::TLoadOutcome& outcome = loaded->LoadOutcome;
+      EXPECT_FALSE(outcome.Complete);
+      ASSERT_EQ(static_cast<std::size_t>(kind.Spans), outcome.DamagedSpans.size());
+      int total = outcome.MoviesRead;
+      std::int64_t after = outcome.CompleteEnd;
+      for (const cat::TDamagedSpan& span : outcome.DamagedSpans) {
+        EXPECT_LE(after, span.First);
+        EXPECT_LE(span.First, span.Last);
+        after = span.Last + 1;
+        total += span.MoviesRecovered;
+      }
+      EXPECT_EQ(outcome.CompleteEnd, outcome.DamagedSpans.front().First);
+      EXPECT_EQ(loaded->Count(), total);
+      intact += verdict.Intact;
+      recovered += verdict.Recovered;
+    }
+  }
+  std::cout << "table: " << recovered << " of " << intact << " intact movies recovered\n";
+}
+
+// Many small catalogs, each damaged in one to three places by any kind of
+// damage at any byte: no movie made up, and nearly every intact one back.
+// Damage that leaves the bytes a valid series of records (a cut inside a
+// stored picture that ends exactly where a record starts) shows to no
+// reader; the movies read before it are counted apart.
+TEST(RecoveringLoad, RandomDamageMakesUpNoMovie) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizers make each file some fifteen times as slow.
+  constexpr int Files = 1000;
+#else
+  constexpr int Files = 3000;
+#endif
+  std::mt19937 random(20261224);
+  int intact = 0, recovered = 0, altered = 0, asPlainLoad = 0, madeUp = 0;
+  std::string firstMadeUp;
+  for (int file = 0; file < Files; ++file) {
+    const TShape& shape = Shapes[random() % std::size(Shapes)];
+    const TLaidOut catalog = damagetest::LayOut(shape, 40, random());
+    const cat::TRef<cat::TMovieList> source = Load(catalog.Bytes.Data, false);
+    TDamager damager(catalog);
+    const std::size_t begin = catalog.RecordsStart;
+    const int places = 1 + static_cast<int>(random() % 3);
+    for (int place = 0; place < places; ++place) {
+      const std::size_t at = Pick(random, begin, damager.Size() - 1);
+      switch (random() % 5) {
+        case 0: damager.Overwrite(at, damagetest::RandomBytes(random, Pick(random, 1, 64))); break;
+        case 1: damager.Zero(at / 4096 * 4096 < begin ? begin : at / 4096 * 4096, 4096); break;
+        case 2: damager.Cut(at, Pick(random, 1, 3000)); break;
+        case 3: damager.Insert(at, damagetest::RandomBytes(random, Pick(random, 1, 3000))); break;
+        default: damager.Overwrite(at, {0xF0, 0xFF, 0xFF, 0x7F}); break;
+      }
+    }
+    const TDamaged damaged = damager.Take();
+    const cat::TRef<cat::TMovieList> loaded = Load(damaged.Bytes, true);
+    const damagetest::TVerdict verdict = damagetest::Judge(*source, damaged, *loaded, *Load(damaged.Bytes, false));
+    intact += verdict.Intact;
+    recovered += verdict.Recovered;
+    altered += verdict.Altered;
+    asPlainLoad += verdict.AsPlainLoad;
+    if (verdict.MadeUp > 0 && madeUp == 0) {
+      firstMadeUp = "file " + std::to_string(file) + " (" + damagetest::ShapeName(shape) + "): " + verdict.FirstMadeUp;
+    }
+    madeUp += verdict.MadeUp;
+    // The fuzzer's property holds on every such file too.
+    EXPECT_EQ("", fuzzcheck::CheckRecovery(damaged.Bytes.data(), damaged.Bytes.size())) << "file " << file;
+  }
+  std::cout << "random: " << recovered << " of " << intact << " intact movies recovered, " << altered
+            << " records the damage touched given back as read from where they start, " << asPlainLoad
+            << " read before the damage shows, as the plain load reads them, " << madeUp << " made up\n";
+  EXPECT_EQ(0, madeUp) << firstMadeUp;
+  EXPECT_GE(recovered, intact * 99 / 100);
+}
+
+TEST(RecoveringLoad, AnIntactCatalogLoadsAsLoadFromFileLoadsIt) {
+  for (const TShape& shape : Shapes) {
+    SCOPED_TRACE(damagetest::ShapeName(shape));
+    const TLaidOut catalog = damagetest::LayOut(shape, 50, 3);
+    const cat::TRef<cat::TMovieList> plain = Load(catalog.Bytes.Data, false);
+    const cat::TRef<cat::TMovieList> recovering = Load(catalog.Bytes.Data, true);
+    EXPECT_EQ("", fuzzcheck::CompareCatalogs(*plain, *recovering));
+    EXPECT_TRUE(recovering->LoadOutcome.Complete);
+    EXPECT_EQ(plain->LoadOutcome.CompleteEnd, recovering->LoadOutcome.CompleteEnd);
+    EXPECT_EQ(50, recovering->LoadOutcome.MoviesRead);
+    EXPECT_TRUE(recovering->LoadOutcome.DamagedSpans.empty());
+  }
+}
+
+// Byte-level cases around zero runs: a lost sector is no run of movies, a
+// few blank movies are movies, and zeros inside a picture are its bytes.
+TEST(RecoveringLoad, ZeroRunsOf512BytesAreDamageNeverMovies) {
+  using testbytes::TBytes;
+  const auto record = [](int number, std::vector<std::uint8_t> picture = {}) {
+    testbytes::TRecordValues v = testbytes::MovieValues(number - 1);
+    v.PictureSize = static_cast<std::int32_t>(picture.size());
+    v.PictureBytes = std::move(picture);
+    return testbytes::Record(v, 41);
+  };
+  const TBytes blank = testbytes::Record(
+      testbytes::TRecordValues{{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, "", "", "", "", "", "", "",  "",
+                               "", "", "", "", "", "", "", "", "", "", "", "", "", "", 0,  {}, {""}},
+      41);
+
+  // Three movies, 4 KiB of zeros, two movies.
+  TBytes lostSector = testbytes::Header(41).Append(testbytes::DefinitionsBlock(41));
+  for (int n = 1; n <= 3; ++n) lostSector.Append(record(n));
+  const auto zerosAt = static_cast<std::int64_t>(lostSector.Size());
+  lostSector.Raw(std::vector<std::uint8_t>(4096, 0));
+  for (int n = 4; n <= 5; ++n) lostSector.Append(record(n));
+  const cat::TRef<cat::TMovieList> phantoms = Load(lostSector.Data, false);
+  EXPECT_GT(phantoms->Count(), 5);  // what the plain load makes of it
+  const cat::TRef<cat::TMovieList> recovered = Load(lostSector.Data, true);
+  ASSERT_EQ(5, recovered->Count());
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(i + 1, recovered->Items(i)->Number);
+  ASSERT_EQ(1u, recovered->LoadOutcome.DamagedSpans.size());
+  EXPECT_EQ(zerosAt, recovered->LoadOutcome.DamagedSpans[0].First);
+  EXPECT_EQ(zerosAt + 4095, recovered->LoadOutcome.DamagedSpans[0].Last);
+  EXPECT_EQ(2, recovered->LoadOutcome.DamagedSpans[0].MoviesRecovered);
+  EXPECT_EQ(3, recovered->LoadOutcome.MoviesRead);
+
+  // Two blank movies (under 512 zero bytes together) and a picture of 4 KiB
+  // of zeros are movies.
+  TBytes blanks = testbytes::Header(41).Append(testbytes::DefinitionsBlock(41));
+  blanks.Append(record(1)).Append(blank).Append(blank).Append(record(2, std::vector<std::uint8_t>(4096, 0)));
+  blanks.Append(record(3));
+  const cat::TRef<cat::TMovieList> kept = Load(blanks.Data, true);
+  EXPECT_TRUE(kept->LoadOutcome.Complete);
+  EXPECT_EQ(5, kept->Count());
+  EXPECT_EQ("", fuzzcheck::CompareCatalogs(*Load(blanks.Data, false), *kept));
+
+  // Four blank movies in a row are 516 zero bytes: damage.
+  TBytes fourBlanks = testbytes::Header(41).Append(testbytes::DefinitionsBlock(41));
+  fourBlanks.Append(record(1));
+  for (int i = 0; i < 4; ++i) fourBlanks.Append(blank);
+  fourBlanks.Append(record(2));
+  const cat::TRef<cat::TMovieList> noBlanks = Load(fourBlanks.Data, true);
+  ASSERT_EQ(2, noBlanks->Count());
+  EXPECT_EQ(2, noBlanks->Items(1)->Number);
+  EXPECT_EQ(1u, noBlanks->LoadOutcome.DamagedSpans.size());
+}
+
+TEST(RecoveringLoad, GivesUpOnRandomBytesWithoutAMovie) {
+  std::mt19937 random(5);
+  testbytes::TBytes bytes = testbytes::Header(41).Append(testbytes::DefinitionsBlock(41));
+  const auto headerEnd = static_cast<std::int64_t>(bytes.Size());
+  bytes.Raw(damagetest::RandomBytes(random, 1 << 20));
+  const cat::TRef<cat::TMovieList> loaded = Load(bytes.Data, true);
+  EXPECT_EQ(0, loaded->Count());
+  ASSERT_EQ(1u, loaded->LoadOutcome.DamagedSpans.size());
+  EXPECT_EQ(headerEnd, loaded->LoadOutcome.DamagedSpans[0].First);
+  EXPECT_EQ(static_cast<std::int64_t>(bytes.Size()) - 1, loaded->LoadOutcome.DamagedSpans[0].Last);
+  EXPECT_EQ(0, loaded->LoadOutcome.DamagedSpans[0].MoviesRecovered);
+}
+
+TEST(RecoveringLoad, FailsAsLoadFromFileFails) {
+  support::TTempFolder folder;
+  support::WriteFile(folder / "text.vrb", "not a catalog");
+  const cat::TRef<cat::TMovieList> list(cat::TMovieList::Create());
+  EXPECT_THROW(
+      {
+        try {
+          cat::LoadRecoveringFromFile(*list, folder / "text.vrb");
+        } catch (const rt::Exception& e) {
+          EXPECT_EQ("Unable to load file \"" + folder / "text.vrb" + "\": Cannot identify file type from header",
+                    e.Message);
+          throw;
+        }
+      },
+      rt::Exception);
+  EXPECT_FALSE(list->LoadOutcome.Complete);
+}
+
+}  // namespace
