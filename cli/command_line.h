@@ -36,6 +36,12 @@ inline constexpr const char* UsageText = N_(
     "      --check    report what a conversion of SOURCE would report, and the\n"
     "                 totals, without writing anything; each picture found by\n"
     "                 a name rule is listed with the file and the rule\n"
+    "      --json     write the report on standard output as JSON Lines: one\n"
+    "                 object per event (damaged catalog, picture failed,\n"
+    "                 picture found by a name rule, values emptied), then the\n"
+    "                 totals; texts in UTF-8, each name's bytes in hexadecimal\n"
+    "                 beside it where they differ from that text\n"
+    "  -q, --quiet    print nothing but errors; the exit status tells the rest\n"
     "      --no-recover  where SOURCE's movie records are damaged, keep only the\n"
     "                 movies before the damage, instead of reading on from the\n"
     "                 next record that can be proven intact\n"
@@ -80,7 +86,7 @@ inline constexpr const char* UsageText = N_(
     "  5  TARGET was written, but the system could not confirm that it is\n"
     "     on disk\n"
     "  128 + N  stopped by signal N (SIGINT, SIGTERM, SIGHUP) during a\n"
-    "     conversion; TARGET was not changed\n");
+    "     conversion; TARGET was not changed (nor created, when there was none)\n");
 // clang-format on
 
 // The reading of the arguments, shared with the window program.

@@ -3,6 +3,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "conversion/time_left.h"
@@ -21,16 +22,25 @@ constexpr const char* EraseToEndText = "\x1b[K";
 
 }  // namespace
 
-std::string ProgressText(int done, int total, std::chrono::milliseconds elapsed) {
+std::string ProgressText(int done, int total, std::chrono::milliseconds elapsed, int width) {
+  const std::string count = rt::FormatText(rt::Translated("Picture %s of %s"),
+                                           {conversion::GroupedNumber(done + 1), conversion::GroupedNumber(total)});
   const int filled = total > 0 ? static_cast<int>(static_cast<long long>(done) * BarCells / total) : 0;
-  std::string text = rt::FormatText(rt::Translated("Picture %s of %s"),
-                                    {conversion::GroupedNumber(done + 1), conversion::GroupedNumber(total)}) +
-                     " [" + std::string(static_cast<std::size_t>(filled), '#') +
-                     std::string(static_cast<std::size_t>(BarCells - filled), '-') + "]";
+  std::string bar = " [";
+  bar.append(static_cast<std::size_t>(filled), '#')
+      .append(static_cast<std::size_t>(BarCells - filled), '-')
+      .append("]");
+  std::string left;
   // Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) on " " + string.
-  if (const auto left = conversion::TimeLeft(done, total, elapsed))
-    text.append(" ").append(conversion::TimeLeftText(*left));
-  return text;
+  if (const auto timeLeft = conversion::TimeLeft(done, total, elapsed)) {
+    left.append(" ").append(conversion::TimeLeftText(*timeLeft));
+  }
+  // Every character is ASCII, in English, German and French: one byte is
+  // one column.
+  const auto room = static_cast<std::size_t>(std::max(width, 0));
+  if (count.size() + bar.size() + left.size() <= room) return count + bar + left;
+  if (count.size() + left.size() <= room) return count + left;
+  return count.substr(0, room);
 }
 
 int TerminalColumns(int handle) {
@@ -51,9 +61,8 @@ void TTerminalProgress::Step(int done, int total, TProgressClock::time_point now
     return;
   }
   LastDrawn = now;
-  std::string text = ProgressText(done, total, std::chrono::duration_cast<std::chrono::milliseconds>(now - Start));
-  if (Columns > 1 && text.size() >= static_cast<std::size_t>(Columns))
-    text.resize(static_cast<std::size_t>(Columns - 1));
+  const std::string text = ProgressText(done, total, std::chrono::duration_cast<std::chrono::milliseconds>(now - Start),
+                                        TerminalColumns(Handle) - 1);
   Write(ReturnText + text + EraseToEndText);
   Shown = true;
 }

@@ -7,6 +7,9 @@
 // Only when standard error is a terminal does it also carry the progress
 // and, after a conversion, its totals: what pipes and files receive stays
 // exactly the log lines.
+// --json puts JSON Lines on standard output in place of the log lines, one
+// per event of the run and the totals last; --quiet leaves out everything
+// but the errors.
 // SIGINT, SIGTERM or SIGHUP during a conversion stops it at its next safe
 // point: the target stays as it was, standard error says so, and the exit
 // status is 128 + the signal's number. One that comes after the target was
@@ -32,6 +35,7 @@
 
 #include "cli/backup_control.h"
 #include "cli/command_line.h"
+#include "cli/json_report.h"
 #include "cli/locale_output.h"
 #include "cli/terminal_progress.h"
 #include "conversion/catalog_options.h"
@@ -84,26 +88,33 @@ void WriteError(const std::string& text) {
   WriteLine(stderr, std::string(cli::ProgramName) + ": " + shown);
 }
 
-// Runs `work` with log lines on standard output and, on a terminal,
-// progress on standard error. A failure that ends the run is written to
-// standard error and gives nothing, and `failureStatus` the exit status it
-// asks for.
+using TReportForm = cli::TCommandLine::TReportForm;
+
+// Runs `work` with its report on standard output in `form` and, unless
+// quiet, progress on standard error when that is a terminal. A failure that
+// ends the run is written to standard error and gives nothing, and
+// `failureStatus` the exit status it asks for.
 std::optional<conversion::TConversionTotals> Report(
-    const std::function<conversion::TConversionTotals(const conversion::TConversionEvents&)>& work,
+    TReportForm form, const std::function<conversion::TConversionTotals(const conversion::TConversionEvents&)>& work,
     int& failureStatus) {
   std::optional<cli::TTerminalProgress> progress;
-  if (isatty(STDERR_FILENO)) progress.emplace(STDERR_FILENO, cli::TerminalColumns(STDERR_FILENO));
+  if (form != TReportForm::Quiet && isatty(STDERR_FILENO)) progress.emplace(STDERR_FILENO);
   const bool sharedTerminal = progress && isatty(STDOUT_FILENO);
 
-  const cli::TLocaleOutput shown(nl_langinfo(CODESET));
-  conversion::TConversionEvents events;
-  events.Log = [&](const std::string& line) {
+  const auto writeOut = [&](const std::string& text) {
     // Once the run is to stop, a reader that takes nothing must not hold it up.
     if (conversion::CaughtInterruptSignal() != 0) return;
     if (sharedTerminal) progress->Clear();
-    WriteLine(stdout, shown(line));
+    WriteLine(stdout, text);
   };
-  if (progress) events.Progress = [&](int done, int total) { progress->Step(done, total, cli::TProgressClock::now()); };
+  const cli::TLocaleOutput shown(nl_langinfo(CODESET));
+  cli::TJsonReport json(writeOut);
+  conversion::TConversionEvents events;
+  if (form == TReportForm::Text) events.Log = [&](const std::string& line) { writeOut(shown(line)); };
+  if (form == TReportForm::Json) events.Observer = &json;
+  if (progress) {
+    events.Progress = [&](int done, int total) { progress->Step(done, total, cli::TProgressClock::now()); };
+  }
   std::string failure;
   failureStatus = ExitFailure;
   try {
@@ -122,6 +133,12 @@ std::optional<conversion::TConversionTotals> Report(
   progress.reset();
   WriteError(conversion::ErrorBoxText(failure));
   return std::nullopt;
+}
+
+// What ends standard output after a run: `text`, or the totals as `json`.
+void WriteLastLine(TReportForm form, const std::string& text, const std::string& json) {
+  if (form == TReportForm::Text) WriteLine(stdout, text);
+  if (form == TReportForm::Json) WriteLine(stdout, json);
 }
 
 // What the options say about a catalog from Windows and about backups,
@@ -148,6 +165,7 @@ int Convert(const cli::TCommandLine& commandLine, const conversion::TConversionO
   int failureStatus = ExitFailure;
   try {
     totals = Report(
+        commandLine.Report,
         [&](const conversion::TConversionEvents& events) {
           const std::string source = rt::ResolvedFileName(commandLine.Source);
           target = rt::ResolvedFileName(commandLine.Target);
@@ -161,7 +179,7 @@ int Convert(const cli::TCommandLine& commandLine, const conversion::TConversionO
     return ExitBySignal + conversion::CaughtInterruptSignal();
   }
   if (!totals) return failureStatus;
-  WriteLine(stdout, rt::Translated(conversion::ConversionFinishedText));
+  WriteLastLine(commandLine.Report, rt::Translated(conversion::ConversionFinishedText), cli::JsonTotalsLine(*totals, false));
   if (conversion::CaughtInterruptSignal() != 0 && std::ferror(stdout)) {
     // The signal ended a write the reader did not take; the target is
     // written all the same, and the status says so.
@@ -169,7 +187,9 @@ int Convert(const cli::TCommandLine& commandLine, const conversion::TConversionO
     std::clearerr(stdout);
     WriteError(conversion::InterruptedAfterWritingText(target));
   }
-  if (isatty(STDERR_FILENO)) WriteLine(stderr, conversion::RunTotalsText(*totals));
+  if (commandLine.Report != TReportForm::Quiet && isatty(STDERR_FILENO)) {
+    WriteLine(stderr, conversion::RunTotalsText(*totals));
+  }
   // A picture that failed, a value emptied or the movies after damage.
   return totals->LostAnything() ? ExitTargetLacksSomething : ExitSuccess;
 }
@@ -177,12 +197,13 @@ int Convert(const cli::TCommandLine& commandLine, const conversion::TConversionO
 int Check(const cli::TCommandLine& commandLine, const conversion::TConversionOptions& options) {
   int failureStatus = ExitFailure;
   const auto totals = Report(
+      commandLine.Report,
       [&](const conversion::TConversionEvents& events) {
         return conversion::CheckConversion(commandLine.Source, events, options);
       },
       failureStatus);
   if (!totals) return failureStatus;
-  WriteLine(stdout, conversion::CheckTotalsText(*totals));
+  WriteLastLine(commandLine.Report, conversion::CheckTotalsText(*totals), cli::JsonTotalsLine(*totals, true));
   return totals->LostAnything() ? ExitCheckFoundFailures : ExitSuccess;
 }
 

@@ -102,11 +102,13 @@ TLoadedSource LoadSource(const std::string& sourcePath, const TConversionEvents&
   }
   loaded.Folders = SourceFoldersOf(loaded.Path);
   const cat::TLoadOutcome& outcome = loaded.List->LoadOutcome;
-  if (!outcome.Complete && events.Log) {
+  if (outcome.Complete) return loaded;
+  if (events.Log) {
     const std::string shown = ShownFileText(loaded.Path, options.CodePage);
     events.Log(DamagedCatalogLine(shown, outcome));
     for (const cat::TDamagedSpan& span : outcome.DamagedSpans) events.Log(DamagedSpanLine(shown, span));
   }
+  if (events.Observer) events.Observer->CatalogDamaged(CatalogDamagedEvent(loaded.Path, outcome, options.CodePage));
   return loaded;
 }
 
@@ -117,11 +119,8 @@ struct TWalk {
   bool ListFound = false;                              // log a line for each picture that a name rule found
 };
 
-// The one walk over the movies, shared by the conversion and the check so
-// that both report the same pictures with the same lines.
-TConversionTotals VisitMovies(cat::TMovieList& list, const TWalk& walk, const TPictureStep& pictureStep,
-                              const TMovieDone& movieDone) {
-  const TConversionEvents& events = walk.Events;
+// What the catalog holds before the walk: movies, linked and stored pictures.
+TConversionTotals PicturesBefore(const cat::TMovieList& list) {
   TConversionTotals totals;
   totals.SourceLoad = list.LoadOutcome;
   totals.Movies = list.Count();
@@ -130,6 +129,44 @@ TConversionTotals VisitMovies(cat::TMovieList& list, const TWalk& walk, const TP
     if (IsLinked(movie)) ++totals.LinkedPictures;
     if (movie.PictureData) ++totals.AlreadyStored;
   }
+  return totals;
+}
+
+// Each event goes to the log as a line and to the observer as data.
+void ReportFailure(const TWalk& walk, const cat::TMovie& movie, const std::string& picture,
+                   const TPictureFailure& failure) {
+  const TConversionEvents& events = walk.Events;
+  const std::string message = failure.Message + (failure.KeepsLink ? rt::Translated(LinkKeptText) : "");
+  if (events.Log) events.Log(PictureFailureLine(movie, picture, message, walk.Options.CodePage));
+  if (events.Observer) {
+    events.Observer->PictureFailed(
+        PictureFailedEvent(movie, picture, message, failure.KeepsLink, walk.Options.CodePage));
+  }
+}
+
+void ReportFound(const TWalk& walk, const cat::TMovie& movie, const std::string& picture,
+                 const TResolvedPicture& found) {
+  const TConversionEvents& events = walk.Events;
+  if (walk.ListFound && events.Log) {
+    events.Log(PictureFoundLine(movie, found.Path, NameRulesText(found.FoundBy), walk.Options.CodePage));
+  }
+  if (events.Observer) {
+    events.Observer->PictureFound(PictureFoundEvent(movie, picture, found.Path, found.FoundBy, walk.Options.CodePage));
+  }
+}
+
+void ReportEmptied(const TWalk& walk, const cat::TEmptiedValues& emptied) {
+  const TConversionEvents& events = walk.Events;
+  if (events.Log) events.Log(EmptiedValuesLine(emptied, walk.Options.CodePage));
+  if (events.Observer) events.Observer->ValuesEmptied(ValuesEmptiedEvent(emptied, walk.Options.CodePage));
+}
+
+// The one walk over the movies, shared by the conversion and the check so
+// that both report the same pictures with the same lines.
+TConversionTotals VisitMovies(cat::TMovieList& list, const TWalk& walk, const TPictureStep& pictureStep,
+                              const TMovieDone& movieDone) {
+  const TConversionEvents& events = walk.Events;
+  TConversionTotals totals = PicturesBefore(list);
 
   int done = 0;
   for (int i = 0; i < totals.Movies; ++i) {
@@ -146,16 +183,13 @@ TConversionTotals VisitMovies(cat::TMovieList& list, const TWalk& walk, const TP
         movie.PictureData.reset();
         movie.Picture = failure->KeepsLink ? picture : std::string();
         ++totals.Failed;
-        const std::string message = failure->Message + (failure->KeepsLink ? rt::Translated(LinkKeptText) : "");
-        if (events.Log) events.Log(PictureFailureLine(movie, picture, message, walk.Options.CodePage));
+        ReportFailure(walk, movie, picture, *failure);
       } else {
         storedNow = true;
         ++totals.Stored;
         if (found.FoundBy.Any()) {
           ++totals.FoundByNameRules;
-          if (walk.ListFound && events.Log) {
-            events.Log(PictureFoundLine(movie, found.Path, NameRulesText(found.FoundBy), walk.Options.CodePage));
-          }
+          ReportFound(walk, movie, picture, found);
         }
       }
     }
@@ -164,7 +198,7 @@ TConversionTotals VisitMovies(cat::TMovieList& list, const TWalk& walk, const TP
   if (events.Progress) events.Progress(done, totals.LinkedPictures);
   for (const cat::TEmptiedValues& emptied : list.EmptiedValues) {
     totals.EmptiedValues += EmptiedValuesCount(emptied);
-    if (events.Log) events.Log(EmptiedValuesLine(emptied, walk.Options.CodePage));
+    ReportEmptied(walk, emptied);
   }
   return totals;
 }

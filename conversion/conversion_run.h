@@ -8,6 +8,7 @@
 #include <string>
 
 #include "catalog/load_outcome.h"
+#include "conversion/conversion_observer.h"
 #include "conversion/conversion_options.h"
 #include "runtime/exceptions.h"
 #include "runtime/translation.h"
@@ -51,6 +52,9 @@ struct TConversionEvents {
   // Asked between pictures and before the target is replaced; true stops the run: the temporary
   // file is removed, the target is left as it was, and the run throws EConversionStopped.
   std::function<bool()> StopRequested = {};  // an initializer, so that {Log, Progress} stays complete
+  // Told each event as data when it happens, beside its line, and also of
+  // the pictures a name rule found in a conversion, which only a check logs.
+  TConversionObserver* Observer = nullptr;
 };
 
 class EConversionStopped : public rt::Exception {

@@ -5,22 +5,19 @@
 
 namespace conversion {
 
-namespace {
-
 // Only the types whose texts are parsed can lose a value.
-std::string TypeWord(cat::FieldType type) {
+std::string FieldTypeWord(cat::FieldType type) {
   switch (type) {
-    case cat::ftInteger: return rt::TranslatedInContext("field type", "integer");
-    case cat::ftReal: return rt::TranslatedInContext("field type", "real");
-    case cat::ftDate: return rt::TranslatedInContext("field type", "date");
+    case cat::ftInteger: return NC_("field type", "integer");
+    case cat::ftReal: return NC_("field type", "real");
+    case cat::ftDate: return NC_("field type", "date");
     default: return cat::FieldTypeToName(type);
   }
 }
 
-}  // namespace
-
 std::string EmptiedValuesLine(const cat::TEmptiedValues& emptied, const TCodePage& codePage) {
-  const std::string tag = codePage.Shown(emptied.FieldTag), type = TypeWord(emptied.Type);
+  const std::string tag = codePage.Shown(emptied.FieldTag);
+  const std::string type = rt::TranslatedInContext("field type", FieldTypeWord(emptied.Type).c_str());
   const std::string defaultValue = codePage.Shown(emptied.DefaultValue);
   if (emptied.Count == 0) {
     return rt::FormatText(rt::Translated("Custom field \"%s\" (%s): its default value \"%s\" could not be read in "

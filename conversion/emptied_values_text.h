@@ -17,6 +17,10 @@ namespace conversion {
 // Tag and values are catalog texts, decoded from `codePage`.
 std::string EmptiedValuesLine(const cat::TEmptiedValues& emptied, const TCodePage& codePage);
 
+// "integer", "real", "date" for the types whose texts are parsed, and the
+// type's name for the others.
+std::string FieldTypeWord(cat::FieldType type);
+
 // Values and defaults together, as the totals count them.
 int EmptiedValuesCount(const cat::TEmptiedValues& emptied);
 

@@ -57,17 +57,24 @@ struct TPictureLookup::TNames {
   std::optional<std::vector<std::string>> Decoded;
 };
 
+std::vector<std::string> NameRuleNames(const TNameRules& rules) {
+  std::vector<std::string> names;
+  const auto add = [&](bool applied, const char* name) {
+    if (applied) names.emplace_back(name);
+  };
+  add(rules.Mapping, NC_("name rule", "mapping"));
+  add(rules.Tail, NC_("name rule", "tail"));
+  add(rules.CodePage, NC_("name rule", "code page"));
+  add(rules.Case, NC_("name rule", "case"));
+  return names;
+}
+
 std::string NameRulesText(const TNameRules& rules) {
   std::string text;
-  const auto add = [&](bool applied, const char* name) {
-    if (!applied) return;
+  for (const std::string& name : NameRuleNames(rules)) {
     if (!text.empty()) text += rt::TranslatedInContext("between name rules", ", ");
-    text += name;
-  };
-  add(rules.Mapping, rt::TranslatedInContext("name rule", "mapping"));
-  add(rules.Tail, rt::TranslatedInContext("name rule", "tail"));
-  add(rules.CodePage, rt::TranslatedInContext("name rule", "code page"));
-  add(rules.Case, rt::TranslatedInContext("name rule", "case"));
+    text += rt::TranslatedInContext("name rule", name.c_str());
+  }
   return text;
 }
 

@@ -38,7 +38,11 @@ struct TNameRules {
   bool Any() const { return Mapping || Tail || CodePage || Case; }
 };
 
-// "mapping, case", "tail, code page": the rules in the order they applied.
+// "mapping", "tail", "code page", "case": those of the rules that applied,
+// in the order they apply.
+std::vector<std::string> NameRuleNames(const TNameRules& rules);
+
+// "mapping, case", "tail, code page": the same names in one text.
 std::string NameRulesText(const TNameRules& rules);
 
 struct TResolvedPicture {

@@ -20,14 +20,15 @@ enum TLongOnly : int {
   OptionSearch,
   OptionLocale,
   OptionBackup,
-  OptionNoRecover
+  OptionJson,
+  OptionNoRecover,
 };
 
 // Every short option has a long form, so an option's value names it. The
 // leading '-' hands over each name in its place (as 1), so that options may
 // stand after names whatever POSIXLY_CORRECT says; the ':' after it tells a
 // missing argument (':') from an unknown option ('?').
-constexpr const char* ShortOptions = "-:hVbS:";
+constexpr const char* ShortOptions = "-:hVbS:q";
 constexpr const char* WindowShortOptions = "-:hV";
 // getopt_long's messages are off; the name is only the array's first word.
 constexpr const char* ProgramWord = "program";
@@ -37,9 +38,11 @@ const option LongOptions[] = {
     {"check", no_argument, nullptr, OptionCheck},
     {"codepage", required_argument, nullptr, OptionCodePage},
     {"help", no_argument, nullptr, 'h'},
+    {"json", no_argument, nullptr, OptionJson},
     {"locale", required_argument, nullptr, OptionLocale},
     {"map", required_argument, nullptr, OptionMap},
     {"no-recover", no_argument, nullptr, OptionNoRecover},
+    {"quiet", no_argument, nullptr, 'q'},
     {"search", required_argument, nullptr, OptionSearch},
     {"suffix", required_argument, nullptr, 'S'},
     {"version", no_argument, nullptr, 'V'},
@@ -47,13 +50,17 @@ const option LongOptions[] = {
 };
 
 // import_images takes every option but --check, which the window has a
-// button for, the backup ones (its Start asks and keeps TARGET~) and
-// --no-recover (the window always reads on past damage).
+// button for, the backup ones (its Start asks and keeps TARGET~),
+// --no-recover (the window always reads on past damage), and --json and
+// --quiet, which are about standard output.
+bool IsWindowOption(const option& o) {
+  return o.val != OptionCheck && o.val != OptionBackup && o.val != 'S' && o.val != OptionNoRecover &&
+         o.val != OptionJson && o.val != 'q';
+}
 const std::vector<option> WindowLongOptions = [] {
   std::vector<option> options;
   for (const option* o = LongOptions;; ++o) {
-    const bool windowHasIt = o->val != OptionCheck && o->val != OptionBackup && o->val != 'S' && o->val != OptionNoRecover;
-    if (o->name == nullptr || windowHasIt) options.push_back(*o);
+    if (o->name == nullptr || IsWindowOption(*o)) options.push_back(*o);
     if (o->name == nullptr) return options;
   }
 }();
@@ -114,6 +121,11 @@ std::string Counted(std::size_t number) {
                         {std::to_string(number)});
 }
 
+TCommandLine::TReportForm ReportFormOf(bool json, bool quiet) {
+  if (json) return TCommandLine::TReportForm::Json;
+  return quiet ? TCommandLine::TReportForm::Quiet : TCommandLine::TReportForm::Text;
+}
+
 }  // namespace
 
 std::string MappingErrorText(const std::string& value) {
@@ -141,6 +153,7 @@ TCommandLine ParseOptions(const std::vector<std::string>& arguments, const char*
   optind = 0;
   opterr = 0;
   bool check = false;
+  bool json = false, quiet = false;
   TCommandLine windows;
   for (;;) {
     const int option = getopt_long(argc, argv.data(), shortOptions, table, nullptr);
@@ -164,6 +177,8 @@ TCommandLine ParseOptions(const std::vector<std::string>& arguments, const char*
         break;
       case OptionCodePage: windows.CodePage = optarg; break;
       case OptionLocale: windows.Locale = optarg; break;
+      case OptionJson: json = true; break;
+      case 'q': quiet = true; break;
       case OptionSearch: windows.SearchFolders.emplace_back(optarg); break;
       case OptionMap: {
         const std::optional<TPictureMapping> mapping = ParsePictureMapping(optarg);
@@ -180,6 +195,8 @@ TCommandLine ParseOptions(const std::vector<std::string>& arguments, const char*
   }
   // What follows "--".
   fileNames.insert(fileNames.end(), argv.begin() + optind, std::prev(argv.end()));
+  if (json && quiet) return Wrong(rt::Translated(JsonAndQuietText));
+  windows.Report = ReportFormOf(json, quiet);
   windows.Action = check ? TCommandLine::TAction::Check : TCommandLine::TAction::Convert;
   return windows;
 }

@@ -25,6 +25,8 @@ inline constexpr const char* LicenceText = N_(
 
 struct TCommandLine {
   enum class TAction { Convert, Check, Help, Version, Wrong };
+  // What standard output carries: the log's lines, JSON Lines (--json), or nothing (--quiet).
+  enum class TReportForm { Text, Json, Quiet };
   TAction Action = TAction::Wrong;
   std::string Source;
   std::string Target;  // empty for TAction::Check
@@ -39,7 +41,10 @@ struct TCommandLine {
   std::optional<std::string> BackupControl = {};  // --backup=CONTROL
   std::optional<std::string> Suffix = {};         // -S, --suffix
   bool NoRecover = false;                         // --no-recover: the movies before damage only
+  TReportForm Report = TReportForm::Text;
 };
+
+inline constexpr const char* JsonAndQuietText = N_("options '--json' and '--quiet' exclude each other");
 
 // "option '--map' expects PREFIX=FOLDER, with PREFIX a drive (C:\\...), a
 // share (\\\\server\\share...) or a rooted folder (\\...), not \"%s\""

@@ -7,6 +7,9 @@ packages=(
   g++ cmake make pkg-config
   libgtest-dev libgmock-dev
   qt6-base-dev
+  # vrb-import --json writes its lines with it, and the tests read them
+  # back with Python's parser.
+  nlohmann-json3-dev python3
   xvfb xauth xdotool imagemagick
   # A session bus of its own for the test of the desktop notification.
   dbus-daemon

@@ -96,6 +96,8 @@ complete_words() {
 }
 [[ $(complete_words vrb-import --ch) == "--check " ]] || fail "completion of --ch: $(complete_words vrb-import --ch)"
 [[ $(complete_words vrb-import --co) == "--codepage= " ]] || fail "completion of --co: $(complete_words vrb-import --co)"
+[[ $(complete_words vrb-import --j) == "--json " ]] || fail "completion of --j: $(complete_words vrb-import --j)"
+[[ $(complete_words vrb-import --q) == "--quiet " ]] || fail "completion of --q: $(complete_words vrb-import --q)"
 [[ $(complete_words vrb-import --codepage = CP93) == "CP932 CP936 " ]] \
   || fail "completion of a code page: $(complete_words vrb-import --codepage = CP93)"
 [[ $(complete_words vrb-import --check s) == "sample.vrb " ]] \

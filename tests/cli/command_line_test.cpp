@@ -66,8 +66,8 @@ TEST(ParseCommandLine, Cases) {
       {"option given a value", {"--check=yes", "a"}, TAction::Wrong, "", "", "option '--check' doesn't allow an argument"},
       {"abbreviation given a value", {"--he=1"}, TAction::Wrong, "", "", "option '--help' doesn't allow an argument"},
       {"empty name matches every option", {"--=x"}, TAction::Wrong, "", "",
-       "option '--=x' is ambiguous; possibilities: '--backup' '--check' '--codepage' '--help' '--locale' '--map' "
-       "'--no-recover' '--search' '--suffix' '--version'"},
+       "option '--=x' is ambiguous; possibilities: '--backup' '--check' '--codepage' '--help' '--json' '--locale' "
+       "'--map' '--no-recover' '--quiet' '--search' '--suffix' '--version'"},
       {"c is ambiguous", {"--c", "a"}, TAction::Wrong, "", "", "option '--c' is ambiguous; possibilities: '--check' '--codepage'"},
       {"check", {"--check", "in.vrb"}, TAction::Check, "in.vrb", "", ""},
       {"check after the name", {"in.vrb", "--check"}, TAction::Check, "in.vrb", "", ""},
@@ -167,6 +167,40 @@ TEST(ParseCommandLine, OptionsForCatalogsFromWindows) {
     std::vector<std::string> targets;
     for (const conversion::TPictureMapping& mapping : result.Mappings) targets.push_back(mapping.Target);
     EXPECT_EQ(c.MappingTargets, targets);
+  }
+}
+
+TEST(ParseCommandLine, WhatStandardOutputCarries) {
+  using TReportForm = cli::TCommandLine::TReportForm;
+  struct TCase {
+    const char* Name;
+    std::vector<std::string> Arguments;
+    TReportForm Report;
+    std::string Error;
+  };
+  const TCase cases[] = {
+      {"log text by default", {"a", "b"}, TReportForm::Text, ""},
+      {"json", {"--json", "a", "b"}, TReportForm::Json, ""},
+      {"json abbreviated, after the names", {"--check", "a", "--js"}, TReportForm::Json, ""},
+      {"quiet", {"--quiet", "a", "b"}, TReportForm::Quiet, ""},
+      {"short quiet in a cluster with help", {"-qh"}, TReportForm::Text, ""},
+      {"short quiet", {"a", "-q", "b"}, TReportForm::Quiet, ""},
+      {"quiet twice", {"-q", "--qu", "a", "b"}, TReportForm::Quiet, ""},
+      {"json and quiet",
+       {"--json", "-q", "a", "b"},
+       TReportForm::Text,
+       "options '--json' and '--quiet' exclude each other"},
+      {"quiet and json",
+       {"--quiet", "--json", "a", "b"},
+       TReportForm::Text,
+       "options '--json' and '--quiet' exclude each other"},
+      {"json takes no value", {"--json=1", "a", "b"}, TReportForm::Text, "option '--json' doesn't allow an argument"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const cli::TCommandLine result = cli::ParseCommandLine(c.Arguments);
+    EXPECT_EQ(c.Error, result.Error);
+    EXPECT_EQ(c.Report, result.Report);
   }
 }
 

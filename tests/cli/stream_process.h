@@ -93,9 +93,10 @@ inline bool ReadAll(std::vector<std::pair<int, std::string*>> sources, std::chro
 
 }  // namespace detail
 
+// `columns`: the width of the terminal, when standard error is one.
 inline TStreamResult RunWithStreams(const std::string& program, const std::vector<std::string>& arguments,
                                     const std::string& workingFolder, TErrorStream errorStream,
-                                    std::chrono::seconds timeout = std::chrono::seconds(30)) {
+                                    std::chrono::seconds timeout = std::chrono::seconds(30), int columns = 80) {
   std::vector<std::string> words = {program};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
@@ -112,7 +113,7 @@ inline TStreamResult RunWithStreams(const std::string& program, const std::vecto
     cfmakeraw(&raw);
     winsize size{};
     size.ws_row = 24;
-    size.ws_col = 80;
+    size.ws_col = static_cast<unsigned short>(columns);
     child = forkpty(&terminal, nullptr, &raw, &size);
     if (child == 0) detail::ExecChild(argv, workingFolder, out.Write(), -1);
   } else {

@@ -82,6 +82,40 @@ TEST(TerminalOutput, ATerminalAlsoGetsProgressThatIsWipedAtTheEnd) {
   }
 }
 
+// Each redraw of the progress: the text between a carriage return and the
+// erasure that ends it.
+std::vector<std::string> ProgressLines(const std::string& terminal) {
+  std::vector<std::string> lines;
+  for (std::size_t at = terminal.find('\r'); at != std::string::npos; at = terminal.find('\r', at + 1)) {
+    const std::size_t end = terminal.find("\x1b[K", at);
+    if (end != std::string::npos && end > at + 1) lines.push_back(terminal.substr(at + 1, end - at - 1));
+  }
+  return lines;
+}
+
+// A terminal too narrow for the whole progress line gets it without its
+// bar, and never as wide as the terminal: a wrapped line would stay above
+// at every redraw.
+TEST(TerminalOutput, ANarrowTerminalGetsAProgressLineThatFits) {
+  for (const TCommand& command : Commands) {
+    SCOPED_TRACE(command.Name);
+    TTempFolder folder;
+    const support::TMixedCatalog catalog = support::WriteMixedCatalog(folder);
+    constexpr int Columns = 30;
+
+    const auto result = RunWithStreams(Program, command.Arguments, folder.Path(), TErrorStream::Terminal,
+                                       std::chrono::seconds(30), Columns);
+
+    ASSERT_FALSE(result.TimedOut);
+    EXPECT_EQ(command.ExitCode, result.ExitCode);
+    EXPECT_EQ(ExpectedOut(command, catalog), result.Out);
+    const std::vector<std::string> lines = ProgressLines(result.Err);
+    ASSERT_FALSE(lines.empty()) << "terminal got: " << result.Err;
+    EXPECT_EQ("Picture 1 of " + std::to_string(catalog.Linked), lines.front());
+    for (const std::string& line : lines) EXPECT_LT(line.size(), static_cast<std::size_t>(Columns)) << line;
+  }
+}
+
 TEST(TerminalOutput, ALoadFailureOnATerminalIsTheErrorLineAlone) {
   TTempFolder folder;
 
