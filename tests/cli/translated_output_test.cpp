@@ -191,6 +191,17 @@ TEST_P(TranslatedOutput, EmptiedValues) {
   EXPECT_EQ(Texts().Emptied + Texts().Finished, run.Out);
 }
 
+// The JSON's names are for scripts: English in every language; only the
+// message member, the log line's end, is the user's.
+TEST_P(TranslatedOutput, JsonNamesStayEnglish) {
+  TTempFolder folder;
+  folder.Write("source.vrb", support::Catalog41({{1, "L", "T", "", {}, {"12x"}}}, {{"Count", "ftInteger", ""}}));
+  const auto run = Run({"--json", "--check", folder / "source.vrb"});
+  EXPECT_EQ(3, run.ExitCode);
+  EXPECT_NE(std::string::npos, run.Out.find("{\"event\":\"values_emptied\",\"field\":\"Count\",\"type\":\"integer\""))
+      << run.Out;
+}
+
 TEST_P(TranslatedOutput, UsageError) {
   const auto run = Run({"only-one.vrb"});
   EXPECT_EQ(2, run.ExitCode);
