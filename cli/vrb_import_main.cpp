@@ -179,7 +179,8 @@ int Convert(const cli::TCommandLine& commandLine, const conversion::TConversionO
     return ExitBySignal + conversion::CaughtInterruptSignal();
   }
   if (!totals) return failureStatus;
-  WriteLastLine(commandLine.Report, rt::Translated(conversion::ConversionFinishedText), cli::JsonTotalsLine(*totals, false));
+  WriteLastLine(commandLine.Report, rt::Translated(conversion::ConversionFinishedText),
+                cli::JsonTotalsLine(*totals, false));
   if (conversion::CaughtInterruptSignal() != 0 && std::ferror(stdout)) {
     // The signal ended a write the reader did not take; the target is
     // written all the same, and the status says so.

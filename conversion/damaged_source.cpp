@@ -25,9 +25,9 @@ std::string DamagedCatalogLine(const std::string& source, const cat::TLoadOutcom
 }
 
 std::string DamagedSpanLine(const std::string& source, const cat::TDamagedSpan& span) {
-  return rt::FormatText(rt::Translated("Catalog \"%s\": bytes %s to %s could not be read; movies recovered after them: %s"),
-                        {source, std::to_string(span.First), std::to_string(span.Last),
-                         std::to_string(span.MoviesRecovered)});
+  return rt::FormatText(
+      rt::Translated("Catalog \"%s\": bytes %s to %s could not be read; movies recovered after them: %s"),
+      {source, std::to_string(span.First), std::to_string(span.Last), std::to_string(span.MoviesRecovered)});
 }
 
 void RefuseSavingOverDamagedSource(const std::string& source, const std::string& target,

@@ -38,9 +38,9 @@
 #include "window/replace_question_box.h"
 #include "window/run_log_lines.h"
 #include "window/target_suggestion.h"
+#include "window/window_language.h"
 #include "window/window_placement.h"
 #include "window/wrapped_label.h"
-#include "window/window_language.h"
 
 namespace window {
 

@@ -76,7 +76,9 @@ TOptionsDialog::TOptionsDialog(const conversion::TCatalogOptions& options, const
                                const QString& defaultLocale, const QStringList& locales, QWidget* parent)
     : QDialog(parent) {
   setWindowTitle(Tr(OptionsCaption));
-  ChooseFolder = [this] { return QFileDialog::getExistingDirectory(this, Tr(QT_TRANSLATE_NOOP("window", "Picture folder"))); };
+  ChooseFolder = [this] {
+    return QFileDialog::getExistingDirectory(this, Tr(QT_TRANSLATE_NOOP("window", "Picture folder")));
+  };
 
   lstSearch = new QListWidget(this);
   for (const std::string& folder : options.SearchFolders) lstSearch->addItem(QString::fromStdString(folder));
@@ -90,7 +92,8 @@ TOptionsDialog::TOptionsDialog(const conversion::TCatalogOptions& options, const
   connect(downFolder, &QPushButton::clicked, this, [this] { MoveSearchFolder(1); });
 
   grdMappings = new QTableWidget(0, 2, this);
-  grdMappings->setHorizontalHeaderLabels({Tr(QT_TRANSLATE_NOOP("window", "Windows prefix")), Tr(QT_TRANSLATE_NOOP("window", "Folder"))});
+  grdMappings->setHorizontalHeaderLabels(
+      {Tr(QT_TRANSLATE_NOOP("window", "Windows prefix")), Tr(QT_TRANSLATE_NOOP("window", "Folder"))});
   grdMappings->horizontalHeader()->setStretchLastSection(true);
   // The prefix column as wide as its caption and its longest prefix.
   grdMappings->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);

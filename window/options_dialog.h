@@ -4,9 +4,9 @@
 // mappings of drive and share prefixes to folders; the code page of its
 // texts; the locale its dates and numbers are written in.
 
-#include <QtGlobal>
 #include <QDialog>
 #include <QStringList>
+#include <QtGlobal>
 #include <functional>
 #include <optional>
 

@@ -14,7 +14,8 @@ constexpr int TextMargin = 4;
 }  // namespace
 
 QString ProgressText(int done, int total, const QLocale& locale, std::optional<std::chrono::seconds> left) {
-  QString text = Tr(QT_TRANSLATE_NOOP("window", "%1 of %2 pictures")).arg(locale.toString(done), locale.toString(total));
+  QString text =
+      Tr(QT_TRANSLATE_NOOP("window", "%1 of %2 pictures")).arg(locale.toString(done), locale.toString(total));
   if (left) text += ", " + QString::fromStdString(conversion::TimeLeftText(*left));
   return text;
 }

@@ -71,8 +71,8 @@ const TTexts French = {
     "\"%Fgone.jpg\". Aucun fichier ou dossier de ce type\n",
     "Conversion termin\u00E9e avec succ\u00E8s\n",
     "Le catalogue \"%Fsource.vrb\" est endommag\u00E9 \u00E0 l'octet %B sur %S ; films lus avant : 7\n",
-    "Le catalogue \"%Fsource.vrb\" : les octets %B \u00E0 %L n'ont pas pu \u00EAtre lus ; films r\u00E9cup\u00E9r\u00E9s apr\u00E8s "
-    "eux : 0\n",
+    "Le catalogue \"%Fsource.vrb\" : les octets %B \u00E0 %L n'ont pas pu \u00EAtre lus ; films "
+    "r\u00E9cup\u00E9r\u00E9s apr\u00E8s eux : 0\n",
     // French counts zero in the singular.
     "7 films, 0 image li\u00E9e : 0 \u00E0 stocker, 0 en \u00E9chec, 0 d\u00E9j\u00E0 en place ; catalogue "
     "endommag\u00E9 \u00E0 l'octet %B sur %S\n",

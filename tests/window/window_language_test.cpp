@@ -39,8 +39,8 @@ struct TWindowTexts {
 const std::map<QString, TWindowTexts> Texts = {
     {"en",
      {"Images import for Vornique Reelbook", "&Source file", "&Target file (can be the same, but not recommended)",
-      "This program converts all linked pictures of a catalog to stored pictures", "St&art", "&Check",
-      "&Options\u2026", "Converting",
+      "This program converts all linked pictures of a catalog to stored pictures", "St&art", "&Check", "&Options\u2026",
+      "Converting",
       "Movie num=2, label=\"A2\", title=\"Lost\", picture=\"missing.jpg\" : Cannot open file \"%1missing.jpg\". No "
       "such file or directory",
       "Conversion finished successfully", "1 picture stored, 1 failed; the log lists them", "Information",
