@@ -9,7 +9,8 @@
 
 namespace bench {
 
-TReadyBuffer::TReadyBuffer(std::size_t size) : Bytes(new std::uint8_t[std::max<std::size_t>(size, 1)]), ByteCount(size) {
+TReadyBuffer::TReadyBuffer(std::size_t size)
+    : Bytes(new std::uint8_t[std::max<std::size_t>(size, 1)]), ByteCount(size) {
   std::memset(Bytes.get(), 0x5A, ByteCount);
 }
 

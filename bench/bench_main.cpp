@@ -36,7 +36,8 @@ std::string Met(bool met) { return met ? "yes" : "**no**"; }
 std::string Throughput(const TCaseResult& result) {
   const double seconds = result.Times.Wall.Median;
   std::string text = bench::FixedText(static_cast<double>(result.Bytes) / MiB / seconds, 1) + " MiB/s";
-  if (result.Movies > 0) text += ", " + bench::CountText(static_cast<std::int64_t>(result.Movies / seconds)) + " movies/s";
+  if (result.Movies > 0)
+    text += ", " + bench::CountText(static_cast<std::int64_t>(result.Movies / seconds)) + " movies/s";
   return text;
 }
 
@@ -195,8 +196,8 @@ struct TRun {
       Table.AddRow({"load, list destroyed, short strings",
                     bench::CountText(load.Movies) + " movies, " + bench::MebibytesText(load.Bytes),
                     bench::SpreadText(load.Times.Wall), CpuText(load),
-                    BaselineText("read into a ready buffer", load.Baseline), bench::RatioText(load.Ratio()),
-                    "none", "", Throughput(load)});
+                    BaselineText("read into a ready buffer", load.Baseline), bench::RatioText(load.Ratio()), "none", "",
+                    Throughput(load)});
       AddPeakMemoryRow(catalog, ", short strings", 1.5);
       Data.Release(shape);
     }
@@ -228,8 +229,8 @@ struct TRun {
       Table.AddRow({"recovering load, list destroyed, intact catalog",
                     bench::CountText(intact.Movies) + " movies, " + bench::MebibytesText(intact.Bytes),
                     bench::SpreadText(intact.Times.Wall), CpuText(intact),
-                    BaselineText("LoadFromFile", intact.Baseline),
-                    bench::RatioText(intact.Ratio()), "none", "", Throughput(intact)});
+                    BaselineText("LoadFromFile", intact.Baseline), bench::RatioText(intact.Ratio()), "none", "",
+                    Throughput(intact)});
       Progress("timing the conversion of a catalog damaged near its start");
       const TCaseResult damaged = bench::MeasureDamagedConvert(catalog, Options.Repetitions);
       Table.AddRow({"convert, one damaged record near the start",
@@ -257,8 +258,9 @@ struct TRun {
     const TCaseResult convert =
         Convert(Options.ConvertMovies, Options.PictureBytes, Options.Repetitions, &peak, &otherCase, &cold);
     const bench::TSpread pairs = convert.PairRatios();
-    Table.AddRow({"convert", bench::CountText(convert.Movies) + " movies x " + std::to_string(Options.PictureBytes / 1024) +
-                                 " KiB, output " + bench::MebibytesText(convert.Bytes),
+    Table.AddRow({"convert",
+                  bench::CountText(convert.Movies) + " movies x " + std::to_string(Options.PictureBytes / 1024) +
+                      " KiB, output " + bench::MebibytesText(convert.Bytes),
                   bench::SpreadText(convert.Times.Wall), CpuText(convert), BaselineText("copy limit", convert.Baseline),
                   PairRatiosText(pairs), "<= 1.08x, pairs <= 1.2x", Met(pairs.Median <= 1.08 && pairs.Max <= 1.2),
                   Throughput(convert)});
@@ -275,14 +277,16 @@ struct TRun {
                     BaselineText("serial cat + fsync", cold.Baseline), PairRatiosText(cold.PairRatios()), "<= 0.7x",
                     Met(cold.PairRatios().Median <= 0.7), Throughput(cold)});
     } else {
-      Table.AddRow({"convert, cold cache", "as above", "not measured", "", "", "", "<= 0.7x", "",
-                    Options.Quick ? "quick run: caches not dropped" : "this system refused to drop its caches (root only)"});
+      Table.AddRow(
+          {"convert, cold cache", "as above", "not measured", "", "", "", "<= 0.7x", "",
+           Options.Quick ? "quick run: caches not dropped" : "this system refused to drop its caches (root only)"});
     }
     const double limit = 1.2 * static_cast<double>(convert.Bytes) + 32 * MiB;
     const double ratio = static_cast<double>(peak) / static_cast<double>(convert.Bytes);
-    Table.AddRow({"peak memory, convert", "output " + bench::MebibytesText(convert.Bytes), bench::MebibytesText(peak), "",
-                  "limit: " + bench::MebibytesText(static_cast<std::int64_t>(limit)), bench::RatioText(ratio) + " output",
-                  "<= 1.2x output + 32 MiB", Met(static_cast<double>(peak) <= limit), ""});
+    Table.AddRow({"peak memory, convert", "output " + bench::MebibytesText(convert.Bytes), bench::MebibytesText(peak),
+                  "", "limit: " + bench::MebibytesText(static_cast<std::int64_t>(limit)),
+                  bench::RatioText(ratio) + " output", "<= 1.2x output + 32 MiB",
+                  Met(static_cast<double>(peak) <= limit), ""});
     if (Options.PictureBytes == Options.ScalePictureBytes) ConvertOnce = convert;
   }
 
@@ -290,7 +294,8 @@ struct TRun {
   // not follow it.
   void LargePictureMemory() {
     const bench::TCatalogShape shape{1, Options.LargePictureBytes};
-    Progress("preparing one movie with a picture of " + bench::MebibytesText(static_cast<std::int64_t>(shape.PictureBytes)));
+    Progress("preparing one movie with a picture of " +
+             bench::MebibytesText(static_cast<std::int64_t>(shape.PictureBytes)));
     const bench::TGeneratedCatalog catalog = Data.Catalog(shape);
     const std::int64_t peak = ConversionPeakMemory(catalog);
     Data.Release(shape);
@@ -335,8 +340,8 @@ struct TRun {
                   bench::CountText(large.Movies) + " movies x " + std::to_string(pictureBytes / 1024) + " KiB" + note +
                       ", output " + bench::MebibytesText(large.Bytes),
                   bench::SpreadText(large.Times.Wall), CpuText(large),
-                  "1x convert: " + bench::SecondsText(ConvertOnce.Times.Wall.Median),
-                  bench::RatioText(growth), "<= " + bench::FixedText(allowed, 1) + "x", Met(growth <= allowed),
+                  "1x convert: " + bench::SecondsText(ConvertOnce.Times.Wall.Median), bench::RatioText(growth),
+                  "<= " + bench::FixedText(allowed, 1) + "x", Met(growth <= allowed),
                   bench::RatioText(large.Ratio()) + " copy limit; peak memory " + bench::MebibytesText(peak) + "; " +
                       Throughput(large)});
   }
@@ -350,7 +355,8 @@ struct TRun {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 4 && std::string(argv[1]) == bench::ChildConversionFlag) return bench::RunChildConversion(argv[2], argv[3]);
+  if (argc == 4 && std::string(argv[1]) == bench::ChildConversionFlag)
+    return bench::RunChildConversion(argv[2], argv[3]);
   if (argc == 3 && std::string(argv[1]) == bench::ChildLoadFlag) return bench::RunChildLoad(argv[2]);
   try {
     const bench::TBenchOptions options = bench::ParseBenchOptions(argc, argv);
@@ -361,11 +367,12 @@ int main(int argc, char** argv) {
     run.ConvertAndMemory();
     run.LargePictureMemory();
     if (options.Scaling) run.Scaling();
-    std::printf("%sMeasured %s on %u cores; medians of %d runs (%d for the %dx rows) with their min-max spread, "
-                "warm page cache on both sides.\n\n%s",
-                options.Quick ? "Quick mode: a smoke run at tiny sizes, not a measurement.\n" : "", Today().c_str(),
-                std::thread::hardware_concurrency(), options.Repetitions, options.ScaleRepetitions, options.ScaleFactor,
-                run.Table.Text().c_str());
+    std::printf(
+        "%sMeasured %s on %u cores; medians of %d runs (%d for the %dx rows) with their min-max spread, "
+        "warm page cache on both sides.\n\n%s",
+        options.Quick ? "Quick mode: a smoke run at tiny sizes, not a measurement.\n" : "", Today().c_str(),
+        std::thread::hardware_concurrency(), options.Repetitions, options.ScaleRepetitions, options.ScaleFactor,
+        run.Table.Text().c_str());
     return 0;
   } catch (const std::invalid_argument& e) {
     std::fprintf(stderr, "catalog_bench: %s\n%s", e.what(), bench::BenchUsage);

@@ -104,7 +104,10 @@ TCaseResult MeasureSave(const cat::TMovieList& list, const std::string& folder, 
   const std::vector<TStepTimes> times = MeasureSteps(repetitions, steps);
   RemoveFile(saved);
   RemoveFile(plain);
-  return {.Times = times[0], .Baseline = times[1], .Bytes = static_cast<std::int64_t>(bytes.size()), .Movies = list.Count()};
+  return {.Times = times[0],
+          .Baseline = times[1],
+          .Bytes = static_cast<std::int64_t>(bytes.size()),
+          .Movies = list.Count()};
 }
 
 TCaseResult MeasureConvert(const TGeneratedCatalog& catalog, int repetitions) {

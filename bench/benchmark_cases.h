@@ -15,8 +15,8 @@
 namespace bench {
 
 struct TCaseResult {
-  TStepTimes Times{};     // the operation
-  TStepTimes Baseline{};  // its baseline
+  TStepTimes Times{};      // the operation
+  TStepTimes Baseline{};   // its baseline
   std::int64_t Bytes = 0;  // bytes the operation read or wrote
   int Movies = 0;
   TStepTimes Held{};  // convert only: the copy that holds every picture

@@ -21,10 +21,10 @@ const char* PickFrom(TRandomText& random, const std::array<const char*, N>& item
 
 constexpr std::array<const char*, 5> MediaTypes = {"DVD", "Blu-ray", "VHS", "DivX", "4K UHD"};
 constexpr std::array<const char*, 5> Sources = {"Shop", "Gift", "TV recording", "Download", "Rental"};
-constexpr std::array<const char*, 8> Countries = {"France", "Italy", "Japan", "USA", "United Kingdom",
-                                                  "Germany", "Czech Republic", "South Korea"};
-constexpr std::array<const char*, 8> Categories = {"Drama", "Comedy", "Thriller", "Documentary", "Animation",
-                                                   "Science Fiction", "Western", "Drama, Romance"};
+constexpr std::array<const char*, 8> Countries = {"France",         "Italy",   "Japan",          "USA",
+                                                  "United Kingdom", "Germany", "Czech Republic", "South Korea"};
+constexpr std::array<const char*, 8> Categories = {"Drama",     "Comedy",          "Thriller", "Documentary",
+                                                   "Animation", "Science Fiction", "Western",  "Drama, Romance"};
 constexpr std::array<const char*, 4> VideoFormats = {"MPEG-2", "H.264", "HEVC", "XviD"};
 constexpr std::array<const char*, 4> AudioFormats = {"AC3 5.1", "DTS", "AAC", "MP3"};
 constexpr std::array<const char*, 3> Resolutions = {"720x576", "1920x1080", "3840x2160"};
@@ -92,7 +92,8 @@ void SetCustomValues(cat::TMovie& movie, TRandomText& random) {
   if (random.Chance(45)) values.SetValue("Bought", rt::DateToText(random.Between(36000, 45500), settings));
   if (random.Chance(80)) values.SetValue("Shelf", PickFrom(random, Shelves));
   if (random.Chance(25)) values.SetValue("Notes", random.Paragraphs(random.Between(20, 400)));
-  if (random.Chance(35)) values.SetValue("Trailer", "https://video.example.org/t/" + std::to_string(random.Next() % 1000000));
+  if (random.Chance(35))
+    values.SetValue("Trailer", "https://video.example.org/t/" + std::to_string(random.Next() % 1000000));
 }
 
 std::string ShortText(TRandomText& random) {
@@ -106,12 +107,13 @@ std::string ShortText(TRandomText& random) {
 void FillWithShortStrings(cat::TMovie& movie, int index, TRandomText& random) {
   movie.Number = index + 1;
   for (std::string cat::TMovie::*text :
-       {&cat::TMovie::MediaLabel, &cat::TMovie::MediaType, &cat::TMovie::Source, &cat::TMovie::Borrower,
-        &cat::TMovie::OriginalTitle, &cat::TMovie::TranslatedTitle, &cat::TMovie::Director, &cat::TMovie::Producer,
-        &cat::TMovie::Country, &cat::TMovie::Category, &cat::TMovie::Actors, &cat::TMovie::URL,
-        &cat::TMovie::Description, &cat::TMovie::Comments, &cat::TMovie::VideoFormat, &cat::TMovie::AudioFormat,
-        &cat::TMovie::Resolution, &cat::TMovie::Framerate, &cat::TMovie::Languages, &cat::TMovie::Subtitles,
-        &cat::TMovie::Size}) {
+       {&cat::TMovie::MediaLabel,  &cat::TMovie::MediaType,     &cat::TMovie::Source,
+        &cat::TMovie::Borrower,    &cat::TMovie::OriginalTitle, &cat::TMovie::TranslatedTitle,
+        &cat::TMovie::Director,    &cat::TMovie::Producer,      &cat::TMovie::Country,
+        &cat::TMovie::Category,    &cat::TMovie::Actors,        &cat::TMovie::URL,
+        &cat::TMovie::Description, &cat::TMovie::Comments,      &cat::TMovie::VideoFormat,
+        &cat::TMovie::AudioFormat, &cat::TMovie::Resolution,    &cat::TMovie::Framerate,
+        &cat::TMovie::Languages,   &cat::TMovie::Subtitles,     &cat::TMovie::Size}) {
     movie.*text = ShortText(random);
   }
   for (const char* tag : {"Studio", "Shelf", "Notes", "Trailer"}) movie.CustomFields.SetValue(tag, ShortText(random));
@@ -185,7 +187,8 @@ std::string KindName(TCatalogKind kind) {
 TGeneratedCatalog DescribeCatalog(const std::string& folder, const TCatalogShape& shape) {
   TGeneratedCatalog result;
   result.CatalogPath = folder + "/catalog.vrb";
-  for (int i = 0; shape.PictureBytes > 0 && i < shape.Movies; ++i) result.PicturePaths.push_back(PicturePath(folder, i));
+  for (int i = 0; shape.PictureBytes > 0 && i < shape.Movies; ++i)
+    result.PicturePaths.push_back(PicturePath(folder, i));
   result.PictureBytesTotal = static_cast<std::int64_t>(shape.PictureBytes) * shape.Movies;
   result.CatalogBytes = FileSize(result.CatalogPath);
   return result;

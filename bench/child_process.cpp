@@ -17,7 +17,9 @@ namespace bench {
 
 namespace {
 
-double Seconds(const timeval& time) { return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) * 1e-6; }
+double Seconds(const timeval& time) {
+  return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) * 1e-6;
+}
 
 struct TChildTimes {
   double WallSeconds = 0;
@@ -43,7 +45,8 @@ TChildTimes RunProgram(const std::vector<std::string>& arguments) {
     if (errno != EINTR) throw std::runtime_error("cannot wait for " + arguments[0]);
   }
   const auto stop = std::chrono::steady_clock::now();
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(arguments[0] + " ended with status " + std::to_string(status));
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    throw std::runtime_error(arguments[0] + " ended with status " + std::to_string(status));
   return {std::chrono::duration<double>(stop - start).count(), Seconds(usage.ru_utime) + Seconds(usage.ru_stime)};
 }
 

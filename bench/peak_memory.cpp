@@ -13,8 +13,8 @@
 
 #include "bench/system_calls.h"
 #include "catalog/movie_list.h"
-#include "runtime/exceptions.h"
 #include "conversion/conversion_run.h"
+#include "runtime/exceptions.h"
 
 extern char** environ;
 

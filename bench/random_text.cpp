@@ -8,25 +8,25 @@ namespace bench {
 namespace {
 
 constexpr std::array Words = {
-    "night",  "river",   "shadow", "empire",  "garden", "storm",   "letter", "silver", "winter",  "harbor",
-    "promise", "stranger", "last",  "golden",  "broken", "secret",  "summer", "distant", "falling", "city",
-    "journey", "mirror",  "island", "forest",  "ghost",  "fire",    "queen",  "machine", "ocean",   "station",
-    "return", "street",   "heart",  "dream",   "silent", "window",  "north",  "hunter", "dance",   "border",
-    "the",    "of",       "and",    "in",      "a",      "to",      "with",   "from",   "under",   "beyond",
-    "family", "war",      "love",   "escape",  "money",  "truth",   "island", "valley", "crown",   "engine",
-    "detective", "village", "captain", "memory", "signal", "orchard", "desert", "paper", "glass",  "thunder",
+    "night",     "river",    "shadow",  "empire", "garden", "storm",   "letter", "silver",  "winter",  "harbor",
+    "promise",   "stranger", "last",    "golden", "broken", "secret",  "summer", "distant", "falling", "city",
+    "journey",   "mirror",   "island",  "forest", "ghost",  "fire",    "queen",  "machine", "ocean",   "station",
+    "return",    "street",   "heart",   "dream",  "silent", "window",  "north",  "hunter",  "dance",   "border",
+    "the",       "of",       "and",     "in",     "a",      "to",      "with",   "from",    "under",   "beyond",
+    "family",    "war",      "love",    "escape", "money",  "truth",   "island", "valley",  "crown",   "engine",
+    "detective", "village",  "captain", "memory", "signal", "orchard", "desert", "paper",   "glass",   "thunder",
 };
 
 constexpr std::array FirstNames = {
-    "Anna",  "Boris", "Clara", "Daniel", "Elena", "Felix",  "Greta",  "Hugo",  "Irene", "Jonas",
-    "Karin", "Louis", "Marta", "Nikolai", "Olga", "Pavel",  "Quentin", "Rosa", "Stefan", "Tereza",
-    "Ugo",   "Vera",  "Walter", "Xenia",  "Yves", "Zofia",  "Amadou", "Bianca", "Chen",  "Dagny",
+    "Anna",  "Boris", "Clara",  "Daniel",  "Elena", "Felix", "Greta",   "Hugo",   "Irene",  "Jonas",
+    "Karin", "Louis", "Marta",  "Nikolai", "Olga",  "Pavel", "Quentin", "Rosa",   "Stefan", "Tereza",
+    "Ugo",   "Vera",  "Walter", "Xenia",   "Yves",  "Zofia", "Amadou",  "Bianca", "Chen",   "Dagny",
 };
 
 constexpr std::array LastNames = {
-    "Albrecht", "Bergstrom", "Castellano", "Dvorak",  "Eriksen", "Fontaine", "Gallagher", "Horvath",
-    "Ishikawa", "Jablonski", "Kowalczyk", "Lindqvist", "Moreau", "Nakamura", "Oyelaran", "Petrov",
-    "Quiroga",  "Rasmussen", "Szabo",     "Tanaka",   "Urquhart", "Valdez",  "Wojcik",   "Yilmaz",
+    "Albrecht", "Bergstrom", "Castellano", "Dvorak",    "Eriksen",  "Fontaine", "Gallagher", "Horvath",
+    "Ishikawa", "Jablonski", "Kowalczyk",  "Lindqvist", "Moreau",   "Nakamura", "Oyelaran",  "Petrov",
+    "Quiroga",  "Rasmussen", "Szabo",      "Tanaka",    "Urquhart", "Valdez",   "Wojcik",    "Yilmaz",
 };
 
 std::string Capitalised(std::string word) {

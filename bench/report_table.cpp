@@ -42,7 +42,9 @@ std::string SpreadText(const TSpread& spread) {
   return SecondsText(spread.Median) + " (" + FixedText(spread.Min, 3) + "-" + FixedText(spread.Max, 3) + ")";
 }
 
-std::string MebibytesText(std::int64_t bytes) { return FixedText(static_cast<double>(bytes) / (1024.0 * 1024.0), 1) + " MiB"; }
+std::string MebibytesText(std::int64_t bytes) {
+  return FixedText(static_cast<double>(bytes) / (1024.0 * 1024.0), 1) + " MiB";
+}
 
 std::string RatioText(double ratio) { return FixedText(ratio, 2) + "x"; }
 

@@ -22,10 +22,10 @@ private:
 };
 
 std::string FixedText(double value, int decimals);
-std::string SecondsText(double seconds);       // "1.234 s"
+std::string SecondsText(double seconds);        // "1.234 s"
 std::string SpreadText(const TSpread& spread);  // "1.234 s (1.200-1.300)": median (min-max)
 std::string MebibytesText(std::int64_t bytes);  // "625.0 MiB"
-std::string RatioText(double ratio);           // "1.07x"
-std::string CountText(std::int64_t count);     // "200,000"
+std::string RatioText(double ratio);            // "1.07x"
+std::string CountText(std::int64_t count);      // "200,000"
 
 }  // namespace bench

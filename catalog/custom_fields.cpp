@@ -179,7 +179,8 @@ void TCustomFields::Keep(const std::vector<TText>& byPlace) {
     const std::string_view value(byPlace[i]);
     if (!value.empty()) std::memcpy(text + end, value.data(), value.size());
     end += value.size();
-    for (std::size_t b = 0; b < endBytes; ++b) block[i * endBytes + b] = static_cast<char>(std::uint64_t{end} >> (8 * b));
+    for (std::size_t b = 0; b < endBytes; ++b)
+      block[i * endBytes + b] = static_cast<char>(std::uint64_t{end} >> (8 * b));
   }
   Block = block;
   Places = static_cast<std::uint32_t>(places);
@@ -230,9 +231,7 @@ int TCustomFields::Count() const {
   return held;
 }
 
-std::string_view TCustomFields::StoredValue(const std::string& tag) const {
-  return At(Properties->ValuePlaceOf(tag));
-}
+std::string_view TCustomFields::StoredValue(const std::string& tag) const { return At(Properties->ValuePlaceOf(tag)); }
 
 std::vector<std::string> TCustomFields::Tags() const {
   std::vector<std::string> tags;

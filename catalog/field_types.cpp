@@ -36,9 +36,7 @@ FieldType FieldTypeFromName(const std::string& name) {
   return ftString;
 }
 
-std::string FieldTypeToName(FieldType type) {
-  return type < TypeNames.size() ? TypeNames[type] : TypeNames[ftString];
-}
+std::string FieldTypeToName(FieldType type) { return type < TypeNames.size() ? TypeNames[type] : TypeNames[ftString]; }
 
 // The types that NormalizeFieldValue leaves to its default branch.
 bool NormalizationKeepsText(FieldType type) {
@@ -53,8 +51,7 @@ std::string NormalizeFieldValue(const std::string& value, FieldType type, bool a
       const std::optional<std::int64_t> number = rt::DecimalTextToInt64(value, settings);
       return number ? std::to_string(*number) : "";
     }
-    case ftReal:
-      return rt::DecimalTextToFixed3(value, settings).value_or("");
+    case ftReal: return rt::DecimalTextToFixed3(value, settings).value_or("");
     case ftBoolean:
       if (!IsFalse(value)) return "True";
       return emptyIfFalse ? "" : "False";
@@ -63,8 +60,7 @@ std::string NormalizeFieldValue(const std::string& value, FieldType type, bool a
       const std::optional<std::int32_t> day = rt::TextToDate(value, settings);
       return day ? rt::DateToText(*day, settings) : "";
     }
-    default:
-      return value;
+    default: return value;
   }
 }
 

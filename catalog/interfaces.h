@@ -42,15 +42,22 @@ template <typename T>
 class TRef {
 public:
   TRef() = default;
-  TRef(T* object) : Object(object) { if (Object) Object->_AddRef(); }
+  TRef(T* object) : Object(object) {
+    if (Object) Object->_AddRef();
+  }
   TRef(const TRef& other) : TRef(other.Object) {}
   TRef(TRef&& other) noexcept : Object(std::exchange(other.Object, nullptr)) {}
   template <typename U>
   TRef(const TRef<U>& other) : TRef(other.get()) {}
-  TRef& operator=(TRef other) noexcept { std::swap(Object, other.Object); return *this; }
+  TRef& operator=(TRef other) noexcept {
+    std::swap(Object, other.Object);
+    return *this;
+  }
   ~TRef() { reset(); }
 
-  void reset() { if (T* old = std::exchange(Object, nullptr)) old->_Release(); }
+  void reset() {
+    if (T* old = std::exchange(Object, nullptr)) old->_Release();
+  }
   T* get() const { return Object; }
   T* operator->() const { return Object; }
   T& operator*() const { return *Object; }

@@ -21,10 +21,10 @@ struct TDamagedSpan {
 
 // How the last load ended.
 struct TLoadOutcome {
-  bool Complete = true;           // the movie records ran exactly to the end of the file
-  std::int64_t CompleteEnd = 0;   // offset just past the last complete movie before any damage (header end when none)
+  bool Complete = true;          // the movie records ran exactly to the end of the file
+  std::int64_t CompleteEnd = 0;  // offset just past the last complete movie before any damage (header end when none)
   std::int64_t FileSize = 0;
-  int MoviesRead = 0;             // movies before any damage
+  int MoviesRead = 0;  // movies before any damage
   // Only a recovering load fills it: the first span starts at CompleteEnd.
   std::vector<TDamagedSpan> DamagedSpans = {};  // an initializer keeps {Complete, ..., MoviesRead} complete
 };
@@ -32,13 +32,13 @@ struct TLoadOutcome {
 // One field's values that the load emptied because they do not read as the
 // field's type in the conventions in force (locale).
 struct TEmptiedValues {
-  std::string FieldTag;              // the definition's tag
+  std::string FieldTag;  // the definition's tag
   FieldType Type = ftString;
-  int Count = 0;                     // movie values emptied
-  std::int32_t FirstMovieNumber = 0; // Number of the first movie that lost one
-  std::string FirstValue;            // that value's text, as the file holds it
-  bool DefaultEmptied = false;       // the definition's default value was emptied
-  std::string DefaultValue;          // its text, as the file holds it
+  int Count = 0;                      // movie values emptied
+  std::int32_t FirstMovieNumber = 0;  // Number of the first movie that lost one
+  std::string FirstValue;             // that value's text, as the file holds it
+  bool DefaultEmptied = false;        // the definition's default value was emptied
+  std::string DefaultValue;           // its text, as the file holds it
 };
 
 }  // namespace cat

@@ -113,10 +113,10 @@ void TMovie::WriteUpToPictureSize(rt::TStream& stream, int catalogVersion, std::
   record.PutInt32(Disks);
   if (catalogVersion >= FirstVersionWithColorTag) record.PutInt32(ColorTag);
   record.PutByte(Checked);
-  for (const std::string* text : {&MediaLabel, &MediaType, &Source, &Borrower, &OriginalTitle, &TranslatedTitle,
-                                  &Director, &Producer, &Country, &Category, &Actors, &URL, &Description, &Comments,
-                                  &VideoFormat, &AudioFormat, &Resolution, &Framerate, &Languages, &Subtitles, &Size,
-                                  &Picture}) {
+  for (const std::string* text :
+       {&MediaLabel, &MediaType, &Source,    &Borrower,  &OriginalTitle, &TranslatedTitle, &Director,    &Producer,
+        &Country,    &Category,  &Actors,    &URL,       &Description,   &Comments,        &VideoFormat, &AudioFormat,
+        &Resolution, &Framerate, &Languages, &Subtitles, &Size,          &Picture}) {
     record.PutString(*text);
   }
   // The size field is 32 bits: a larger picture cannot be stored truthfully.

@@ -90,24 +90,15 @@ std::string SpecialFieldValue(const TMovie& movie, TFieldIndex fieldIndex) {
 
 void SetSpecialFieldValue(TMovie& movie, TFieldIndex fieldIndex, const std::string& value) {
   switch (fieldIndex) {
-    case NumberIndex:
-      movie.Number = rt::TextToInt32(value).value_or(0);
-      break;
-    case CheckedIndex:
-      movie.Checked = NormalizeFieldValue(value, ftBoolean, false, true) == "True";
-      break;
-    case DateIndex:
-      movie.Date = rt::TextToDate(value).value_or(0);
-      break;
-    case RatingIndex:
-      movie.Rating = rt::TextToInt32(value).value_or(-1);
-      break;
+    case NumberIndex: movie.Number = rt::TextToInt32(value).value_or(0); break;
+    case CheckedIndex: movie.Checked = NormalizeFieldValue(value, ftBoolean, false, true) == "True"; break;
+    case DateIndex: movie.Date = rt::TextToDate(value).value_or(0); break;
+    case RatingIndex: movie.Rating = rt::TextToInt32(value).value_or(-1); break;
     case ColorTagIndex:
       // Truncating remainder: a negative tag stays negative (-27 gives -1).
       movie.ColorTag = rt::TextToInt32(value).value_or(0) % ColorTagCount;
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

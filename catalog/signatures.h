@@ -14,10 +14,10 @@ namespace cat {
 using CatalogVersion = int;
 
 // What the formats differ in, as readers and the writer compare versions.
-inline constexpr CatalogVersion FirstVersionWithMediaType = 33;         // MediaType and Source
-inline constexpr CatalogVersion FirstVersionWithRatingTenths = 35;      // ratings before are whole points
-inline constexpr CatalogVersion FirstVersionWithFourHeaderStrings = 35; // before: a fifth, unused one
-inline constexpr CatalogVersion FirstVersionWithCustomFields = 40;      // definitions and values blocks
+inline constexpr CatalogVersion FirstVersionWithMediaType = 33;          // MediaType and Source
+inline constexpr CatalogVersion FirstVersionWithRatingTenths = 35;       // ratings before are whole points
+inline constexpr CatalogVersion FirstVersionWithFourHeaderStrings = 35;  // before: a fifth, unused one
+inline constexpr CatalogVersion FirstVersionWithCustomFields = 40;       // definitions and values blocks
 inline constexpr CatalogVersion FirstVersionWithColorTag = 41;
 inline constexpr CatalogVersion FirstVersionWithDefinitionExtras = 41;  // ExtraText1/2, option group, ListOptions
 

@@ -52,8 +52,9 @@ rt::TBackupPolicy BackupPolicyOf(bool wanted, const std::optional<std::string>& 
                                  const std::optional<std::string>& suffix, const char* versionControl,
                                  const char* simpleBackupSuffix) {
   rt::TBackupPolicy policy;
-  const std::optional<std::string> chosenSuffix =
-      suffix ? suffix : simpleBackupSuffix ? std::optional<std::string>(simpleBackupSuffix) : std::nullopt;
+  const std::optional<std::string> chosenSuffix = suffix               ? suffix
+                                                  : simpleBackupSuffix ? std::optional<std::string>(simpleBackupSuffix)
+                                                                       : std::nullopt;
   if (chosenSuffix && !chosenSuffix->empty() && chosenSuffix->find('/') == std::string::npos) {
     policy.Suffix = *chosenSuffix;
   }

@@ -68,7 +68,7 @@ public:
 
 private:
   TCharsetConversion Decoder;
-  std::bitset<256> LeadBytes;  // bytes that start a two-byte character
+  std::bitset<256> LeadBytes;    // bytes that start a two-byte character
   bool BackslashTrails = false;  // some lead byte makes one character with a backslash
 };
 

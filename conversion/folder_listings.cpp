@@ -44,8 +44,7 @@ const TFolderListings::TListing& TFolderListings::Listing(const std::string& fol
   return listing;
 }
 
-std::vector<std::string> TFolderListings::Matching(const std::string& folder, const std::string& key,
-                                                   TKind kind) {
+std::vector<std::string> TFolderListings::Matching(const std::string& folder, const std::string& key, TKind kind) {
   const TListing& listing = Listing(folder);
   const auto entries = listing.find(key);
   std::vector<std::string> names;

@@ -22,8 +22,7 @@ bool NamesNoFile(int errorNumber) {
     case ENXIO:
     case EINVAL:  // a zero byte in the name
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -10,8 +10,7 @@
 
 namespace conversion {
 
-std::string ResolvePicturePath(const std::string& picture, const std::string& sourceFolder,
-                               const TCodePage& codePage) {
+std::string ResolvePicturePath(const std::string& picture, const std::string& sourceFolder, const TCodePage& codePage) {
   return rt::ExpandFileName(codePage.SlashSeparated(picture), sourceFolder);
 }
 

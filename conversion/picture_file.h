@@ -28,8 +28,7 @@ class EPictureFileError : public rt::Exception {
 // catalogs made on Windows write them, except where `codePage` makes one
 // the second byte of a character. The path as written, before any rule of
 // the picture lookup.
-std::string ResolvePicturePath(const std::string& picture, const std::string& sourceFolder,
-                               const TCodePage& codePage);
+std::string ResolvePicturePath(const std::string& picture, const std::string& sourceFolder, const TCodePage& codePage);
 
 // Nothing at all at `path`: anything else, even a folder or a file that may
 // not be read, is what the path names, and opening it tells why it cannot

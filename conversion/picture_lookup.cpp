@@ -133,8 +133,7 @@ bool TPictureLookup::FindBesideCatalog(const TSpellings& spellings, TResolvedPic
 bool TPictureLookup::FindAsWindowsPath(const TSpellings& spellings, TResolvedPicture& found) {
   const std::optional<TWindowsPath> written = ParseWindowsPath(spellings.Written);
   if (!written) return false;
-  const std::optional<TWindowsPath> decoded =
-      spellings.Decoded ? ParseWindowsPath(*spellings.Decoded) : std::nullopt;
+  const std::optional<TWindowsPath> decoded = spellings.Decoded ? ParseWindowsPath(*spellings.Decoded) : std::nullopt;
   return FindMapped(*written, decoded, found) || FindByTails(*written, decoded, found);
 }
 

@@ -74,8 +74,7 @@ private:
   bool FindMapped(const TWindowsPath& written, const std::optional<TWindowsPath>& decoded, TResolvedPicture& found);
   bool FindByTails(const TWindowsPath& written, const std::optional<TWindowsPath>& decoded, TResolvedPicture& found);
   bool FindUnder(const std::string& folder, const TNames& names, TNameRules rules, TResolvedPicture& found);
-  bool FindDecodedOrByCase(const std::string& folder, const TNames& names, TNameRules rules,
-                           TResolvedPicture& found);
+  bool FindDecodedOrByCase(const std::string& folder, const TNames& names, TNameRules rules, TResolvedPicture& found);
   bool FindByCase(const std::string& folder, const std::vector<std::string>& names, TNameRules rules,
                   TResolvedPicture& found);
   // What one name of a path matched in its folder.

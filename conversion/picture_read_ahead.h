@@ -56,8 +56,8 @@ private:
   void Fill();
 
   std::vector<std::string> Paths;
-  std::size_t Next = 0;        // index of the picture whose turn comes next
-  std::size_t NextAhead = 0;   // index of the next picture to open ahead
+  std::size_t Next = 0;       // index of the picture whose turn comes next
+  std::size_t NextAhead = 0;  // index of the next picture to open ahead
   int WaitsInARow = 0;
   bool Reading = false;
   std::deque<TOpenedAhead> Ahead;

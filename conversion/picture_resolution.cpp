@@ -37,8 +37,7 @@ std::string SharedTailText(const std::string& path) {
       {path});
 }
 
-std::vector<std::optional<TResolvedPicture>> ResolvePictures(const cat::TMovieList& list,
-                                                             const TSourceFolders& folders,
+std::vector<std::optional<TResolvedPicture>> ResolvePictures(const cat::TMovieList& list, const TSourceFolders& folders,
                                                              const TConversionOptions& options) {
   TPictureLookup lookup(folders, options);
   std::vector<std::optional<TResolvedPicture>> resolved(static_cast<std::size_t>(list.Count()));

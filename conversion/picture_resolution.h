@@ -13,7 +13,7 @@
 namespace cat {
 class TMovie;
 class TMovieList;
-}
+}  // namespace cat
 
 namespace conversion {
 
@@ -28,8 +28,7 @@ std::string SharedTailText(const std::string& path);
 // One entry per movie of `list`, in order; nothing for a movie without a
 // linked picture. Pictures whose paths differ (compared as Windows compares
 // them) but whose tails found the same file all fail with SharedTailText.
-std::vector<std::optional<TResolvedPicture>> ResolvePictures(const cat::TMovieList& list,
-                                                             const TSourceFolders& folders,
+std::vector<std::optional<TResolvedPicture>> ResolvePictures(const cat::TMovieList& list, const TSourceFolders& folders,
                                                              const TConversionOptions& options);
 
 }  // namespace conversion

@@ -12,7 +12,8 @@ TReplaceCheck QuestionBeforeReplacing(const std::string& source, const std::stri
                                       const std::string& confirmedTarget) {
   const std::string sourcePath = rt::ResolvedFileName(source);
   TReplaceCheck check{TReplaceQuestion::None, rt::ResolvedFileName(target, SourceFoldersOf(sourcePath).Given)};
-  struct stat targetInfo {}, sourceInfo {};
+  struct stat targetInfo {
+  }, sourceInfo{};
   if (stat(check.Target.c_str(), &targetInfo) != 0 || check.Target == confirmedTarget) return check;
   const bool same = stat(sourcePath.c_str(), &sourceInfo) == 0 && sourceInfo.st_dev == targetInfo.st_dev &&
                     sourceInfo.st_ino == targetInfo.st_ino;

@@ -35,8 +35,8 @@ void TStreamedSave::Attempt(TAction action) {
   if (Failure) Writer.reset();
 }
 
-TStreamedSave::TStreamedSave(const cat::TMovieList& list, const std::string& fileName,
-                             cat::CatalogVersion version, const rt::TBackupPolicy& backup) {
+TStreamedSave::TStreamedSave(const cat::TMovieList& list, const std::string& fileName, cat::CatalogVersion version,
+                             const rt::TBackupPolicy& backup) {
   Attempt([&] { Writer.emplace(list, fileName, version, backup); });
 }
 

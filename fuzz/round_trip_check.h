@@ -103,8 +103,8 @@ inline void CompareValues(const cat::TCustomFields& a, const cat::TCustomFields&
   for (const std::string& tag : tags) d.Same(a.StoredValue(tag), b.StoredValue(tag), at + "custom value " + tag);
 }
 
-inline void CompareMovie(const cat::TMovie& a, const cat::TMovie& b, cat::CatalogVersion version,
-                         const std::string& at, TDifference& d) {
+inline void CompareMovie(const cat::TMovie& a, const cat::TMovie& b, cat::CatalogVersion version, const std::string& at,
+                         TDifference& d) {
   d.Same(a.Number, b.Number, at + "Number");
   d.Same(a.MediaLabel, b.MediaLabel, at + "MediaLabel");
   d.Carried(version >= cat::FirstVersionWithMediaType, a.MediaType, b.MediaType, std::string(), at + "MediaType");

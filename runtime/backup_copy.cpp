@@ -67,10 +67,8 @@ void CopyInto(int folder, const std::string& backup, int oldHandle, const struct
 
 std::string BackupName(int folder, const std::string& name, const TBackupPolicy& policy) {
   switch (policy.Kind) {
-    case TBackupKind::None:
-      return "";
-    case TBackupKind::Simple:
-      return name + policy.Suffix;
+    case TBackupKind::None: return "";
+    case TBackupKind::Simple: return name + policy.Suffix;
     case TBackupKind::Numbered:
     case TBackupKind::Existing: {
       const unsigned long long highest = HighestBackupNumber(folder, name);
@@ -81,8 +79,8 @@ std::string BackupName(int folder, const std::string& name, const TBackupPolicy&
   return "";
 }
 
-void MakeBackup(int folder, const std::string& name, const std::string& backup, int oldHandle,
-                const struct stat& old, const std::string& reportedBackup) {
+void MakeBackup(int folder, const std::string& name, const std::string& backup, int oldHandle, const struct stat& old,
+                const std::string& reportedBackup) {
   // An older backup of that name goes: the newest is what was replaced.
   if (unlinkat(folder, backup.c_str(), 0) != 0 && errno != ENOENT) {
     throw EFCreateError(reportedBackup, SystemErrorText(errno));

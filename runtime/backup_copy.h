@@ -26,7 +26,7 @@ std::string BackupName(int folder, const std::string& name, const TBackupPolicy&
 // a copy with its permission bits read from `oldHandle` (the old file open
 // for reading; `old` its state). EFCreateError naming `reportedBackup` when
 // neither can be made.
-void MakeBackup(int folder, const std::string& name, const std::string& backup, int oldHandle,
-                const struct stat& old, const std::string& reportedBackup);
+void MakeBackup(int folder, const std::string& name, const std::string& backup, int oldHandle, const struct stat& old,
+                const std::string& reportedBackup);
 
 }  // namespace rt

@@ -23,7 +23,8 @@ TBlockReader::TBlockReader(TStream& stream, std::size_t blockSize)
     : Stream(stream),
       StreamSize(stream.Size()),
       // A small stream gets a block of its own size.
-      Capacity(static_cast<std::size_t>(std::clamp<std::int64_t>(stream.BytesLeft(), 16, static_cast<std::int64_t>(std::max<std::size_t>(blockSize, 16))))),
+      Capacity(static_cast<std::size_t>(std::clamp<std::int64_t>(
+          stream.BytesLeft(), 16, static_cast<std::int64_t>(std::max<std::size_t>(blockSize, 16))))),
       Block(new std::uint8_t[Capacity]),
       BlockStart(stream.Position()) {}
 
@@ -37,7 +38,8 @@ void TBlockReader::Fill(std::size_t needed) {
   // Never past the size the stream had at the start, as TStream's reads
   // check against it.
   const std::int64_t unread = StreamSize - BlockStart - static_cast<std::int64_t>(End);
-  const auto wanted = static_cast<std::size_t>(std::clamp<std::int64_t>(unread, 0, static_cast<std::int64_t>(Capacity - End)));
+  const auto wanted =
+      static_cast<std::size_t>(std::clamp<std::int64_t>(unread, 0, static_cast<std::int64_t>(Capacity - End)));
   End += ReadUpTo(Stream, Block.get() + End, wanted);
   if (End < needed) throw EReadError();
 }

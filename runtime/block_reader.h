@@ -79,9 +79,9 @@ private:
   const std::int64_t StreamSize;
   const std::size_t Capacity;
   std::unique_ptr<std::uint8_t[]> Block;  // not zeroed: only bytes read are looked at
-  std::int64_t BlockStart;  // stream offset of Block[0]
-  std::size_t Next = 0;     // next byte to serve
-  std::size_t End = 0;      // bytes of the block that hold data
+  std::int64_t BlockStart;                // stream offset of Block[0]
+  std::size_t Next = 0;                   // next byte to serve
+  std::size_t End = 0;                    // bytes of the block that hold data
   std::int64_t NegativeLengths = 0;
 };
 

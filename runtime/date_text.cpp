@@ -30,10 +30,8 @@ TDateOrder DateOrderOf(const std::string& pattern) {
 
 // Day 0 is 30 December 1899.
 constexpr std::chrono::sys_days DayZero = std::chrono::sys_days(std::chrono::year(1899) / 12 / 30);
-constexpr std::int64_t FirstDay =
-    (std::chrono::sys_days(std::chrono::year(1) / 1 / 1) - DayZero).count();
-constexpr std::int64_t LastDay =
-    (std::chrono::sys_days(std::chrono::year(9999) / 12 / 31) - DayZero).count();
+constexpr std::int64_t FirstDay = (std::chrono::sys_days(std::chrono::year(1) / 1 / 1) - DayZero).count();
+constexpr std::int64_t LastDay = (std::chrono::sys_days(std::chrono::year(9999) / 12 / 31) - DayZero).count();
 
 std::int64_t ClockYear() {
   const time_t now = time(nullptr);

@@ -17,7 +17,9 @@ EUnconfirmedWrite::EUnconfirmedWrite(const std::string& absolutePath, const std:
                               {absolutePath, systemText})) {}
 
 EFOpenError::EFOpenError(const std::string& absolutePath, const std::string& systemText, int errorNumber)
-    : EStreamError(Text(absolutePath, systemText)), Path(absolutePath), SystemText(systemText),
+    : EStreamError(Text(absolutePath, systemText)),
+      Path(absolutePath),
+      SystemText(systemText),
       ErrorNumber(errorNumber) {}
 
 std::string EFOpenError::Text(const std::string& absolutePath, const std::string& systemText) {

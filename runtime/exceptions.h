@@ -17,7 +17,9 @@ public:
   std::string Message;
 };
 
-class EStreamError : public Exception { using Exception::Exception; };
+class EStreamError : public Exception {
+  using Exception::Exception;
+};
 class EReadError : public EStreamError {
 public:
   EReadError();

@@ -16,8 +16,7 @@ namespace rt {
 namespace {
 
 // `errorNumber` 0: `systemText` is a text of our own.
-[[noreturn]] void FailOpen(const std::string& fileName, const std::string& systemText, int handle,
-                           int errorNumber) {
+[[noreturn]] void FailOpen(const std::string& fileName, const std::string& systemText, int handle, int errorNumber) {
   if (handle >= 0) close(handle);
   throw EFOpenError(ExpandFileName(fileName), systemText, errorNumber);
 }
@@ -66,7 +65,8 @@ std::size_t ReadAt(int handle, void* buffer, std::size_t count, std::int64_t off
   auto* bytes = static_cast<char*>(buffer);
   std::size_t done = 0;
   while (done < count) {
-    const ssize_t got = pread(handle, bytes + done, count - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
+    const ssize_t got =
+        pread(handle, bytes + done, count - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0 && errno == EAGAIN && ClearNonBlocking(handle)) continue;
     if (got < 0) throw ESystemReadError(errno);
@@ -99,7 +99,8 @@ void WriteAt(int handle, const void* buffer, std::size_t count, std::int64_t off
   const auto* bytes = static_cast<const char*>(buffer);
   std::size_t done = 0;
   while (done < count) {
-    const ssize_t put = pwrite(handle, bytes + done, count - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
+    const ssize_t put =
+        pwrite(handle, bytes + done, count - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
     if (put < 0 && errno == EINTR) continue;
     // No byte written and no error: the device is full.
     if (put <= 0) throw ESystemWriteError(put < 0 ? errno : ENOSPC);

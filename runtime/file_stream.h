@@ -67,10 +67,10 @@ private:
 
   int Fd = -1;
   std::vector<std::uint8_t> Buffer;  // BufferSize bytes, allocated on first use
-  std::size_t BufferPos = 0;   // next byte to serve / next free byte
-  std::size_t BufferFill = 0;  // valid bytes when reading
+  std::size_t BufferPos = 0;         // next byte to serve / next free byte
+  std::size_t BufferFill = 0;        // valid bytes when reading
   bool Writing = false;
-  std::int64_t FilePos = 0;    // file offset of Buffer[0]
+  std::int64_t FilePos = 0;  // file offset of Buffer[0]
   std::int64_t FileSize = 0;
   bool Special = false;
 };

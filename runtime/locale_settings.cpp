@@ -4,17 +4,17 @@
 #include <locale.h>
 
 #include <array>
+#include <cctype>
 #include <memory>
 #include <optional>
 #include <type_traits>
-#include <cctype>
 
 namespace rt {
 
 namespace {
 
 struct TDateField {
-  char Letter = 0;   // 'd', 'm' or 'y'
+  char Letter = 0;  // 'd', 'm' or 'y'
   bool Padded = true;
 };
 

@@ -28,10 +28,10 @@ public:
   // inserted when the key is absent (an existing key yields the existing entry).
   int Add(const std::string& key);
 
-  const std::string& Keys(int index) const;            // EListError when out of range
-  T* Objects(int index) const;                          // EListError when out of range
+  const std::string& Keys(int index) const;              // EListError when out of range
+  T* Objects(int index) const;                           // EListError when out of range
   void SetObject(int index, std::unique_ptr<T> object);  // EListError when out of range
-  void Delete(int index);                               // EListError when out of range
+  void Delete(int index);                                // EListError when out of range
   void Clear() { Entries.clear(); }
 
 private:

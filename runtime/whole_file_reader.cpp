@@ -37,7 +37,8 @@ std::size_t TWholeFileReader::Read(void* buffer, std::size_t count) {
     // a system that cannot tell has not shown a wait.
     if (cached && Pos == 0 && got == 0) Waited = true;
   }
-  if (got < count) got += ReadAt(Fd, static_cast<std::uint8_t*>(buffer) + got, count - got, Pos + static_cast<std::int64_t>(got));
+  if (got < count)
+    got += ReadAt(Fd, static_cast<std::uint8_t*>(buffer) + got, count - got, Pos + static_cast<std::int64_t>(got));
   Pos += static_cast<std::int64_t>(got);
   return got;
 }

@@ -4,9 +4,7 @@
 
 namespace window {
 
-int ScaledLength(int length, int textHeight) {
-  return (length * textHeight + DesignTextHeight / 2) / DesignTextHeight;
-}
+int ScaledLength(int length, int textHeight) { return (length * textHeight + DesignTextHeight / 2) / DesignTextHeight; }
 
 QSize ScaledSize(QSize size, int textHeight) {
   return {ScaledLength(size.width(), textHeight), ScaledLength(size.height(), textHeight)};

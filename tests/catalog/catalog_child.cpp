@@ -23,8 +23,8 @@
 #include <string>
 
 #include "catalog/movie_list.h"
-#include "support/allocation_hook.h"
 #include "runtime/exceptions.h"
+#include "support/allocation_hook.h"
 
 namespace {
 constexpr std::size_t StarvedLimit = 64 * 1024;
@@ -71,7 +71,8 @@ long long MappedBytes() {
 bool LimitAddressSpace(long long extraMiB) {
   const long long mapped = MappedBytes();
   if (mapped == 0) return false;
-  const rlimit limit{static_cast<rlim_t>(mapped + extraMiB * 1024 * 1024), static_cast<rlim_t>(mapped + extraMiB * 1024 * 1024)};
+  const rlimit limit{static_cast<rlim_t>(mapped + extraMiB * 1024 * 1024),
+                     static_cast<rlim_t>(mapped + extraMiB * 1024 * 1024)};
   return setrlimit(RLIMIT_AS, &limit) == 0;
 }
 
@@ -84,7 +85,8 @@ int Save(const std::string& target, int movies, int pictureBytes) {
     movie.OriginalTitle = "Movie " + std::to_string(i + 1);
     movie.Picture = ".jpg";
     cat::TPictureData& data = movie.PictureData.emplace(static_cast<std::size_t>(pictureBytes));
-    for (std::size_t b = 0; b < data.size(); ++b) data[b] = static_cast<std::uint8_t>(b * 31 + static_cast<std::size_t>(i));
+    for (std::size_t b = 0; b < data.size(); ++b)
+      data[b] = static_cast<std::uint8_t>(b * 31 + static_cast<std::size_t>(i));
   }
   try {
     list->SaveToFile(target, 41);

@@ -134,7 +134,8 @@ TEST(CatalogFileTest, ATargetInAMissingFolderFailsAtCreationAndLeavesNothing) {
   TCurrentFolder inside(folder.Path());
   TRef<TMovieList> list(TMovieList::Create());
   list->Add();
-  const std::string expected = "Cannot create file \"" + (folder / "missing/target.vrb") + "\". No such file or directory";
+  const std::string expected =
+      "Cannot create file \"" + (folder / "missing/target.vrb") + "\". No such file or directory";
   EXPECT_THAT([&] { list->SaveToFile("missing/target.vrb", 41); }, ThrowsMessage<rt::EFCreateError>(StrEq(expected)));
   EXPECT_TRUE(folder.Entries().empty());
 }

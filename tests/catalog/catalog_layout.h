@@ -15,9 +15,9 @@ namespace testbytes {
 struct TRecordValues {
   std::int32_t Number, Date, Rating, Year, Length, VideoBitrate, AudioBitrate, Disks, ColorTag;
   std::uint8_t Checked;
-  std::string MediaLabel, MediaType, Source, Borrower, OriginalTitle, TranslatedTitle, Director, Producer,
-      Country, Category, Actors, URL, Description, Comments, VideoFormat, AudioFormat, Resolution, Framerate,
-      Languages, Subtitles, Size, Picture;
+  std::string MediaLabel, MediaType, Source, Borrower, OriginalTitle, TranslatedTitle, Director, Producer, Country,
+      Category, Actors, URL, Description, Comments, VideoFormat, AudioFormat, Resolution, Framerate, Languages,
+      Subtitles, Size, Picture;
   std::int32_t PictureSize;
   std::vector<std::uint8_t> PictureBytes;
   std::vector<std::string> CustomValues;  // one per definition, for 4.0 and later
@@ -25,11 +25,41 @@ struct TRecordValues {
 
 // Every item distinct, so that two swapped items cannot go unnoticed.
 inline TRecordValues SampleValues() {
-  return {101, 36000, 75, 1999, 136, 2500, 192, 2, 5, 1,
-          "Label", "DVD", "Shop", "Anna", "Original", "Translated", "Director", "Producer",
-          "Country", "Category", "Actors", "http://example.test/", "Description", "Comments", "MPEG-2", "AC3",
-          "720x576", "25", "English", "German", "4.3 GB", ".png",
-          3, {0x89, 0x00, 0xFF}, {}};
+  return {101,
+          36000,
+          75,
+          1999,
+          136,
+          2500,
+          192,
+          2,
+          5,
+          1,
+          "Label",
+          "DVD",
+          "Shop",
+          "Anna",
+          "Original",
+          "Translated",
+          "Director",
+          "Producer",
+          "Country",
+          "Category",
+          "Actors",
+          "http://example.test/",
+          "Description",
+          "Comments",
+          "MPEG-2",
+          "AC3",
+          "720x576",
+          "25",
+          "English",
+          "German",
+          "4.3 GB",
+          ".png",
+          3,
+          {0x89, 0x00, 0xFF},
+          {}};
 }
 
 inline TBytes Record(const TRecordValues& v, int version) {
@@ -73,18 +103,18 @@ inline TBytes Header(int version) {
 // One string field, tag "Alpha", with its options at their defaults.
 inline TBytes DefinitionsBlock(int version) {
   TBytes b;
-  b.Str("Custom 1").Str("Custom 2");  // CustomInfo1, CustomInfo2
-  b.Int32(1);                          // count
-  b.Str("Alpha");                      // tag
-  b.Str("Alpha name");                 // FieldName
-  if (version >= 41) b.Str("");        // ExtraText1
-  b.Str("ftString");                   // type name
-  b.Str("");                           // DefaultValue
-  if (version >= 41) b.Str("");        // ExtraText2
-  b.Byte(0);                           // OptionByte0
+  b.Str("Custom 1").Str("Custom 2");                                       // CustomInfo1, CustomInfo2
+  b.Int32(1);                                                              // count
+  b.Str("Alpha");                                                          // tag
+  b.Str("Alpha name");                                                     // FieldName
+  if (version >= 41) b.Str("");                                            // ExtraText1
+  b.Str("ftString");                                                       // type name
+  b.Str("");                                                               // DefaultValue
+  if (version >= 41) b.Str("");                                            // ExtraText2
+  b.Byte(0);                                                               // OptionByte0
   if (version >= 41) b.Byte(',').Byte(0).Byte(0).Byte(0).Byte(0).Byte(0);  // group, OptionByte2, OptionByte3
-  b.Byte(0);                           // OptionByte4
-  b.Str("");                           // ExtraText3
+  b.Byte(0);                                                               // OptionByte4
+  b.Str("");                                                               // ExtraText3
   return b;
 }
 

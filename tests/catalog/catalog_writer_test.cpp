@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "catalog_layout.h"
 #include "catalog/movie_list.h"
+#include "catalog_layout.h"
 #include "runtime/exceptions.h"
 #include "runtime/file_stream.h"
 #include "runtime/memory_stream.h"
@@ -57,14 +57,8 @@ TEST(CatalogWriter, GivesTheBytesOfAWholeSave) {
     int TargetVersion;
   };
   const TCase cases[] = {
-      {"Empty41As41", 41, 0, 41},
-      {"Three41As41", 41, 3, 41},
-      {"Three40As41", 40, 3, 41},
-      {"Three41As40", 41, 3, 40},
-      {"Two35As35", 35, 2, 35},
-      {"Two33As41", 33, 2, 41},
-      {"One31As99", 31, 1, 99},
-      {"Empty40As35", 40, 0, 35},
+      {"Empty41As41", 41, 0, 41}, {"Three41As41", 41, 3, 41}, {"Three40As41", 40, 3, 41}, {"Three41As40", 41, 3, 40},
+      {"Two35As35", 35, 2, 35},   {"Two33As41", 33, 2, 41},   {"One31As99", 31, 1, 99},   {"Empty40As35", 40, 0, 35},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);

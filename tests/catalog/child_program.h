@@ -22,9 +22,9 @@
 namespace cattest {
 
 struct TChildResult {
-  bool Exited = false;     // false when a signal ended it
+  bool Exited = false;  // false when a signal ended it
   int ExitCode = -1;
-  long PeakKiB = 0;        // ru_maxrss of the child alone
+  long PeakKiB = 0;  // ru_maxrss of the child alone
   std::string Out;
 };
 

@@ -75,8 +75,7 @@ TEST(CorpusReplay, TheCheckSeesEveryFieldAWrittenVersionCarries) {
        "definition 0 FieldName differs"},
       // What a version does not carry must come back as a load leaves it.
       {"4.0 with a colour tag", 40, [](cat::TMovieList& l) { l.Items(0)->ColorTag = 5; }, "movie 0 ColorTag differs"},
-      {"4.0 with a 4.1 extra", 40,
-       [](cat::TMovieList& l) { l.CustomFieldsProperties.Objects(0)->ExtraText1 = "x"; },
+      {"4.0 with a 4.1 extra", 40, [](cat::TMovieList& l) { l.CustomFieldsProperties.Objects(0)->ExtraText1 = "x"; },
        "definition 0 ExtraText1 differs"},
       {"3.5 with definitions", 35, [](cat::TMovieList& l) { l.CustomFieldsProperties.AddField("Beta"); },
        "the number of definitions differs"},

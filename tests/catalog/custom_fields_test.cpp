@@ -1,7 +1,7 @@
 #include "catalog/custom_fields.h"
 
-#include <algorithm>
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <array>
 #include <cstdint>
@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/memory_stream.h"
-#include "support/catalog_bytes.h"
 #include "runtime/exceptions.h"
+#include "runtime/memory_stream.h"
 #include "runtime/sorted_list_batch.h"
 #include "runtime/streams.h"
+#include "support/catalog_bytes.h"
 
 namespace {
 
@@ -42,10 +42,10 @@ std::vector<std::uint8_t> WrittenBlock(const TCustomFieldsProperties& definition
 // A 4.0 block: a list field and a boolean field, tags already in list order.
 TBytes Block40(const char* seenTypeName = "FTBOOLEAN", const char* seenDefault = "yes") {
   return TBytes()
-      .Str("info one")  // CustomInfo1
-      .Str("info two")  // CustomInfo2
-      .Int32(2)         // count
-      .Str("Genre")     // tag
+      .Str("info one")    // CustomInfo1
+      .Str("info two")    // CustomInfo2
+      .Int32(2)           // count
+      .Str("Genre")       // tag
       .Str("Genre name")  // FieldName
       .Str("ftList")      // type name
       .Str("Drama")       // DefaultValue
@@ -55,7 +55,7 @@ TBytes Block40(const char* seenTypeName = "FTBOOLEAN", const char* seenDefault =
       .Int32(2)           // list count
       .Str("Drama")
       .Str("Comedy")
-      .Str("Seen")      // tag
+      .Str("Seen")        // tag
       .Str("Seen it")     // FieldName
       .Str(seenTypeName)  // type name
       .Str(seenDefault)   // DefaultValue
@@ -68,10 +68,10 @@ TBytes Block40(const char* seenTypeName = "FTBOOLEAN", const char* seenDefault =
 // single bytes that follow it.
 TBytes Block41() {
   return TBytes()
-      .Str("")          // CustomInfo1
-      .Str("ci2")       // CustomInfo2
-      .Int32(1)         // count
-      .Str("Media")     // tag
+      .Str("")            // CustomInfo1
+      .Str("ci2")         // CustomInfo2
+      .Int32(1)           // count
+      .Str("Media")       // tag
       .Str("Media kind")  // FieldName
       .Str("first")       // ExtraText1
       .Str("ftlist")      // type name
@@ -89,8 +89,11 @@ TBytes Block41() {
       .Int32(3)           // list count
       .Str("DVD")
       .Str("VHS")
-      .Str("DVD")         // duplicates are kept
-      .Byte(1).Byte(2).Byte(3).Byte(4);  // ListOptions
+      .Str("DVD")  // duplicates are kept
+      .Byte(1)
+      .Byte(2)
+      .Byte(3)
+      .Byte(4);  // ListOptions
 }
 
 TEST(CustomFieldsPropertiesTest, Reads40BlockMemberByMember) {
@@ -195,11 +198,20 @@ TEST(CustomFieldsPropertiesTest, ReadingOverADefinitionKeepsWhatTheVersionDoesNo
 // One 4.1 list record after its tag, with the given option character and list count.
 TBytes ListRecord41(std::uint8_t optionChar, std::int32_t listCount) {
   return TBytes()
-      .Str("Name").Str("").Str("ftList").Str("").Str("")  // FieldName ExtraText1 type DefaultValue ExtraText2
-      .Byte(0)                                          // OptionByte0
-      .Byte(optionChar).Byte(0).Byte(0).Byte(0)         // option group
-      .Byte(0).Byte(0).Byte(0)                          // OptionByte2 OptionByte3 OptionByte4
-      .Str("")                                          // ExtraText3
+      .Str("Name")
+      .Str("")
+      .Str("ftList")
+      .Str("")
+      .Str("")  // FieldName ExtraText1 type DefaultValue ExtraText2
+      .Byte(0)  // OptionByte0
+      .Byte(optionChar)
+      .Byte(0)
+      .Byte(0)
+      .Byte(0)  // option group
+      .Byte(0)
+      .Byte(0)
+      .Byte(0)  // OptionByte2 OptionByte3 OptionByte4
+      .Str("")  // ExtraText3
       .Int32(listCount);
 }
 
@@ -280,10 +292,8 @@ TEST(CustomFieldPropertiesTest, DefaultValueIsNormalisedOnWriting) {
     const char* Written;
   };
   const TCase cases[] = {
-      {"date today", ftDate, "toDay", "Today"},
-      {"integer", ftInteger, "7.9", "7"},
-      {"integer garbage", ftInteger, "3,7", ""},
-      {"boolean", ftBoolean, "FALSE", ""},
+      {"date today", ftDate, "toDay", "Today"},  {"integer", ftInteger, "7.9", "7"},
+      {"integer garbage", ftInteger, "3,7", ""}, {"boolean", ftBoolean, "FALSE", ""},
       {"text", ftText, "today", "today"},
   };
   for (const TCase& row : cases) {
@@ -312,27 +322,46 @@ TEST(CustomFieldsPropertiesTest, Block40WrittenAs41GainsTheEmptyExtras) {
   definitions.ReadFromStream(stream, 40);
 
   const TBytes expected = TBytes()
-      .Str("info one").Str("info two").Int32(2)
-      .Str("Genre")
-      .Str("Genre name")             // FieldName
-      .Str("")                       // ExtraText1
-      .Str("ftList")                 // type name
-      .Str("Drama")                  // DefaultValue
-      .Str("")                       // ExtraText2
-      .Byte(7)                       // OptionByte0
-      .Byte(',').Byte(0).Byte(0).Byte(9)  // option group
-      .Byte(0).Byte(0)               // OptionByte2 OptionByte3
-      .Byte(9)                       // OptionByte4
-      .Str("note")                   // ExtraText3
-      .Int32(2).Str("Drama").Str("Comedy")
-      .Byte(0).Byte(0).Byte(0).Byte(0)  // ListOptions
-      .Str("Seen")
-      .Str("Seen it").Str("").Str("ftBoolean").Str("True").Str("")
-      .Byte(1)
-      .Byte(',').Byte(0).Byte(0).Byte(2)
-      .Byte(0).Byte(0)
-      .Byte(2)
-      .Str("");
+                              .Str("info one")
+                              .Str("info two")
+                              .Int32(2)
+                              .Str("Genre")
+                              .Str("Genre name")  // FieldName
+                              .Str("")            // ExtraText1
+                              .Str("ftList")      // type name
+                              .Str("Drama")       // DefaultValue
+                              .Str("")            // ExtraText2
+                              .Byte(7)            // OptionByte0
+                              .Byte(',')
+                              .Byte(0)
+                              .Byte(0)
+                              .Byte(9)  // option group
+                              .Byte(0)
+                              .Byte(0)      // OptionByte2 OptionByte3
+                              .Byte(9)      // OptionByte4
+                              .Str("note")  // ExtraText3
+                              .Int32(2)
+                              .Str("Drama")
+                              .Str("Comedy")
+                              .Byte(0)
+                              .Byte(0)
+                              .Byte(0)
+                              .Byte(0)  // ListOptions
+                              .Str("Seen")
+                              .Str("Seen it")
+                              .Str("")
+                              .Str("ftBoolean")
+                              .Str("True")
+                              .Str("")
+                              .Byte(1)
+                              .Byte(',')
+                              .Byte(0)
+                              .Byte(0)
+                              .Byte(2)
+                              .Byte(0)
+                              .Byte(0)
+                              .Byte(2)
+                              .Str("");
   EXPECT_EQ(WrittenBlock(definitions, 41), expected.Data);
 }
 
@@ -342,16 +371,32 @@ TEST(CustomFieldsPropertiesTest, Block41WrittenAgainRepeatsTheOptionBytes) {
   definitions.ReadFromStream(stream, 41);
 
   const TBytes expected = TBytes()
-      .Str("").Str("ci2").Int32(1)
-      .Str("Media")
-      .Str("Media kind").Str("first").Str("ftList").Str("DVD").Str("second")
-      .Byte(3)
-      .Byte(';').Byte(20).Byte(21).Byte(22)  // the group holds the values read last
-      .Byte(20).Byte(21)
-      .Byte(22)
-      .Str("third")
-      .Int32(3).Str("DVD").Str("VHS").Str("DVD")
-      .Byte(1).Byte(2).Byte(3).Byte(4);
+                              .Str("")
+                              .Str("ci2")
+                              .Int32(1)
+                              .Str("Media")
+                              .Str("Media kind")
+                              .Str("first")
+                              .Str("ftList")
+                              .Str("DVD")
+                              .Str("second")
+                              .Byte(3)
+                              .Byte(';')
+                              .Byte(20)
+                              .Byte(21)
+                              .Byte(22)  // the group holds the values read last
+                              .Byte(20)
+                              .Byte(21)
+                              .Byte(22)
+                              .Str("third")
+                              .Int32(3)
+                              .Str("DVD")
+                              .Str("VHS")
+                              .Str("DVD")
+                              .Byte(1)
+                              .Byte(2)
+                              .Byte(3)
+                              .Byte(4);
   EXPECT_EQ(WrittenBlock(definitions, 41), expected.Data);
 }
 
@@ -362,10 +407,18 @@ TEST(CustomFieldsPropertiesTest, WritesDefinitionsSortedByTag) {
   definitions.AddField("A");
   const TBytes record = TBytes().Str("ftString").Str("").Byte(0).Byte(0).Str("");  // after FieldName
   const TBytes expected = TBytes()
-      .Str("").Str("").Int32(3)
-      .Str("_c").Str("_c").Append(record)
-      .Str("A").Str("A").Append(record)
-      .Str("b").Str("b").Append(record);
+                              .Str("")
+                              .Str("")
+                              .Int32(3)
+                              .Str("_c")
+                              .Str("_c")
+                              .Append(record)
+                              .Str("A")
+                              .Str("A")
+                              .Append(record)
+                              .Str("b")
+                              .Str("b")
+                              .Append(record);
   EXPECT_EQ(WrittenBlock(definitions, 40), expected.Data);
 }
 
@@ -413,8 +466,9 @@ TEST(CustomFieldsPropertiesTest, StreamTagsAreTheLastBlockInFileOrder) {
   TCustomFieldsProperties definitions;
   EXPECT_FALSE(definitions.HasStreamTags);
   const TBytes record = TBytes().Str("n").Str("ftString").Str("").Byte(0).Byte(0).Str("");
-  rt::TMemoryStream first = StreamOf(TBytes().Str("").Str("").Int32(3)
-      .Str("Zeta").Append(record).Str("alpha").Append(record).Str("ZETA").Append(record));
+  rt::TMemoryStream first = StreamOf(
+      TBytes().Str("").Str("").Int32(3).Str("Zeta").Append(record).Str("alpha").Append(record).Str("ZETA").Append(
+          record));
   definitions.ReadFromStream(first, 40);
   EXPECT_TRUE(definitions.HasStreamTags);
   EXPECT_EQ(definitions.StreamTags, (std::vector<std::string>{"Zeta", "alpha", "ZETA"}));
@@ -435,7 +489,8 @@ TEST(CustomFieldsPropertiesTest, EveryTruncationFailsWithStreamReadError) {
   for (const auto& block : blocks) {
     for (std::size_t length = 0; length < block.Block.Size(); ++length) {
       SCOPED_TRACE(std::string(block.Name) + " block cut to " + std::to_string(length) + " bytes");
-      rt::TMemoryStream stream(std::vector<std::uint8_t>(block.Block.Data.begin(), block.Block.Data.begin() + static_cast<std::ptrdiff_t>(length)));
+      rt::TMemoryStream stream(std::vector<std::uint8_t>(
+          block.Block.Data.begin(), block.Block.Data.begin() + static_cast<std::ptrdiff_t>(length)));
       TCustomFieldsProperties definitions;
       ExpectReadError([&] { definitions.ReadFromStream(stream, block.Version); });
     }
@@ -481,14 +536,10 @@ TEST_F(CustomFieldsTest, SetValueNormalisesAndStoresOnlyNonEmptyValues) {
     const char* Stored;
   };
   const TCase cases[] = {
-      {"Count", "12.9", "12"},
-      {"count", "-3.7", "-3"},
-      {"Count", "3,7", "<none>"},
-      {"Seen", "yes", "True"},
-      {"Seen", "-1", "<none>"},
-      {"Seen", "True", "True"},
-      {"Seen", "FALSE", "<none>"},
-      {"When", "12/25/2020", "12/25/2020"},
+      {"Count", "12.9", "12"},     {"count", "-3.7", "-3"},
+      {"Count", "3,7", "<none>"},  {"Seen", "yes", "True"},
+      {"Seen", "-1", "<none>"},    {"Seen", "True", "True"},
+      {"Seen", "FALSE", "<none>"}, {"When", "12/25/2020", "12/25/2020"},
       {"When", "today", "<none>"},
   };
   for (const TCase& row : cases) {
@@ -586,20 +637,42 @@ struct TFileCase {
   std::vector<std::string> FileTags;
   std::vector<std::string> FileValues;
   std::vector<std::pair<std::string, std::string>> Expected;  // tag, GetValue
-  std::vector<std::string> Rewritten;                        // values written back, list order
+  std::vector<std::string> Rewritten;                         // values written back, list order
 };
 
 TEST(CustomFieldsFileOrderTest, ValuesLandOnTheTagsTheFileListed) {
   const TFileCase cases[] = {
-      {"sorted unique tags", {}, {"A", "b", "C"}, {"1", "2", "3"}, {{"a", "1"}, {"B", "2"}, {"c", "3"}}, {"1", "2", "3"}},
+      {"sorted unique tags",
+       {},
+       {"A", "b", "C"},
+       {"1", "2", "3"},
+       {{"a", "1"}, {"B", "2"}, {"c", "3"}},
+       {"1", "2", "3"}},
       {"tags differing only in case, value first", {}, {"Note", "NOTE"}, {"first", ""}, {{"note", "first"}}, {"first"}},
-      {"tags differing only in case, value second", {}, {"Note", "NOTE"}, {"", "second"}, {{"note", "second"}}, {"second"}},
-      {"tags differing only in case, both values", {}, {"Note", "Other", "NOTE"}, {"first", "x", "second"},
-       {{"note", "second"}, {"other", "x"}}, {"second", "x"}},
-      {"another collation's order", {}, {"Zeta", "B", "_under", "alpha"}, {"z", "b", "u", "a"},
-       {{"Zeta", "z"}, {"B", "b"}, {"_under", "u"}, {"alpha", "a"}}, {"u", "a", "b", "z"}},
-      {"list with existing definitions", {"Aaa", "Zzz"}, {"Mmm"}, {"m"},
-       {{"Aaa", ""}, {"Mmm", "m"}, {"Zzz", ""}}, {"", "m", ""}},
+      {"tags differing only in case, value second",
+       {},
+       {"Note", "NOTE"},
+       {"", "second"},
+       {{"note", "second"}},
+       {"second"}},
+      {"tags differing only in case, both values",
+       {},
+       {"Note", "Other", "NOTE"},
+       {"first", "x", "second"},
+       {{"note", "second"}, {"other", "x"}},
+       {"second", "x"}},
+      {"another collation's order",
+       {},
+       {"Zeta", "B", "_under", "alpha"},
+       {"z", "b", "u", "a"},
+       {{"Zeta", "z"}, {"B", "b"}, {"_under", "u"}, {"alpha", "a"}},
+       {"u", "a", "b", "z"}},
+      {"list with existing definitions",
+       {"Aaa", "Zzz"},
+       {"Mmm"},
+       {"m"},
+       {{"Aaa", ""}, {"Mmm", "m"}, {"Zzz", ""}},
+       {"", "m", ""}},
   };
   for (const TFileCase& row : cases) {
     SCOPED_TRACE(row.Name);
@@ -631,12 +704,26 @@ TEST(CustomFieldsFileOrderTest, ValuesLandOnTheTagsTheFileListed) {
 TEST(CustomFieldsFileOrderTest, MergedTagNormalisesWithTheMergedType) {
   // The second record turns the merged definition into an integer.
   const TBytes file = TBytes()
-      .Str("").Str("").Int32(2)
-      .Str("Num").Str("Num").Str("ftString").Str("").Byte(0).Byte(0).Str("")
-      .Str("NUM").Str("NUM").Str("ftInteger").Str("").Byte(0).Byte(0).Str("")
-      .Str("7.5")    // value for Num
-      .Str("three")  // value for NUM: not a number, so it holds nothing
-      .Str("next record");
+                          .Str("")
+                          .Str("")
+                          .Int32(2)
+                          .Str("Num")
+                          .Str("Num")
+                          .Str("ftString")
+                          .Str("")
+                          .Byte(0)
+                          .Byte(0)
+                          .Str("")
+                          .Str("NUM")
+                          .Str("NUM")
+                          .Str("ftInteger")
+                          .Str("")
+                          .Byte(0)
+                          .Byte(0)
+                          .Str("")
+                          .Str("7.5")    // value for Num
+                          .Str("three")  // value for NUM: not a number, so it holds nothing
+                          .Str("next record");
   rt::TMemoryStream stream = StreamOf(file);
   TCustomFieldsProperties definitions;
   definitions.ReadFromStream(stream, 40);
@@ -655,8 +742,10 @@ TEST(CustomFieldsFileOrderTest, EveryTruncationOfTheValuesFailsWithStreamReadErr
   for (bool fromFile : {true, false}) {
     definitions.HasStreamTags = fromFile;
     for (std::size_t length = 0; length < values.Size(); ++length) {
-      SCOPED_TRACE(std::string(fromFile ? "file order" : "list order") + ", values cut to " + std::to_string(length) + " bytes");
-      rt::TMemoryStream stream(std::vector<std::uint8_t>(values.Data.begin(), values.Data.begin() + static_cast<std::ptrdiff_t>(length)));
+      SCOPED_TRACE(std::string(fromFile ? "file order" : "list order") + ", values cut to " + std::to_string(length) +
+                   " bytes");
+      rt::TMemoryStream stream(
+          std::vector<std::uint8_t>(values.Data.begin(), values.Data.begin() + static_cast<std::ptrdiff_t>(length)));
       TCustomFields movieValues(&definitions);
       ExpectReadError([&] { movieValues.ReadFromStream(stream); });
     }
@@ -665,8 +754,21 @@ TEST(CustomFieldsFileOrderTest, EveryTruncationOfTheValuesFailsWithStreamReadErr
 
 // A 4.1 definition record; a list field carries `listItems`.
 TBytes Record41(const std::string& name, const char* typeName, const std::vector<std::string>& listItems) {
-  TBytes record = TBytes().Str(name).Str("e1").Str(typeName).Str("").Str("e2")
-      .Byte(1).Byte(';').Byte(2).Byte(3).Byte(4).Byte(2).Byte(3).Byte(4).Str("e3");
+  TBytes record = TBytes()
+                      .Str(name)
+                      .Str("e1")
+                      .Str(typeName)
+                      .Str("")
+                      .Str("e2")
+                      .Byte(1)
+                      .Byte(';')
+                      .Byte(2)
+                      .Byte(3)
+                      .Byte(4)
+                      .Byte(2)
+                      .Byte(3)
+                      .Byte(4)
+                      .Str("e3");
   if (std::string(typeName) == "ftList") {
     record.Int32(static_cast<std::int32_t>(listItems.size()));
     for (const std::string& item : listItems) record.Str(item);
@@ -714,7 +816,8 @@ void ReadOneByOne(TCustomFieldsProperties& definitions, rt::TStream& stream, int
 
 std::vector<std::string> TagsOf(const TCustomFieldsProperties& definitions) {
   std::vector<std::string> tags;
-  for (int i = 0; i < definitions.Count(); ++i) tags.push_back(definitions.Keys(i) + " / " + definitions.Objects(i)->FieldTag);
+  for (int i = 0; i < definitions.Count(); ++i)
+    tags.push_back(definitions.Keys(i) + " / " + definitions.Objects(i)->FieldTag);
   return tags;
 }
 
@@ -757,7 +860,8 @@ TEST(CustomFieldsPropertiesTest, ACutDescendingBlockKeepsWhatWasRead) {
   const TDescendingBlock file = DescendingBlock(12);
   for (std::size_t length = 0; length < file.Block.Size(); length += 7) {
     SCOPED_TRACE("block cut to " + std::to_string(length) + " bytes");
-    const std::vector<std::uint8_t> cut(file.Block.Data.begin(), file.Block.Data.begin() + static_cast<std::ptrdiff_t>(length));
+    const std::vector<std::uint8_t> cut(file.Block.Data.begin(),
+                                        file.Block.Data.begin() + static_cast<std::ptrdiff_t>(length));
     TCustomFieldsProperties expected;
     rt::TMemoryStream expectedStream(cut);
     EXPECT_THROW(ReadOneByOne(expected, expectedStream, 41), rt::EReadError);
@@ -815,8 +919,9 @@ TEST(CustomFieldsFileOrderTest, ADescendingValuesBlockWithCaseDuplicates) {
 TEST(CustomFieldsPropertiesTest, ClearForgetsTheFileOrder) {
   TCustomFieldsProperties definitions;
   const TBytes record = TBytes().Str("n").Str("ftString").Str("").Byte(0).Byte(0).Str("");
-  rt::TMemoryStream block = StreamOf(TBytes().Str("").Str("").Int32(3)
-      .Str("Zeta").Append(record).Str("alpha").Append(record).Str("Mid").Append(record));
+  rt::TMemoryStream block = StreamOf(
+      TBytes().Str("").Str("").Int32(3).Str("Zeta").Append(record).Str("alpha").Append(record).Str("Mid").Append(
+          record));
   definitions.ReadFromStream(block, 40);
 
   definitions.Clear();

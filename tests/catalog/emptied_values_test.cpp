@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "catalog_layout.h"
 #include "catalog/movie_list.h"
+#include "catalog_layout.h"
 #include "fuzz/round_trip_check.h"
 #include "runtime/memory_stream.h"
 
@@ -18,11 +18,11 @@ using testbytes::TBytes;
 
 // A 4.1 definition record with its options at their defaults.
 void Definition(TBytes& b, const std::string& tag, const std::string& typeName, const std::string& defaultValue) {
-  b.Str(tag).Str(tag + " name").Str("");  // tag, FieldName, ExtraText1
-  b.Str(typeName).Str(defaultValue);      // type name, DefaultValue
-  b.Str("").Byte(0);                      // ExtraText2, OptionByte0
+  b.Str(tag).Str(tag + " name").Str("");                // tag, FieldName, ExtraText1
+  b.Str(typeName).Str(defaultValue);                    // type name, DefaultValue
+  b.Str("").Byte(0);                                    // ExtraText2, OptionByte0
   b.Byte(',').Byte(0).Byte(0).Byte(0).Byte(0).Byte(0);  // option group, OptionByte2, OptionByte3
-  b.Byte(0).Str("");                      // OptionByte4, ExtraText3
+  b.Byte(0).Str("");                                    // OptionByte4, ExtraText3
 }
 
 // Values in the file's definition order: Bought, Price, Seen, Rank, Note.
@@ -38,7 +38,7 @@ TBytes Catalog(const std::vector<TBytes>& movies) {
   b.Str("").Str("").Int32(5);
   Definition(b, "Bought", "ftDate", "24.12.2020");  // a German date: lost
   Definition(b, "Price", "ftReal", "1.5");
-  Definition(b, "Seen", "ftBoolean", "False");      // false-like: nothing lost
+  Definition(b, "Seen", "ftBoolean", "False");  // false-like: nothing lost
   Definition(b, "Rank", "ftInteger", "");
   Definition(b, "Note", "ftString", "");
   for (const TBytes& movie : movies) b.Append(movie);
@@ -71,10 +71,10 @@ void ExpectEmptied(const std::vector<TExpected>& expected, const std::vector<cat
 
 TEST(EmptiedValues, CountsPerFieldTheValuesThatDoNotReadInTheLocale) {
   const TBytes bytes = Catalog({
-      Movie(7, {"12/24/2020", "2.25", "True", "3", "kept"}),     // all read
-      Movie(8, {"24.12.2020", "12,5", "0", "seven", "kept"}),    // three lost; "0" is a false boolean
-      Movie(9, {"", "", "", "", ""}),                            // nothing held, nothing lost
-      Movie(10, {"31.1.2021", "x", "False", "4", "kept"}),       // two lost
+      Movie(7, {"12/24/2020", "2.25", "True", "3", "kept"}),   // all read
+      Movie(8, {"24.12.2020", "12,5", "0", "seven", "kept"}),  // three lost; "0" is a false boolean
+      Movie(9, {"", "", "", "", ""}),                          // nothing held, nothing lost
+      Movie(10, {"31.1.2021", "x", "False", "4", "kept"}),     // two lost
   });
   const cat::TRef<cat::TMovieList> list = fuzzcheck::LoadFromBytes(bytes.Data);
   ASSERT_EQ(4, list->Count());

@@ -16,14 +16,26 @@ TEST(FieldTypeNamesTest, NamesAreReadWithoutRegardToCase) {
     FieldType Expected;
   };
   const TCase cases[] = {
-      {"ftInteger", ftInteger}, {"FTINTEGER", ftInteger}, {"ftinteger", ftInteger},
-      {"ftReal", ftReal},       {"FtReAl", ftReal},       {"ftBoolean", ftBoolean},
-      {"ftDate", ftDate},       {"ftList", ftList},       {"ftText", ftText},
-      {"ftUrl", ftUrl},         {"FTURL", ftUrl},
+      {"ftInteger", ftInteger},
+      {"FTINTEGER", ftInteger},
+      {"ftinteger", ftInteger},
+      {"ftReal", ftReal},
+      {"FtReAl", ftReal},
+      {"ftBoolean", ftBoolean},
+      {"ftDate", ftDate},
+      {"ftList", ftList},
+      {"ftText", ftText},
+      {"ftUrl", ftUrl},
+      {"FTURL", ftUrl},
       // No name of its own is accepted for code 0: everything unknown is a string.
-      {"ftString", ftString},   {"FTSTRING", ftString},   {"", ftString},
-      {"ftInteger ", ftString}, {" ftReal", ftString},    {"ftIntegers", ftString},
-      {"Integer", ftString},    {"ftMoney", ftString},
+      {"ftString", ftString},
+      {"FTSTRING", ftString},
+      {"", ftString},
+      {"ftInteger ", ftString},
+      {" ftReal", ftString},
+      {"ftIntegers", ftString},
+      {"Integer", ftString},
+      {"ftMoney", ftString},
   };
   for (const TCase& row : cases) {
     SCOPED_TRACE(std::string("name \"") + row.Name + "\"");

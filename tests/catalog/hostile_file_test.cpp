@@ -12,11 +12,11 @@
 
 #include <gtest/gtest.h>
 
-#include "support/catalog_bytes.h"
-#include "child_program.h"
 #include "catalog/movie_list.h"
+#include "child_program.h"
 #include "fuzz/round_trip_check.h"
 #include "runtime/exceptions.h"
+#include "support/catalog_bytes.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -35,7 +35,7 @@ struct TMovieFixture {
   std::string Shelf;  // value of the ftList field
 };
 
-const std::vector<std::uint8_t> PictureBytes = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A,
+const std::vector<std::uint8_t> PictureBytes = {0x89, 'P',  'N',  'G',  0x0D, 0x0A, 0x1A, 0x0A,
                                                 0x00, 0x00, 0x00, 0x0D, 0xFF, 0xFE, 0x00, 0x7F};
 
 const std::vector<TMovieFixture> Movies = {
@@ -46,15 +46,15 @@ const std::vector<TMovieFixture> Movies = {
 
 TBytes MovieRecord(const TMovieFixture& movie) {
   TBytes b;
-  b.Int32(movie.Number).Int32(36526).Int32(75);  // Number, Date, Rating
+  b.Int32(movie.Number).Int32(36526).Int32(75);           // Number, Date, Rating
   b.Int32(1999).Int32(120).Int32(-1).Int32(-1).Int32(1);  // Year, Length, bitrates, Disks
-  b.Int32(4).Byte(1);                          // ColorTag, Checked
-  b.Str("DVD " + std::to_string(movie.Number));  // MediaLabel
-  b.Str("DVD").Str("Shop").Str("");            // MediaType, Source, Borrower
-  b.Str(movie.Title);                          // OriginalTitle
-  for (int i = 0; i < 16; ++i) b.Str("t");     // TranslatedTitle .. Size
+  b.Int32(4).Byte(1);                                     // ColorTag, Checked
+  b.Str("DVD " + std::to_string(movie.Number));           // MediaLabel
+  b.Str("DVD").Str("Shop").Str("");                       // MediaType, Source, Borrower
+  b.Str(movie.Title);                                     // OriginalTitle
+  for (int i = 0; i < 16; ++i) b.Str("t");                // TranslatedTitle .. Size
   b.Str(movie.Picture).Int32(static_cast<std::int32_t>(movie.Stored.size())).Raw(movie.Stored);
-  b.Str(movie.Rank).Str(movie.Shelf);          // values block, in definition order
+  b.Str(movie.Rank).Str(movie.Shelf);  // values block, in definition order
   return b;
 }
 
@@ -70,17 +70,17 @@ TCatalogFixture Catalog41() {
   TBytes b;
   b.Raw(testbytes::Signature("VRB_4.1"));
   b.Str("Info 1").Str("Info 2").Str("Info 3").Str("Info 4");
-  b.Str("custom 1").Str("custom 2").Int32(2);  // CustomInfo1, CustomInfo2, count
-  b.Str("Rank");                               // tag
+  b.Str("custom 1").Str("custom 2").Int32(2);                   // CustomInfo1, CustomInfo2, count
+  b.Str("Rank");                                                // tag
   b.Str("Rank").Str("x1").Str("ftInteger").Str("5").Str("x2");  // name, extra, type, default, extra
   b.Byte(0).Byte(',').Byte(1).Byte(2).Byte(3).Byte(1).Byte(2);  // byte 0, group, bytes 2 and 3
-  b.Byte(3).Str("x3");                         // byte 4, ExtraText3
+  b.Byte(3).Str("x3");                                          // byte 4, ExtraText3
   b.Str("Shelf");
   b.Str("Shelf").Str("").Str("ftList").Str("A").Str("");
   b.Byte(0).Byte(0).Byte(0).Byte(0).Byte(0).Byte(0).Byte(0);  // a zero OptionChar reads as ','
   b.Byte(0).Str("");
-  b.Int32(2).Str("A").Str("B");                // list values
-  b.Byte(1).Byte(0).Byte(0).Byte(9);           // ListOptions
+  b.Int32(2).Str("A").Str("B");       // list values
+  b.Byte(1).Byte(0).Byte(0).Byte(9);  // ListOptions
   TCatalogFixture f;
   f.DefinitionsEnd = b.Size();
   for (const TMovieFixture& movie : Movies) {
@@ -138,8 +138,8 @@ TEST(HostileFile, EveryTruncationFailsWithItsMessageOrLoadsTheCompleteMovies) {
       EXPECT_EQ(0, list->Count());
     } else {
       ASSERT_EQ("", message);
-      const auto complete = std::count_if(f.MovieEnds.begin(), f.MovieEnds.end(),
-                                          [&](std::size_t end) { return end <= length; });
+      const auto complete =
+          std::count_if(f.MovieEnds.begin(), f.MovieEnds.end(), [&](std::size_t end) { return end <= length; });
       ASSERT_EQ(complete, list->Count());
       EXPECT_EQ("Info 4", list->Properties.CatalogInfo4);
       EXPECT_EQ(2, list->CustomFieldsProperties.Count());
@@ -161,7 +161,8 @@ TEST(HostileFile, EveryDamagedByteFailsCleanlyOrRoundTrips) {
       {"set to 0x00", [](std::uint8_t, int) -> std::uint8_t { return 0x00; }, 1},
       {"set to 0xFF", [](std::uint8_t, int) -> std::uint8_t { return 0xFF; }, 1},
       {"plus one", [](std::uint8_t b, int) -> std::uint8_t { return static_cast<std::uint8_t>(b + 1); }, 1},
-      {"bit flipped", [](std::uint8_t b, int bit) -> std::uint8_t { return static_cast<std::uint8_t>(b ^ (1u << bit)); }, 8},
+      {"bit flipped",
+       [](std::uint8_t b, int bit) -> std::uint8_t { return static_cast<std::uint8_t>(b ^ (1u << bit)); }, 8},
   };
   int loaded = 0, failed = 0, broken = 0;
   for (std::size_t offset = 0; offset < f.Bytes.size(); ++offset) {
@@ -206,7 +207,7 @@ TEST(HostileFile, AValueOfATagDifferingInCaseIsKeptUnderTheDefinitionsTag) {
     b.Byte(0).Byte(',').Byte(0).Byte(0).Byte(0).Byte(0).Byte(0).Byte(0).Str("");  // option bytes, ExtraText3
   }
   b.Append(RecordUpToPictureSize()).Int32(0);  // no picture
-  b.Str("").Str("value");                       // one value per definition in the file
+  b.Str("").Str("value");                      // one value per definition in the file
   const cat::TRef<cat::TMovieList> list = fuzzcheck::LoadFromBytes(b.Data);
   ASSERT_EQ(1, list->Count());
   const cat::TCustomFields& values = list->Items(0)->CustomFields;

@@ -16,8 +16,8 @@ using cat::IMovieRecord;
 using cat::TMovie;
 using cat::TMovieList;
 using cat::TRef;
-using ::testing::ThrowsMessage;
 using ::testing::StrEq;
+using ::testing::ThrowsMessage;
 
 // The counting seen from outside: one more reference, then one less.
 std::int32_t ReferencesHeld(IInterface& object) {
@@ -130,7 +130,12 @@ TEST(InterfacesTest, MovieOutlivesItsList) {
   };
   const TObtain ways[] = {
       {"AddMovie", [](TMovieList& list) { return list.AddMovie(); }},
-      {"GetMovie", [](TMovieList& list) { list.Add(); list.Add(); return list.GetMovie(1); }},
+      {"GetMovie",
+       [](TMovieList& list) {
+         list.Add();
+         list.Add();
+         return list.GetMovie(1);
+       }},
   };
   for (const TObtain& way : ways) {
     SCOPED_TRACE(way.Name);

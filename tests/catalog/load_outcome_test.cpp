@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "catalog_layout.h"
 #include "catalog/movie_list.h"
+#include "catalog_layout.h"
 #include "runtime/exceptions.h"
 #include "support/temp_folder.h"
 

@@ -71,7 +71,8 @@ protected:
 
   std::array<std::string, cat::FieldCount> AllTexts() {
     std::array<std::string, cat::FieldCount> texts;
-    for (int index = 0; index < cat::FieldCount; ++index) texts[index] = Movie->GetFieldValue(static_cast<TFieldIndex>(index));
+    for (int index = 0; index < cat::FieldCount; ++index)
+      texts[index] = Movie->GetFieldValue(static_cast<TFieldIndex>(index));
     return texts;
   }
 
@@ -179,7 +180,8 @@ const TFieldCase EdgeCases[] = {
     {"Year -2 is a value", 15, "-2", Member<&TMovie::Year>, "-2", "-2", -2},
     {"Disks empty", 30, "", Member<&TMovie::Disks>, "-1", "", -1},
     {"Number no number", 0, "abc", Member<&TMovie::Number>, "0", "0", 0},
-    {"Number lowest", 0, "-2147483648", Member<&TMovie::Number>, "-2147483648", "-2147483648", std::numeric_limits<std::int32_t>::min()},
+    {"Number lowest", 0, "-2147483648", Member<&TMovie::Number>, "-2147483648", "-2147483648",
+     std::numeric_limits<std::int32_t>::min()},
     {"Date empty", 5, "", Member<&TMovie::Date>, "0", "", 0},
     {"Date no date", 5, "abc", Member<&TMovie::Date>, "0", "", 0},
     {"Date invalid day", 5, "02/30/2023", Member<&TMovie::Date>, "0", "", 0},
@@ -221,7 +223,8 @@ TEST_F(MovieFieldsTest, ReadsStoredValuesWithoutSetting) {
 }
 
 TEST_F(MovieFieldsTest, NoIndexFailsWhateverTheValue) {
-  const std::string values[] = {"", "abc", "99999999999999999999", "$FFFFFFFFF", "\xff\xfe", "-", std::string(10000, '9')};
+  const std::string values[] = {"",         "abc", "99999999999999999999", "$FFFFFFFFF",
+                                "\xff\xfe", "-",   std::string(10000, '9')};
   for (int index = 0; index <= 255; ++index) {
     SCOPED_TRACE(index);
     const auto fieldIndex = static_cast<TFieldIndex>(index);
@@ -231,7 +234,8 @@ TEST_F(MovieFieldsTest, NoIndexFailsWhateverTheValue) {
     }
   }
   // Extreme stored numbers still read.
-  for (const std::int32_t extreme : {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()}) {
+  for (const std::int32_t extreme :
+       {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()}) {
     SCOPED_TRACE(extreme);
     Movie->Date = extreme;
     Movie->Rating = extreme;

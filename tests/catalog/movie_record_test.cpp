@@ -134,10 +134,20 @@ const TReadCase ReadCases[] = {
     {"3.3 negative rating", 33, [](TRecordValues& v) { v.Rating = -2; }, [](TRecordValues& v) { v.Rating = -20; }},
     {"3.5 rating in tenths", 35, Unchanged, Unchanged},
     {"3.5 checked byte 2", 35, [](TRecordValues& v) { v.Checked = 2; }, Unchanged},
-    {"3.5 linked picture", 35, [](TRecordValues& v) { v.Picture = "pictures/a.jpg"; v.PictureSize = 0; v.PictureBytes = {}; },
+    {"3.5 linked picture", 35,
+     [](TRecordValues& v) {
+       v.Picture = "pictures/a.jpg";
+       v.PictureSize = 0;
+       v.PictureBytes = {};
+     },
      Unchanged},
     {"4.0 custom values", 40, Unchanged, Unchanged},
-    {"4.0 negative picture size", 40, [](TRecordValues& v) { v.PictureSize = -5; v.PictureBytes = {}; }, Unchanged},
+    {"4.0 negative picture size", 40,
+     [](TRecordValues& v) {
+       v.PictureSize = -5;
+       v.PictureBytes = {};
+     },
+     Unchanged},
     {"4.1 colour tag kept", 41, Unchanged, Unchanged},
     {"4.1 colour tag 27", 41, [](TRecordValues& v) { v.ColorTag = 27; }, [](TRecordValues& v) { v.ColorTag = 1; }},
     {"4.1 colour tag -14", 41, [](TRecordValues& v) { v.ColorTag = -14; }, [](TRecordValues& v) { v.ColorTag = -1; }},

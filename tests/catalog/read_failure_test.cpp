@@ -26,7 +26,8 @@ TEST(ReadFailure, ADiskErrorAnywhereFailsTheLoadWithTheSystemsText) {
   // read; and over 2 MiB, read in more than one large piece, failing well
   // after the first.
   constexpr long long MiB = 1 << 20;
-  const long long perMovie = static_cast<long long>(testbytes::Catalog(41, 2).Size() - testbytes::Catalog(41, 1).Size());
+  const long long perMovie =
+      static_cast<long long>(testbytes::Catalog(41, 2).Size() - testbytes::Catalog(41, 1).Size());
   for (const int movies : {4000, static_cast<int>(5 * MiB / 2 / perMovie)}) {
     SCOPED_TRACE(std::to_string(movies) + " movies");
     support::TTempFolder folder;

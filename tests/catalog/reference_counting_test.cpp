@@ -41,7 +41,9 @@ protected:
 // Only a derived list adds items: the movie list admits movies alone, and
 // its Items relies on that.
 template <typename TList>
-concept AddsAnyItem = requires(TList& list, cat::TInterfacedObject* item) { list.AddItem(item); };
+concept AddsAnyItem = requires(TList& list, cat::TInterfacedObject* item) {
+  list.AddItem(item);
+};
 static_assert(!AddsAnyItem<TMovieList>);
 static_assert(AddsAnyItem<TProbeList>);
 
@@ -86,9 +88,17 @@ TEST(ReferenceCountingTest, TheListReleasesInsteadOfDestroying) {
     void (*Leave)(TProbeList*& list);
   };
   const TLeave ways[] = {
-      {"Delete", [](TProbeList*& list) { list->Delete(1); list->Delete(0); }},
+      {"Delete",
+       [](TProbeList*& list) {
+         list->Delete(1);
+         list->Delete(0);
+       }},
       {"ClearItems", [](TProbeList*& list) { list->ClearItems(); }},
-      {"Destroy", [](TProbeList*& list) { list->Destroy(); list = nullptr; }},
+      {"Destroy",
+       [](TProbeList*& list) {
+         list->Destroy();
+         list = nullptr;
+       }},
   };
   for (const TLeave& way : ways) {
     SCOPED_TRACE(way.Name);

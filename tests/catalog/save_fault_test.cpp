@@ -29,8 +29,8 @@
 
 #include <gtest/gtest.h>
 
-#include "child_program.h"
 #include "catalog/movie_list.h"
+#include "child_program.h"
 #include "fuzz/round_trip_check.h"
 #include "runtime/exceptions.h"
 #include "support/forked_child.h"
@@ -204,8 +204,8 @@ TEST(SaveFault, AProcessKilledWhileSavingLeavesTheOldOrTheNewFile) {
     SCOPED_TRACE("aimed kill " + std::to_string(aimed));
     killAt(before < after ? (before + after) / 2 : moment(random));
   }
-  std::printf("[ killed  ] %d saves: %d kept the old file, %d had replaced it, %d killed mid-save\n", keptOld + replaced,
-              keptOld, replaced, killedMidSave);
+  std::printf("[ killed  ] %d saves: %d kept the old file, %d had replaced it, %d killed mid-save\n",
+              keptOld + replaced, keptOld, replaced, killedMidSave);
   EXPECT_GT(killedMidSave, 0) << "no kill landed while a save was writing";
 
   // The next save that runs to its end leaves only the target.
@@ -280,9 +280,7 @@ TEST(SaveFault, ReplacingKeepsPermissionBitsAndSymbolicLinks) {
          EXPECT_EQ((std::vector<std::string>{"file.vrb", "first.vrb", "second.vrb"}), f.Entries());
        }},
       {"DanglingLinkCreatesItsFile",
-       [](const TTempFolder& f, const std::string&) {
-         std::filesystem::create_symlink("missing.vrb", f / "link.vrb");
-       },
+       [](const TTempFolder& f, const std::string&) { std::filesystem::create_symlink("missing.vrb", f / "link.vrb"); },
        "link.vrb",
        [](const TTempFolder& f, const std::string& saved) {
          ExpectLink(f, "link.vrb", "missing.vrb");
@@ -318,8 +316,7 @@ TEST(SaveFault, AFolderTheUserCannotWriteIsRefusedAtCreation) {
     }
     // Closed to its owner too, who runs the test when it is not root.
     ASSERT_EQ(0, chmod(folder.Path().c_str(), 0555));
-    const std::optional<std::string> message =
-        support::FailureAsUnprivileged([&] { list->SaveToFile(target, 41); });
+    const std::optional<std::string> message = support::FailureAsUnprivileged([&] { list->SaveToFile(target, 41); });
     if (!message) GTEST_SKIP() << "cannot run as an unprivileged user";
     EXPECT_EQ("Cannot create file \"" + target + "\". Permission denied", *message);
     EXPECT_EQ(c.TargetExists ? std::vector<std::string>{"target.vrb"} : std::vector<std::string>{}, folder.Entries());
@@ -346,7 +343,8 @@ std::string SaveOnSmallTmpfs(const cat::TMovieList& list, const std::string& fol
     if (readOnly && mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) return NoMountText;
     const std::string message = FailureOf([&] { list.SaveToFile(target, 41); });
     std::string report = message + "\n" + (ReadText(target) == old ? "old file intact" : "old file changed");
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) report += "\n" + entry.path().filename().string();
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      report += "\n" + entry.path().filename().string();
     return report;
   });
 }
@@ -360,8 +358,8 @@ TEST(SaveFault, AFullOrReadOnlyDiskKeepsTheOldFile) {
     const std::string target = folder / "target.vrb";
     const std::string report = SaveOnSmallTmpfs(*large, folder.Path(), old, readOnly);
     if (report == NoMountText) GTEST_SKIP() << "cannot mount a tmpfs in a namespace of our own";
-    const std::string message = readOnly ? "Cannot create file \"" + target + "\". Read-only file system"
-                                         : SaveFailure(target, ENOSPC);
+    const std::string message =
+        readOnly ? "Cannot create file \"" + target + "\". Read-only file system" : SaveFailure(target, ENOSPC);
     EXPECT_EQ(message + "\nold file intact\ntarget.vrb", report);
   }
 }
@@ -376,8 +374,9 @@ TEST(SaveFault, TheDataIsSyncedBeforeTheRenameAndTheFolderAfterIt) {
   WriteFile(target, "old");
   const std::string log = folder / "calls";
   // The sanitizers' runtime would insist on being loaded before the library.
-  const std::string command = "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0 LD_PRELOAD=" SYNC_LOG_SHIM_PATH
-                              " SYNC_LOG=" + log + " " CATALOG_CHILD_PATH " save " + target + " 2 1000 > /dev/null 2>&1";
+  const std::string command =
+      "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0 LD_PRELOAD=" SYNC_LOG_SHIM_PATH " SYNC_LOG=" + log +
+      " " CATALOG_CHILD_PATH " save " + target + " 2 1000 > /dev/null 2>&1";
   ASSERT_EQ(0, std::system(command.c_str()));
   std::vector<std::string> lines;
   {
@@ -402,8 +401,9 @@ TEST(SaveFault, TheDataIsSyncedBeforeTheRenameAndTheFolderAfterIt) {
   SCOPED_TRACE(all);
 
   const std::string temporaryStart = folder / ".target.vrb.";
-  const std::size_t rename =
-      find(0, lines.size(), [&](const std::string& l) { return starts(l, "rename " + temporaryStart) && l.find(" -> " + target) != std::string::npos; });
+  const std::size_t rename = find(0, lines.size(), [&](const std::string& l) {
+    return starts(l, "rename " + temporaryStart) && l.find(" -> " + target) != std::string::npos;
+  });
   ASSERT_LT(rename, lines.size()) << "no rename of the temporary onto the target";
   const std::string temporary = lines[rename].substr(7, lines[rename].find(" -> ") - 7);
   EXPECT_LT(find(0, rename, [&](const std::string& l) { return starts(l, "fsync " + temporary + " ("); }), rename)
@@ -418,7 +418,8 @@ TEST(SaveFault, TheDataIsSyncedBeforeTheRenameAndTheFolderAfterIt) {
   // come before the rename: a folder that cannot be opened then fails the
   // save while the old file is still in place.
   const std::size_t opened = last(folderSync, [&](const std::string& l) {
-    return starts(l, "open-dir ") && l.size() > number.size() && l.compare(l.size() - number.size() - 3, std::string::npos, " = " + number) == 0;
+    return starts(l, "open-dir ") && l.size() > number.size() &&
+           l.compare(l.size() - number.size() - 3, std::string::npos, " = " + number) == 0;
   });
   ASSERT_LT(opened, lines.size()) << "the folder synced was not opened as a folder";
   EXPECT_EQ("open-dir " + folder.Path() + " = " + number, lines[opened]);

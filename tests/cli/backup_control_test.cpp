@@ -45,7 +45,8 @@ TEST(BackupControl, OptionsAndEnvironmentChooseAsCpDoes) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    const rt::TBackupPolicy policy = cli::BackupPolicyOf(c.Wanted, c.Control, c.Suffix, c.VersionControl, c.SimpleSuffix);
+    const rt::TBackupPolicy policy =
+        cli::BackupPolicyOf(c.Wanted, c.Control, c.Suffix, c.VersionControl, c.SimpleSuffix);
     EXPECT_EQ(static_cast<int>(c.Kind), static_cast<int>(policy.Kind));
     EXPECT_EQ(c.ExpectedSuffix, policy.Suffix);
   }

@@ -30,7 +30,7 @@ TEST(Backup, TheReplacedTargetIsKeptUnderTheNameCpGivesIt) {
     const char* Name;
     std::vector<std::string> Options;
     std::vector<std::string> Environment;
-    Names Before;  // backups there already, each holding "older"
+    Names Before;        // backups there already, each holding "older"
     std::string Backup;  // empty: none is made
   };
   const TCase cases[] = {
@@ -112,7 +112,8 @@ TEST(Backup, ARunThatFailsLeavesNoBackupAndTheOldFile) {
 TEST(Backup, AControlThatNamesNoMethodIsAWrongArgument) {
   TTempFolder folder;
   folder.Write("films.vrb", Films());
-  const TProcessResult result = support::RunProgram(clitest::Program, {"--backup=n", "films.vrb", "t.vrb"}, folder.Path());
+  const TProcessResult result =
+      support::RunProgram(clitest::Program, {"--backup=n", "films.vrb", "t.vrb"}, folder.Path());
   EXPECT_EQ(2, result.ExitCode);
   EXPECT_EQ("vrb-import: ambiguous argument 'n' for 'backup type'\nTry 'vrb-import --help' for more information.\n",
             result.Err);

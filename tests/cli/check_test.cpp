@@ -14,14 +14,14 @@
 
 #include <gtest/gtest.h>
 
-#include "support/unprivileged.h"
-#include "support/child_process.h"
 #include "cli/command_line.h"
 #include "conversion/conversion_run.h"
 #include "mixed_catalog.h"
-#include "support/movie_bytes.h"
 #include "stream_process.h"
+#include "support/child_process.h"
+#include "support/movie_bytes.h"
 #include "support/temp_folder.h"
+#include "support/unprivileged.h"
 
 namespace {
 
@@ -116,23 +116,50 @@ TEST(Check, ExitStatusesAndWhatGoesWhere) {
   const std::vector<std::uint8_t> cover = {1, 2, 3};
   const std::string noCatalog = "not a catalog at all";
   const TCase cases[] = {
-      {"every picture found", support::Catalog41({{1, "", "", "cover.jpg", {}}}), {"--check", "source.vrb"}, 0,
-       "1 movie, 1 linked picture: 1 would be stored, 0 would fail, 0 already stored\n", ""},
-      {"no movies", support::Catalog41({}), {"--check", "source.vrb"}, 0,
-       "0 movies, 0 linked pictures: 0 would be stored, 0 would fail, 0 already stored\n", ""},
-      {"option after the name", support::Catalog41({{1, "", "", "", cover}}), {"source.vrb", "--check"}, 0,
-       "1 movie, 0 linked pictures: 0 would be stored, 0 would fail, 1 already stored\n", ""},
-      {"a picture missing", support::Catalog41({{7, "L", "T", "gone.jpg", {}}, {8, "", "", "cover.jpg", {}}}),
-       {"--check", "source.vrb"}, 3,
+      {"every picture found",
+       support::Catalog41({{1, "", "", "cover.jpg", {}}}),
+       {"--check", "source.vrb"},
+       0,
+       "1 movie, 1 linked picture: 1 would be stored, 0 would fail, 0 already stored\n",
+       ""},
+      {"no movies",
+       support::Catalog41({}),
+       {"--check", "source.vrb"},
+       0,
+       "0 movies, 0 linked pictures: 0 would be stored, 0 would fail, 0 already stored\n",
+       ""},
+      {"option after the name",
+       support::Catalog41({{1, "", "", "", cover}}),
+       {"source.vrb", "--check"},
+       0,
+       "1 movie, 0 linked pictures: 0 would be stored, 0 would fail, 1 already stored\n",
+       ""},
+      {"a picture missing",
+       support::Catalog41({{7, "L", "T", "gone.jpg", {}}, {8, "", "", "cover.jpg", {}}}),
+       {"--check", "source.vrb"},
+       3,
        "Movie num=7, label=\"L\", title=\"T\", picture=\"gone.jpg\" : Cannot open file \"%Fgone.jpg\". "
        "No such file or directory\n"
        "2 movies, 2 linked pictures: 1 would be stored, 1 would fail, 0 already stored\n",
        ""},
-      {"no catalog", {noCatalog.begin(), noCatalog.end()}, {"--check", "source.vrb"}, 1, "",
+      {"no catalog",
+       {noCatalog.begin(), noCatalog.end()},
+       {"--check", "source.vrb"},
+       1,
+       "",
        "vrb-import: Unable to load file \"%Fsource.vrb\": Cannot identify file type from header.\n"},
-      {"catalog missing", {}, {"--check", "source.vrb"}, 1, "",
-       "vrb-import: Unable to load file \"%Fsource.vrb\": Cannot open file \"%Fsource.vrb\". No such file or directory.\n"},
-      {"a target as well", support::Catalog41({}), {"--check", "source.vrb", "target.vrb"}, 2, "",
+      {"catalog missing",
+       {},
+       {"--check", "source.vrb"},
+       1,
+       "",
+       "vrb-import: Unable to load file \"%Fsource.vrb\": Cannot open file \"%Fsource.vrb\". No such file or "
+       "directory.\n"},
+      {"a target as well",
+       support::Catalog41({}),
+       {"--check", "source.vrb", "target.vrb"},
+       2,
+       "",
        "vrb-import: Expected one source file to check, got 2 names\n" + std::string(cli::TryHelpText) + "\n"},
   };
   const auto withFolder = [](std::string text, const std::string& folder) {
@@ -200,7 +227,7 @@ TEST(Check, KeepsNoPictureInMemory) {
   folder.Write("source.vrb", support::Catalog41({{1, "L", "T", "big.jpg", {}}}));
   const auto limited = [&](const std::string& arguments) {
     return support::RunWithStreams("/bin/sh", {"-c", "ulimit -v 262144 && exec \"" + Program + "\" " + arguments},
-                                    folder.Path(), support::TErrorStream::Pipe, std::chrono::seconds(120));
+                                   folder.Path(), support::TErrorStream::Pipe, std::chrono::seconds(120));
   };
 
   const auto check = limited("--check source.vrb");
@@ -218,7 +245,8 @@ TEST(Check, KeepsNoPictureInMemory) {
   std::vector<std::uint8_t> expected = support::Catalog41({{1, "L", "T", ".jpg", {0xFF, 0xD8}}});
   const std::size_t sizeField = expected.size() - 2 - 4;
   for (int i = 0; i < 4; ++i) expected[sizeField + i] = static_cast<std::uint8_t>(PictureSize >> (8 * i));
-  ASSERT_EQ(static_cast<std::uintmax_t>(PictureSize) - 2 + expected.size(), std::filesystem::file_size(folder / "target.vrb"));
+  ASSERT_EQ(static_cast<std::uintmax_t>(PictureSize) - 2 + expected.size(),
+            std::filesystem::file_size(folder / "target.vrb"));
   std::ifstream target(folder / "target.vrb", std::ios::binary);
   std::vector<std::uint8_t> start(expected.size());
   target.read(reinterpret_cast<char*>(start.data()), static_cast<std::streamsize>(start.size()));

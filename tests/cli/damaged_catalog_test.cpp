@@ -12,9 +12,9 @@
 #include <gtest/gtest.h>
 
 #include "catalog/movie_list.h"
+#include "support/child_process.h"
 #include "support/damaged_catalog.h"
 #include "support/temp_folder.h"
-#include "support/child_process.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ std::set<std::string> Names(const std::string& folder) {
 TEST(DamagedCatalog, ReportedFirstAndNeverSavedOverItself) {
   struct TCase {
     const char* Name;
-    support::TDamagedCatalog Catalog;  // written as src.vrb
+    support::TDamagedCatalog Catalog;             // written as src.vrb
     std::function<void(const TTempFolder&)> Lay;  // more files and links
     std::vector<std::string> Arguments;
     int ExitCode;
@@ -52,46 +52,99 @@ TEST(DamagedCatalog, ReportedFirstAndNeverSavedOverItself) {
   const auto tornTail = support::DamagedCatalog(3, 3, TDamage::TornTail);
   const auto missingPictures = support::DamagedCatalog(4, 3, TDamage::LengthField, "gone.jpg");
   const TCase cases[] = {
-      {"check", lengthField, nothing, {"--check", "src.vrb"}, 3,
+      {"check",
+       lengthField,
+       nothing,
+       {"--check", "src.vrb"},
+       3,
        "%L\n%P\n4 movies, 4 linked pictures: 4 would be stored, 0 would fail, 0 already stored; catalog damaged at "
        "byte %B of %S\n",
-       "", -1},
-      {"check, not recovering", lengthField, nothing, {"--check", "--no-recover", "src.vrb"}, 3,
+       "",
+       -1},
+      {"check, not recovering",
+       lengthField,
+       nothing,
+       {"--check", "--no-recover", "src.vrb"},
+       3,
        "%L\n1 movie, 1 linked picture: 1 would be stored, 0 would fail, 0 already stored; catalog damaged at byte "
        "%B of %S\n",
-       "", -1},
-      {"check, torn tail", tornTail, nothing, {"--check", "src.vrb"}, 3,
+       "",
+       -1},
+      {"check, torn tail",
+       tornTail,
+       nothing,
+       {"--check", "src.vrb"},
+       3,
        "%L\n%P\n2 movies, 2 linked pictures: 2 would be stored, 0 would fail, 0 already stored; catalog damaged at "
        "byte %B of %S\n",
-       "", -1},
+       "",
+       -1},
       {"conversion to another file", lengthField, nothing, {"src.vrb", "out.vrb"}, 4, "%L\n%P\n" + finished, "", 4},
-      {"conversion to another file, not recovering", lengthField, nothing, {"--no-recover", "src.vrb", "out.vrb"}, 4,
-       "%L\n" + finished, "", 1},
-      {"the lines come before the pictures' lines", missingPictures, nothing, {"src.vrb", "out.vrb"}, 4,
+      {"conversion to another file, not recovering",
+       lengthField,
+       nothing,
+       {"--no-recover", "src.vrb", "out.vrb"},
+       4,
+       "%L\n" + finished,
+       "",
+       1},
+      {"the lines come before the pictures' lines",
+       missingPictures,
+       nothing,
+       {"src.vrb", "out.vrb"},
+       4,
        "%L\n%P\n"
        "Movie num=1, label=\"L1\", title=\"T\", picture=\"gone.jpg\" : Cannot open file \"%Fgone.jpg\". No such file "
        "or directory\n"
        "Movie num=2, label=\"L2\", title=\"T\", picture=\"gone.jpg\" : Cannot open file \"%Fgone.jpg\". No such file "
        "or directory\n"
        "Movie num=4, label=\"L4\", title=\"T\", picture=\"gone.jpg\" : Cannot open file \"%Fgone.jpg\". No such file "
-       "or directory\n" + finished,
-       "", 3},
+       "or directory\n" +
+           finished,
+       "",
+       3},
       {"in place", lengthField, nothing, {"src.vrb", "src.vrb"}, 1, "%L\n%P\n", refused("src.vrb"), -1},
-      {"in place, not recovering", lengthField, nothing, {"--no-recover", "src.vrb", "src.vrb"}, 1, "%L\n",
-       refused("src.vrb"), -1},
+      {"in place, not recovering",
+       lengthField,
+       nothing,
+       {"--no-recover", "src.vrb", "src.vrb"},
+       1,
+       "%L\n",
+       refused("src.vrb"),
+       -1},
       {"in place, torn tail", tornTail, nothing, {"src.vrb", "src.vrb"}, 1, "%L\n%P\n", refused("src.vrb"), -1},
-      {"in place, spelled another way", lengthField,
+      {"in place, spelled another way",
+       lengthField,
        [](const TTempFolder& f) { std::filesystem::create_directory(f / "sub"); },
-       {"src.vrb", "sub/..//./src.vrb"}, 1, "%L\n%P\n", refused("src.vrb"), -1},
-      {"in place through a link as target", lengthField,
+       {"src.vrb", "sub/..//./src.vrb"},
+       1,
+       "%L\n%P\n",
+       refused("src.vrb"),
+       -1},
+      {"in place through a link as target",
+       lengthField,
        [](const TTempFolder& f) { std::filesystem::create_symlink("src.vrb", f / "lnk.vrb"); },
-       {"src.vrb", "lnk.vrb"}, 1, "%L\n%P\n", refused("lnk.vrb"), -1},
-      {"in place through a link as source", lengthField,
+       {"src.vrb", "lnk.vrb"},
+       1,
+       "%L\n%P\n",
+       refused("lnk.vrb"),
+       -1},
+      {"in place through a link as source",
+       lengthField,
        [](const TTempFolder& f) { std::filesystem::create_symlink("src.vrb", f / "lnk.vrb"); },
-       {"lnk.vrb", "src.vrb"}, 1, "%L\n%P\n", refused("src.vrb"), -1},
-      {"in place through a hard link", lengthField,
+       {"lnk.vrb", "src.vrb"},
+       1,
+       "%L\n%P\n",
+       refused("src.vrb"),
+       -1},
+      {"in place through a hard link",
+       lengthField,
        [](const TTempFolder& f) { std::filesystem::create_hard_link(f / "src.vrb", f / "hard.vrb"); },
-       {"src.vrb", "hard.vrb"}, 1, "%L\n%P\n", refused("hard.vrb"), -1},
+       {"src.vrb", "hard.vrb"},
+       1,
+       "%L\n%P\n",
+       refused("hard.vrb"),
+       -1},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -143,13 +196,12 @@ TEST(DamagedCatalog, ADiskErrorFailsTheCheckAndTheConversion) {
   for (int number = 1; number <= 4000; ++number) movies.push_back({number, "L", "T", "", {}});
   const std::vector<std::uint8_t> catalog = support::Catalog41(movies);
   folder.Write("src.vrb", catalog);
-  const std::vector<std::string> environment = {
-      "LD_PRELOAD=" READ_FAULT_SHIM_PATH, "READ_FAULT_FILE=" + folder / "src.vrb",
-      "READ_FAULT_OFFSET=" + std::to_string(catalog.size() * 3 / 4),
-      // The shim comes before the sanitizers' runtime in the sanitizer build.
-      "ASAN_OPTIONS=verify_asan_link_order=0"};
-  const std::string failure =
-      "vrb-import: Unable to load file \"" + folder / "src.vrb" + "\": Input/output error.\n";
+  const std::vector<std::string> environment = {"LD_PRELOAD=" READ_FAULT_SHIM_PATH,
+                                                "READ_FAULT_FILE=" + folder / "src.vrb",
+                                                "READ_FAULT_OFFSET=" + std::to_string(catalog.size() * 3 / 4),
+                                                // The shim comes before the sanitizers' runtime in the sanitizer build.
+                                                "ASAN_OPTIONS=verify_asan_link_order=0"};
+  const std::string failure = "vrb-import: Unable to load file \"" + folder / "src.vrb" + "\": Input/output error.\n";
 
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{"--check", "src.vrb"}, std::vector<std::string>{"src.vrb", "src.vrb"}}) {

@@ -37,9 +37,9 @@ TEST(DescriptorLimit, ReadingAheadGivesUpAtTheFirstOpenThatFindsNoDescriptor) {
   }
   const std::string log = folder.Path() + ".opens";
   const support::TProcessResult result = support::RunProgram(
-      "/usr/bin/prlimit", {"--nofile=24", "/usr/bin/env", "LD_PRELOAD=" SAVE_FAULT_SHIM_PATH,
-                           "ASAN_OPTIONS=verify_asan_link_order=0", "OPEN_FAILURE_LOG=" + log, VRB_IMPORT_PATH,
-                           "films.vrb", "t.vrb"},
+      "/usr/bin/prlimit",
+      {"--nofile=24", "/usr/bin/env", "LD_PRELOAD=" SAVE_FAULT_SHIM_PATH, "ASAN_OPTIONS=verify_asan_link_order=0",
+       "OPEN_FAILURE_LOG=" + log, VRB_IMPORT_PATH, "films.vrb", "t.vrb"},
       folder.Path(), std::chrono::seconds(60));
   ASSERT_FALSE(result.TimedOut);
   EXPECT_EQ(0, result.ExitCode) << result.Out << result.Err;

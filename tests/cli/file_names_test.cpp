@@ -14,9 +14,9 @@
 #include <gtest/gtest.h>
 
 #include "catalog/movie_list.h"
+#include "support/child_process.h"
 #include "support/movie_bytes.h"
 #include "support/temp_folder.h"
-#include "support/child_process.h"
 
 namespace {
 
@@ -74,20 +74,38 @@ TEST(FileNames, SourceAndTargetAsTheSystemReadsThem) {
          f.Write("films 10:30.vrb", CatalogLinking("cover.jpg"));
          f.Write("cover.jpg", Cover);
        },
-       {"films 10:30.vrb", "out.vrb"}, 0, finished, "", {{"out.vrb", Cover}}, {}, {}},
+       {"films 10:30.vrb", "out.vrb"},
+       0,
+       finished,
+       "",
+       {{"out.vrb", Cover}},
+       {},
+       {}},
       {"backslash in the source's name",
        [](const TTempFolder& f) {
          f.Write("films\\2024.vrb", CatalogLinking("cover.jpg"));
          f.Write("cover.jpg", Cover);
        },
-       {"films\\2024.vrb", "out.vrb"}, 0, finished, "", {{"out.vrb", Cover}}, {}, {}},
+       {"films\\2024.vrb", "out.vrb"},
+       0,
+       finished,
+       "",
+       {{"out.vrb", Cover}},
+       {},
+       {}},
       {"source is a link, pictures beside the file it points to",
        [](const TTempFolder& f) {
          f.Write("data/films.vrb", CatalogLinking("covers/a.jpg"));
          f.Write("data/covers/a.jpg", Cover);
          Link(f, "../data/films.vrb", "home/films.vrb");
        },
-       {"home/films.vrb", "home/films.vrb"}, 0, finished, "", {{"data/films.vrb", Cover}}, {}, {"home/films.vrb"}},
+       {"home/films.vrb", "home/films.vrb"},
+       0,
+       finished,
+       "",
+       {{"data/films.vrb", Cover}},
+       {},
+       {"home/films.vrb"}},
       {"source is a link, a picture beside the link comes first",
        [](const TTempFolder& f) {
          f.Write("data/films.vrb", CatalogLinking("covers/a.jpg"));
@@ -95,16 +113,27 @@ TEST(FileNames, SourceAndTargetAsTheSystemReadsThem) {
          f.Write("home/covers/a.jpg", OtherCover);
          Link(f, "../data/films.vrb", "home/films.vrb");
        },
-       {"home/films.vrb", "out.vrb"}, 0, finished, "", {{"out.vrb", OtherCover}}, {}, {}},
+       {"home/films.vrb", "out.vrb"},
+       0,
+       finished,
+       "",
+       {{"out.vrb", OtherCover}},
+       {},
+       {}},
       {"source is a link, picture in neither folder",
        [](const TTempFolder& f) {
          f.Write("data/films.vrb", CatalogLinking("covers/gone.jpg"));
          Link(f, "../data/films.vrb", "home/films.vrb");
        },
-       {"home/films.vrb", "out.vrb"}, 4,
+       {"home/films.vrb", "out.vrb"},
+       4,
        "Movie num=1, label=\"L\", title=\"T\", picture=\"covers/gone.jpg\" : Cannot open file "
-       "\"%Fhome/covers/gone.jpg\". No such file or directory\n" + finished,
-       "", {{"out.vrb", {}}}, {}, {}},
+       "\"%Fhome/covers/gone.jpg\". No such file or directory\n" +
+           finished,
+       "",
+       {{"out.vrb", {}}},
+       {},
+       {}},
       {"'..' in the target after a link to a folder",
        [](const TTempFolder& f) {
          f.Write("one.vrb", CatalogLinking("cover.jpg"));
@@ -113,7 +142,13 @@ TEST(FileNames, SourceAndTargetAsTheSystemReadsThem) {
          f.Write("new.vrb", NoCatalog);
          Link(f, "real/sub", "lnk");
        },
-       {"one.vrb", "lnk/../new.vrb"}, 0, finished, "", {{"real/new.vrb", Cover}}, {"new.vrb"}, {"lnk"}},
+       {"one.vrb", "lnk/../new.vrb"},
+       0,
+       finished,
+       "",
+       {{"real/new.vrb", Cover}},
+       {"new.vrb"},
+       {"lnk"}},
       {"'..' in the source after a link to a folder",
        [](const TTempFolder& f) {
          f.Write("real/one.vrb", CatalogLinking("cover.jpg"));
@@ -123,24 +158,46 @@ TEST(FileNames, SourceAndTargetAsTheSystemReadsThem) {
          f.Write("cover.jpg", OtherCover);
          Link(f, "real/sub", "lnk");
        },
-       {"lnk/../one.vrb", "out.vrb"}, 0, finished, "", {{"out.vrb", Cover}}, {}, {}},
+       {"lnk/../one.vrb", "out.vrb"},
+       0,
+       finished,
+       "",
+       {{"out.vrb", Cover}},
+       {},
+       {}},
       {"target in a missing folder, trailing slash",
        [](const TTempFolder& f) { f.Write("one.vrb", CatalogLinking("")); },
-       {"one.vrb", "missing/"}, 1, "",
-       "vrb-import: Cannot create file \"%Fmissing/\". No such file or directory.\n", {}, {}, {}},
+       {"one.vrb", "missing/"},
+       1,
+       "",
+       "vrb-import: Cannot create file \"%Fmissing/\". No such file or directory.\n",
+       {},
+       {},
+       {}},
       {"target an existing folder, trailing slash",
        [](const TTempFolder& f) {
          f.Write("one.vrb", CatalogLinking(""));
          f.Write("there/keep", NoCatalog);
        },
-       {"one.vrb", "there/"}, 1, "", "vrb-import: Cannot create file \"%Fthere/\". Is a directory.\n", {}, {"there/keep"},
+       {"one.vrb", "there/"},
+       1,
+       "",
+       "vrb-import: Cannot create file \"%Fthere/\". Is a directory.\n",
+       {},
+       {"there/keep"},
        {}},
       {"target a file, trailing slash",
        [](const TTempFolder& f) {
          f.Write("one.vrb", CatalogLinking(""));
          f.Write("file", NoCatalog);
        },
-       {"one.vrb", "file/"}, 1, "", "vrb-import: Cannot create file \"%Ffile/\". Not a directory.\n", {}, {"file"}, {}},
+       {"one.vrb", "file/"},
+       1,
+       "",
+       "vrb-import: Cannot create file \"%Ffile/\". Not a directory.\n",
+       {},
+       {"file"},
+       {}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -182,10 +239,10 @@ TEST(FileNames, RelativeNamesFailWhenTheCurrentFolderHasGone) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    const auto result =
-        RunProgram("/bin/sh",
-                   {"-c", "mkdir gone && cd gone && rmdir ../gone && exec \"$0\" \"$1\" \"$2\"", Program, c.Source, c.Target},
-                   folder.Path());
+    const auto result = RunProgram(
+        "/bin/sh",
+        {"-c", "mkdir gone && cd gone && rmdir ../gone && exec \"$0\" \"$1\" \"$2\"", Program, c.Source, c.Target},
+        folder.Path());
 
     ASSERT_FALSE(result.TimedOut);
     EXPECT_EQ(1, result.ExitCode);

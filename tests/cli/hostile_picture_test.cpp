@@ -24,7 +24,7 @@ TEST(HostilePicture, EachMovieConvertsOrLogsOneLineThroughTheProgram) {
   // A UTF-8 locale shows the decoded texts as they are.
   const support::TProcessResult result =
       support::RunProgram(VRB_IMPORT_PATH, {folder / "source.vrb", folder / "target.vrb"}, "/",
-                           std::chrono::seconds(60), support::TOutput::File, {"LC_ALL=C.UTF-8"});
+                          std::chrono::seconds(60), support::TOutput::File, {"LC_ALL=C.UTF-8"});
   ASSERT_FALSE(result.TimedOut);
   EXPECT_EQ(4, result.ExitCode);  // pictures failed
   std::string expected;

@@ -18,11 +18,11 @@
 #include <gtest/gtest.h>
 
 #include "conversion/conversion_run.h"
-#include "support/movie_bytes.h"
-#include "support/temp_folder.h"
 #include "runtime/exceptions.h"
 #include "runtime/file_stream.h"
 #include "support/child_process.h"
+#include "support/movie_bytes.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -54,8 +54,8 @@ TEST(PictureReadFault, TheMovieLosesItsPictureAndTheTargetHoldsNoneOfItsBytes) {
     folder.Write("faulty.png", testbytes::VariedBytes(c.Size, 2));
     folder.Write("after.gif", after);
     folder.Write("source.vrb", support::Catalog41({{1, "A", "Before", "before.jpg", {}},
-                                                     {2, "B", "Faulty", "faulty.png", {}},
-                                                     {3, "C", "After", "after.gif", {}}}));
+                                                   {2, "B", "Faulty", "faulty.png", {}},
+                                                   {3, "C", "After", "after.gif", {}}}));
 
     const support::TProcessResult result = support::RunProgram(
         "/usr/bin/env",
@@ -66,12 +66,13 @@ TEST(PictureReadFault, TheMovieLosesItsPictureAndTheTargetHoldsNoneOfItsBytes) {
 
     ASSERT_FALSE(result.TimedOut);
     EXPECT_EQ(4, result.ExitCode);
-    EXPECT_EQ("Movie num=2, label=\"B\", title=\"Faulty\", picture=\"faulty.png\" : " + std::string(c.Message) +
-                  "\n" + conversion::ConversionFinishedText + "\n",
+    EXPECT_EQ("Movie num=2, label=\"B\", title=\"Faulty\", picture=\"faulty.png\" : " + std::string(c.Message) + "\n" +
+                  conversion::ConversionFinishedText + "\n",
               result.Out);
     EXPECT_EQ("", result.Err);
-    const std::vector<std::uint8_t> expected = support::Catalog41(
-        {{1, "A", "Before", ".jpg", before}, {2, "B", "Faulty", c.PictureAfterwards, {}}, {3, "C", "After", ".gif", after}});
+    const std::vector<std::uint8_t> expected = support::Catalog41({{1, "A", "Before", ".jpg", before},
+                                                                   {2, "B", "Faulty", c.PictureAfterwards, {}},
+                                                                   {3, "C", "After", ".gif", after}});
     EXPECT_TRUE(expected == support::ReadFile(folder / "target.vrb")) << "the target differs";
   }
 }
@@ -84,7 +85,8 @@ TEST(PictureReadFault, TheCheckThenInPlaceIdiomKeepsTheLinkOfAPictureTheDiskFail
   const std::vector<std::uint8_t> good = testbytes::VariedBytes(5000, 1);
   folder.Write("good.jpg", good);
   folder.Write("faulty.png", testbytes::VariedBytes(300 * 1024, 2));
-  folder.Write("films.vrb", support::Catalog41({{1, "A", "Good", "good.jpg", {}}, {2, "B", "Faulty", "faulty.png", {}}}));
+  folder.Write("films.vrb",
+               support::Catalog41({{1, "A", "Good", "good.jpg", {}}, {2, "B", "Faulty", "faulty.png", {}}}));
   const auto run = [&](const std::vector<std::string>& arguments) {
     std::vector<std::string> words = {"LD_PRELOAD=" READ_FAULT_SHIM_PATH, "ASAN_OPTIONS=verify_asan_link_order=0",
                                       "READ_FAULT_FILE=" + folder / "faulty.png", "READ_FAULT_OFFSET=200000",
@@ -97,16 +99,17 @@ TEST(PictureReadFault, TheCheckThenInPlaceIdiomKeepsTheLinkOfAPictureTheDiskFail
   EXPECT_EQ(0, check.ExitCode) << check.Out;
   const support::TProcessResult convert = run({"films.vrb", "films.vrb"});
   EXPECT_EQ(4, convert.ExitCode);
-  EXPECT_EQ("Movie num=2, label=\"B\", title=\"Faulty\", picture=\"faulty.png\" : Input/output error; the link is "
-            "kept\n" + std::string(conversion::ConversionFinishedText) + "\n",
-            convert.Out);
+  EXPECT_EQ(
+      "Movie num=2, label=\"B\", title=\"Faulty\", picture=\"faulty.png\" : Input/output error; the link is "
+      "kept\n" +
+          std::string(conversion::ConversionFinishedText) + "\n",
+      convert.Out);
   EXPECT_TRUE(support::Catalog41({{1, "A", "Good", ".jpg", good}, {2, "B", "Faulty", "faulty.png", {}}}) ==
               support::ReadFile(folder / "films.vrb"))
       << "the catalog lost the link";
 
   // Once the disk is whole again, the same command stores it.
-  const support::TProcessResult again =
-      support::RunProgram(VRB_IMPORT_PATH, {"films.vrb", "films.vrb"}, folder.Path());
+  const support::TProcessResult again = support::RunProgram(VRB_IMPORT_PATH, {"films.vrb", "films.vrb"}, folder.Path());
   EXPECT_EQ(0, again.ExitCode) << again.Out;
 }
 
@@ -122,9 +125,10 @@ TEST(PictureReadFault, ACatalogTheDiskFailsPartWayIsNeitherPassedNorConvertedInP
   const std::vector<std::uint8_t> films = support::Catalog41(movies);
   ASSERT_GT(films.size(), 2u << 20);
   folder.Write("films.vrb", films);
-  const std::string expected = "vrb-import: Unable to load file \"" + folder / "films.vrb" + "\": Input/output error.\n";
-  for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--check", "films.vrb"},
-                                                    std::vector<std::string>{"films.vrb", "films.vrb"}}) {
+  const std::string expected =
+      "vrb-import: Unable to load file \"" + folder / "films.vrb" + "\": Input/output error.\n";
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--check", "films.vrb"}, std::vector<std::string>{"films.vrb", "films.vrb"}}) {
     SCOPED_TRACE(arguments[0]);
     std::vector<std::string> words = {"LD_PRELOAD=" READ_FAULT_SHIM_PATH, "ASAN_OPTIONS=verify_asan_link_order=0",
                                       "READ_FAULT_FILE=" + folder / "films.vrb",
@@ -166,8 +170,8 @@ TEST(PictureReadFault, APictureTheUserMayNotReadKeepsItsLinkAndAMissingOneLosesI
                 "Movie num=3, label=\"C\", title=\"Gone\", picture=\"gone.jpg\" : Cannot open file \"" +
                 folder / "gone.jpg" + "\". No such file or directory\n" + conversion::ConversionFinishedText + "\n",
             result.Out);
-  EXPECT_TRUE(support::Catalog41({{1, "A", "Good", ".jpg", good},
-                                  {2, "B", "Locked", "locked.jpg", {}},
-                                  {3, "C", "Gone", "", {}}}) == support::ReadFile(folder / "t.vrb"))
+  EXPECT_TRUE(support::Catalog41(
+                  {{1, "A", "Good", ".jpg", good}, {2, "B", "Locked", "locked.jpg", {}}, {3, "C", "Gone", "", {}}}) ==
+              support::ReadFile(folder / "t.vrb"))
       << "the target differs";
 }

@@ -157,7 +157,8 @@ TEST(ReplacingTarget, WhatIsSwappedInDuringTheSaveIsNeverReplacedNorCopied) {
          EXPECT_EQ(0, r.ExitCode) << r.Err;
          EXPECT_EQ(FilmsText(), support::ReadText(f / "moved/t.vrb"));
          Names left;
-         for (const auto& entry : std::filesystem::directory_iterator(f / "moved")) left.push_back(entry.path().filename());
+         for (const auto& entry : std::filesystem::directory_iterator(f / "moved"))
+           left.push_back(entry.path().filename());
          EXPECT_EQ(Names{"t.vrb"}, left) << "a temporary was left in the moved folder";
        }},
   };
@@ -172,9 +173,10 @@ TEST(ReplacingTarget, WhatIsSwappedInDuringTheSaveIsNeverReplacedNorCopied) {
     const std::string mark = folder.Path() + ".paused";
     bool paused = false;
 
-    const TProcessResult result =
-        Convert(folder.Path(), {"films.vrb", c.Target}, {std::string("SAVE_PAUSE_IN=") + c.PauseIn, "SAVE_PAUSE_MARK=" + mark},
-                AtThePause(mark, [&] { c.Swap(folder); }, paused));
+    const TProcessResult result = Convert(folder.Path(), {"films.vrb", c.Target},
+                                          {std::string("SAVE_PAUSE_IN=") + c.PauseIn, "SAVE_PAUSE_MARK=" + mark},
+                                          AtThePause(
+                                              mark, [&] { c.Swap(folder); }, paused));
 
     ASSERT_FALSE(result.TimedOut);
     ASSERT_TRUE(paused) << "the save never reached " << c.PauseIn;
@@ -224,30 +226,54 @@ TEST(ReplacingTarget, TheReplacedFileKeepsItsOwnerGroupBitsAclAndAttributes) {
   };
   std::string aclBefore;
   const TCase cases[] = {
-      {"another user's file", [&](const TTempFolder& f) { return own(f, Nobody, Nobody, 0640); }, {}, "t.vrb", Nobody,
-       Nobody, 0640},
-      {"set-user-ID and set-group-ID bits", [&](const TTempFolder& f) { return own(f, 0, 0, 06755); }, {}, "t.vrb", 0,
-       0, 0755},
+      {"another user's file",
+       [&](const TTempFolder& f) { return own(f, Nobody, Nobody, 0640); },
+       {},
+       "t.vrb",
+       Nobody,
+       Nobody,
+       0640},
+      {"set-user-ID and set-group-ID bits",
+       [&](const TTempFolder& f) { return own(f, 0, 0, 06755); },
+       {},
+       "t.vrb",
+       0,
+       0,
+       0755},
       {"a member of the file's group saves it",
        [&](const TTempFolder& f) { return chmod(f.Path().c_str(), 0777) == 0 && own(f, 1001, 2000, 0660); },
-       {"--reuid=1002", "--regid=100", "--groups=2000"}, "t.vrb", 1002, 2000, 0660},
+       {"--reuid=1002", "--regid=100", "--groups=2000"},
+       "t.vrb",
+       1002,
+       2000,
+       0660},
       {"an ACL that denies one user and allows another",
        [&](const TTempFolder& f) {
          if (!own(f, 0, 0, 0640)) return false;
-         if (support::RunProgram("/usr/bin/setfacl", {"-m", "u:65534:---,u:1234:rw-", f / "t.vrb"}, "/").ExitCode != 0) {
+         if (support::RunProgram("/usr/bin/setfacl", {"-m", "u:65534:---,u:1234:rw-", f / "t.vrb"}, "/").ExitCode !=
+             0) {
            return false;
          }
          aclBefore = AclOf(f / "t.vrb");
          return true;
        },
-       {}, "t.vrb", 0, 0, 0660, [&](const TTempFolder& f) { EXPECT_EQ(aclBefore, AclOf(f / "t.vrb")); }},
+       {},
+       "t.vrb",
+       0,
+       0,
+       0660,
+       [&](const TTempFolder& f) { EXPECT_EQ(aclBefore, AclOf(f / "t.vrb")); }},
       {"user attributes",
        [&](const TTempFolder& f) {
          return own(f, 0, 0, 0644) &&
                 setxattr((f / "t.vrb").c_str(), "user.xdg.comment", "films of 2024", 13, 0) == 0 &&
                 setxattr((f / "t.vrb").c_str(), "user.xdg.tags", "dvd,films", 9, 0) == 0;
        },
-       {}, "t.vrb", 0, 0, 0644,
+       {},
+       "t.vrb",
+       0,
+       0,
+       0644,
        [](const TTempFolder& f) {
          EXPECT_EQ("films of 2024", AttributeOf(f / "t.vrb", "user.xdg.comment"));
          EXPECT_EQ("dvd,films", AttributeOf(f / "t.vrb", "user.xdg.tags"));
@@ -266,7 +292,11 @@ TEST(ReplacingTarget, TheReplacedFileKeepsItsOwnerGroupBitsAclAndAttributes) {
          aclBefore = AclOf(f / "shared/touched");
          return true;
        },
-       {}, "shared/new.vrb", 0, 0, 0664,
+       {},
+       "shared/new.vrb",
+       0,
+       0,
+       0664,
        [&](const TTempFolder& f) { EXPECT_EQ(aclBefore, AclOf(f / "shared/new.vrb")); }},
   };
   for (const TCase& c : cases) {
@@ -297,8 +327,7 @@ TEST(ReplacingTarget, TheReplacedFileKeepsItsOwnerGroupBitsAclAndAttributes) {
     EXPECT_EQ(0, result.ExitCode) << result.Err;
     EXPECT_EQ(FilmsText(), support::ReadText(folder / c.Target));
     const struct stat after = StatOf(folder / c.Target);
-    EXPECT_EQ(OwnerModeText(c.Uid, c.Gid, c.Mode),
-              OwnerModeText(after.st_uid, after.st_gid, after.st_mode & 07777));
+    EXPECT_EQ(OwnerModeText(c.Uid, c.Gid, c.Mode), OwnerModeText(after.st_uid, after.st_gid, after.st_mode & 07777));
     std::string logged;
     if (support::FileExists(log)) logged = support::ReadText(log);
     std::filesystem::remove(log);

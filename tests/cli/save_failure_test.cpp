@@ -33,8 +33,8 @@ TEST(SaveFailure, TheStatusTellsWhetherTheTargetIsAsItWasAndTheLineSaysWhy) {
     const char* Name;
     std::string Fault;
     int ExitCode;
-    std::string Reason;   // after the target's name in the message
-    bool Replaced;        // the target holds the new catalog
+    std::string Reason;  // after the target's name in the message
+    bool Replaced;       // the target holds the new catalog
   };
   const std::string unableToSave = "Unable to save file";
   const TCase cases[] = {
@@ -100,9 +100,8 @@ TEST(SaveFailure, EveryLackOfMemoryEndsWithStatusOneAndSaysSo) {
   for (long limit = 7'000'000; limit <= 14'000'000; limit += 50'000) {
     SCOPED_TRACE("address space " + std::to_string(limit));
     support::WriteFile(folder / "t.vrb", "old");
-    const TProcessResult result =
-        support::RunProgram("/usr/bin/prlimit", {"--as=" + std::to_string(limit), Program, "films.vrb", "t.vrb"},
-                            folder.Path());
+    const TProcessResult result = support::RunProgram(
+        "/usr/bin/prlimit", {"--as=" + std::to_string(limit), Program, "films.vrb", "t.vrb"}, folder.Path());
     ASSERT_FALSE(result.TimedOut);
     if (result.ExitCode == 0) {
       ++finished;
@@ -129,8 +128,8 @@ TEST(SaveFailure, NamesOnStandardErrorAreEscapedAsInTheLog) {
       support::RunProgram(Program, {"x\x1B[2J\nfake.vrb", "t.vrb"}, folder.Path(), std::chrono::seconds(30),
                           support::TOutput::File, {"LC_ALL=C.UTF-8"});
   EXPECT_EQ(1, result.ExitCode);
-  EXPECT_EQ("vrb-import: Unable to load file \"" + folder / "x\\x1B[2J\\nfake.vrb" +
-                "\": Cannot open file \"" + folder / "x\\x1B[2J\\nfake.vrb" + "\". No such file or directory.\n",
+  EXPECT_EQ("vrb-import: Unable to load file \"" + folder / "x\\x1B[2J\\nfake.vrb" + "\": Cannot open file \"" +
+                folder / "x\\x1B[2J\\nfake.vrb" + "\". No such file or directory.\n",
             result.Err);
 }
 

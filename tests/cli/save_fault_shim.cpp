@@ -15,9 +15,9 @@
 //       for want of descriptors (EMFILE) go to FILE, one a line.
 
 #include <dlfcn.h>
-#include <stdarg.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <stdarg.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

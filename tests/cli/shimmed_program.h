@@ -40,8 +40,8 @@ inline bool IsLink(const std::string& path) { return S_ISLNK(StatOf(path).st_mod
 // vrb-import `arguments` in `folder`, with `environment` set for it and
 // the save fault library preloaded; `whileRunning` as in RunProgram.
 inline support::TProcessResult Convert(const std::string& folder, const std::vector<std::string>& arguments,
-                       const std::vector<std::string>& environment = {},
-                       const std::function<void(pid_t)>& whileRunning = {}) {
+                                       const std::vector<std::string>& environment = {},
+                                       const std::function<void(pid_t)>& whileRunning = {}) {
   std::vector<std::string> words = {"LD_PRELOAD=" SAVE_FAULT_SHIM_PATH, "ASAN_OPTIONS=verify_asan_link_order=0"};
   words.insert(words.end(), environment.begin(), environment.end());
   words.push_back(Program);

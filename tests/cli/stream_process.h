@@ -56,8 +56,7 @@ private:
 };
 
 // In the child: only async-signal-safe calls until exec.
-[[noreturn]] inline void ExecChild(const std::vector<char*>& argv, const std::string& workingFolder, int out,
-                                   int err) {
+[[noreturn]] inline void ExecChild(const std::vector<char*>& argv, const std::string& workingFolder, int out, int err) {
   const int in = open("/dev/null", O_RDONLY);
   if (in < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || (err >= 0 && dup2(err, 2) < 0)) _exit(127);
   if (chdir(workingFolder.c_str()) != 0) _exit(127);
@@ -70,7 +69,8 @@ private:
 inline bool ReadAll(std::vector<std::pair<int, std::string*>> sources, std::chrono::steady_clock::time_point deadline) {
   char buffer[4096];
   while (!sources.empty()) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return false;
     std::vector<pollfd> polled;
     for (const auto& source : sources) polled.push_back({source.first, POLLIN, 0});

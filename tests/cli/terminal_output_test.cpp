@@ -73,10 +73,9 @@ TEST(TerminalOutput, ATerminalAlsoGetsProgressThatIsWipedAtTheEnd) {
     EXPECT_EQ(0u, result.Err.find("\rPicture 1 of " + std::to_string(catalog.Linked) + " ["))
         << "terminal got: " << result.Err;
     // The conversion's totals follow the wiped line; a check ends with it.
-    const std::string end = !command.Check
-                                ? Erase + std::to_string(catalog.Stored) + " pictures stored, " +
-                                      std::to_string(catalog.Failed.size()) + " failed\n"
-                                : Erase;
+    const std::string end = !command.Check ? Erase + std::to_string(catalog.Stored) + " pictures stored, " +
+                                                 std::to_string(catalog.Failed.size()) + " failed\n"
+                                           : Erase;
     ASSERT_GE(result.Err.size(), end.size()) << "terminal got: " << result.Err;
     EXPECT_EQ(end, result.Err.substr(result.Err.size() - end.size())) << "terminal got: " << result.Err;
   }
@@ -124,8 +123,8 @@ TEST(TerminalOutput, ALoadFailureOnATerminalIsTheErrorLineAlone) {
   ASSERT_FALSE(result.TimedOut);
   EXPECT_EQ(1, result.ExitCode);
   EXPECT_EQ("", result.Out);
-  EXPECT_EQ("vrb-import: Unable to load file \"" + folder / "missing.vrb" + "\": Cannot open file \"" + folder / "missing.vrb" +
-                "\". No such file or directory.\n",
+  EXPECT_EQ("vrb-import: Unable to load file \"" + folder / "missing.vrb" + "\": Cannot open file \"" +
+                folder / "missing.vrb" + "\". No such file or directory.\n",
             result.Err);
 }
 

@@ -8,11 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "catalog/movie_list.h"
+#include "cli/command_line.h"
+#include "project_version.h"
 #include "runtime/filenames.h"
 #include "support/child_process.h"
-#include "cli/command_line.h"
 #include "support/movie_bytes.h"
-#include "project_version.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -26,16 +26,17 @@ const std::string Program = VRB_IMPORT_PATH;
 TEST(VrbImport, ConvertsAndReportsEachFailedPictureOnStandardOutput) {
   TTempFolder folder;
   folder.Write("covers/a.png", {1, 2, 3});
-  folder.Write("source.vrb", support::Catalog41({{1, "L1", "Found", "covers/a.png", {}},
-                                                  {2, "L2", "Lost", "covers/b.png", {}}}));
+  folder.Write("source.vrb",
+               support::Catalog41({{1, "L1", "Found", "covers/a.png", {}}, {2, "L2", "Lost", "covers/b.png", {}}}));
 
   const auto result = RunProgram(Program, {folder / "source.vrb", folder / "target.vrb"}, "/");
 
   ASSERT_FALSE(result.TimedOut);
   EXPECT_EQ(4, result.ExitCode);  // a picture failed
   EXPECT_EQ("Movie num=2, label=\"L2\", title=\"Lost\", picture=\"covers/b.png\" : Cannot open file \"" +
-                folder / "covers/b.png\". No such file or directory\n"
-                "Conversion finished successfully\n",
+                folder /
+                    "covers/b.png\". No such file or directory\n"
+                    "Conversion finished successfully\n",
             result.Out);
   EXPECT_EQ("", result.Err);
   const cat::TRef<cat::TMovieList> target(cat::TMovieList::Create());
@@ -144,7 +145,10 @@ TEST(VrbImport, OptionsAndWrongArguments) {
       {"no names", {}, 2, "", "vrb-import: Expected a source and a target file, got 0 names\n" + tryHelp},
       {"unknown option", {"--fast", "a", "b"}, 2, "", "vrb-import: unrecognized option '--fast'\n" + tryHelp},
       {"unknown letter", {"-x", "a", "b"}, 2, "", "vrb-import: invalid option -- 'x'\n" + tryHelp},
-      {"value for a plain option", {"--version=2"}, 2, "",
+      {"value for a plain option",
+       {"--version=2"},
+       2,
+       "",
        "vrb-import: option '--version' doesn't allow an argument\n" + tryHelp},
   };
   for (const TCase& c : cases) {
@@ -162,7 +166,8 @@ TEST(VrbImport, VersionNamesTheCopyrightAndTheLicence) {
   const auto result = RunProgram(Program, {"--version"}, "/");
 
   ASSERT_FALSE(result.TimedOut);
-  EXPECT_EQ("vrb-import " IMAGES_IMPORT_VERSION "\n"
+  EXPECT_EQ("vrb-import " IMAGES_IMPORT_VERSION
+            "\n"
             "Copyright (C) 2026 The Images import developers.\n"
             "License MIT: <https://opensource.org/licenses/MIT>.\n"
             "This is free software: you are free to change and redistribute it.\n"
@@ -221,11 +226,13 @@ TEST(VrbImport, Sample) {
 
   ASSERT_FALSE(result.TimedOut);
   EXPECT_EQ(4, result.ExitCode);  // its missing picture
-  EXPECT_EQ("Movie num=3, label=\"DVD-03\", title=\"The Lost Reel\", picture=\"covers/lost-reel.jpg\" : "
-            "Cannot open file \"" + rt::ExpandFileName(examples + "covers/lost-reel.jpg") +
-                "\". No such file or directory\n"
-                "Conversion finished successfully\n",
-            result.Out);
+  EXPECT_EQ(
+      "Movie num=3, label=\"DVD-03\", title=\"The Lost Reel\", picture=\"covers/lost-reel.jpg\" : "
+      "Cannot open file \"" +
+          rt::ExpandFileName(examples + "covers/lost-reel.jpg") +
+          "\". No such file or directory\n"
+          "Conversion finished successfully\n",
+      result.Out);
   const cat::TRef<cat::TMovieList> target(cat::TMovieList::Create());
   target->LoadFromFile(folder / "sample-4.1.vrb");
   ASSERT_EQ(4, target->Count());

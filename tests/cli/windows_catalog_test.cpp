@@ -14,9 +14,9 @@
 #include <gtest/gtest.h>
 
 #include "catalog/movie_list.h"
+#include "support/child_process.h"
 #include "support/movie_bytes.h"
 #include "support/temp_folder.h"
-#include "support/child_process.h"
 
 namespace {
 
@@ -30,9 +30,9 @@ const std::vector<support::TFieldFixture> Fields = {{"Bought", "ftDate", ""}, {"
 // One movie per convention: German, English (and C), Japanese.
 std::vector<std::uint8_t> ValuesCatalog() {
   return support::Catalog41({{1, "de", "German", "", {}, {"24.12.2020", "12,5"}},
-                              {2, "en", "English", "", {}, {"12/24/2020", "12.5"}},
-                              {3, "ja", "Japanese", "", {}, {"2020/12/24", "12.5"}}},
-                             Fields);
+                             {2, "en", "English", "", {}, {"12/24/2020", "12.5"}},
+                             {3, "ja", "Japanese", "", {}, {"2020/12/24", "12.5"}}},
+                            Fields);
 }
 
 // A string as the catalog file holds it: 32-bit length, then the bytes.
@@ -69,26 +69,48 @@ std::string EmptiedLine(const std::string& field, const std::string& type, int c
 TEST(WindowsCatalog, ValuesOfEachLocaleAreKeptOrReported) {
   const struct {
     const char* Name;
-    std::string Locale;             // LC_ALL of the run
+    std::string Locale;  // LC_ALL of the run
     std::vector<std::string> Options;
     std::string Lines;              // the emptied-value lines
     std::vector<std::string> Kept;  // the values the target holds, as written back
     int Emptied;                    // as the totals count them
   } cases[] = {
-      {"de_DE", "de_DE.UTF-8", {}, EmptiedLine("Bought", "date", 2, 2, "12/24/2020") + EmptiedLine("Price", "real", 2, 2, "12.5"),
-       {"24.12.2020", "12,500"}, 4},
-      {"en_US", "en_US.UTF-8", {}, EmptiedLine("Bought", "date", 2, 1, "24.12.2020") + EmptiedLine("Price", "real", 1, 1, "12,5"),
-       {"12/24/2020", "12.500"}, 3},
-      {"C.UTF-8", "C.UTF-8", {}, EmptiedLine("Bought", "date", 2, 1, "24.12.2020") + EmptiedLine("Price", "real", 1, 1, "12,5"),
-       {"12/24/2020", "12.500"}, 3},
-      {"ja_JP", "ja_JP.UTF-8", {}, EmptiedLine("Bought", "date", 2, 1, "24.12.2020") + EmptiedLine("Price", "real", 1, 1, "12,5"),
-       {"2020/12/24", "12.500"}, 3},
-      {"en_US reading a German catalog", "en_US.UTF-8", {"--locale=de_DE.UTF-8"},
+      {"de_DE",
+       "de_DE.UTF-8",
+       {},
        EmptiedLine("Bought", "date", 2, 2, "12/24/2020") + EmptiedLine("Price", "real", 2, 2, "12.5"),
-       {"24.12.2020", "12,500"}, 4},
-      {"C reading a Japanese catalog", "C", {"--locale", "ja_JP.UTF-8"},
+       {"24.12.2020", "12,500"},
+       4},
+      {"en_US",
+       "en_US.UTF-8",
+       {},
        EmptiedLine("Bought", "date", 2, 1, "24.12.2020") + EmptiedLine("Price", "real", 1, 1, "12,5"),
-       {"2020/12/24", "12.500"}, 3},
+       {"12/24/2020", "12.500"},
+       3},
+      {"C.UTF-8",
+       "C.UTF-8",
+       {},
+       EmptiedLine("Bought", "date", 2, 1, "24.12.2020") + EmptiedLine("Price", "real", 1, 1, "12,5"),
+       {"12/24/2020", "12.500"},
+       3},
+      {"ja_JP",
+       "ja_JP.UTF-8",
+       {},
+       EmptiedLine("Bought", "date", 2, 1, "24.12.2020") + EmptiedLine("Price", "real", 1, 1, "12,5"),
+       {"2020/12/24", "12.500"},
+       3},
+      {"en_US reading a German catalog",
+       "en_US.UTF-8",
+       {"--locale=de_DE.UTF-8"},
+       EmptiedLine("Bought", "date", 2, 2, "12/24/2020") + EmptiedLine("Price", "real", 2, 2, "12.5"),
+       {"24.12.2020", "12,500"},
+       4},
+      {"C reading a Japanese catalog",
+       "C",
+       {"--locale", "ja_JP.UTF-8"},
+       EmptiedLine("Bought", "date", 2, 1, "24.12.2020") + EmptiedLine("Price", "real", 1, 1, "12,5"),
+       {"2020/12/24", "12.500"},
+       3},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.Name);
@@ -125,15 +147,20 @@ TEST(WindowsCatalog, ANamedLocaleCodePageOrFolderThatIsNotThereIsAWrongArgument)
     std::vector<std::string> Options;
     std::string Error;
   } cases[] = {
-      {"locale", {"--locale=xx_NO.UTF-8"},
+      {"locale",
+       {"--locale=xx_NO.UTF-8"},
        "vrb-import: Locale \"xx_NO.UTF-8\" is not installed; `locale -a` lists the installed ones\n" + tryHelp},
-      {"code page", {"--codepage=CP-NO-SUCH"},
+      {"code page",
+       {"--codepage=CP-NO-SUCH"},
        "vrb-import: Unknown code page \"CP-NO-SUCH\" (iconv --list names the known ones)\n" + tryHelp},
-      {"mapping's folder", {"--map=C:\\Users\\bob=" + folder / "hme/bob"},
+      {"mapping's folder",
+       {"--map=C:\\Users\\bob=" + folder / "hme/bob"},
        "vrb-import: Folder \"" + folder / "hme/bob" + "\" given to --map: No such file or directory\n" + tryHelp},
-      {"search folder", {"--search=" + folder / "nowhere"},
+      {"search folder",
+       {"--search=" + folder / "nowhere"},
        "vrb-import: Folder \"" + folder / "nowhere" + "\" given to --search: No such file or directory\n" + tryHelp},
-      {"search folder that is a file", {"--search=" + folder / "source.vrb"},
+      {"search folder that is a file",
+       {"--search=" + folder / "source.vrb"},
        "vrb-import: Folder \"" + folder / "source.vrb" + "\" given to --search: Not a directory\n" + tryHelp},
   };
   for (const auto& row : cases) {
@@ -164,8 +191,9 @@ TEST(WindowsCatalog, LogLinesAreWrittenInTheLocalesEncoding) {
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.Locale);
-    const auto result = RunProgram(Program, {folder / "source.vrb", folder / "target.vrb"}, "/",
-                                   std::chrono::seconds(30), support::TOutput::File, {"LC_ALL=" + std::string(row.Locale)});
+    const auto result =
+        RunProgram(Program, {folder / "source.vrb", folder / "target.vrb"}, "/", std::chrono::seconds(30),
+                   support::TOutput::File, {"LC_ALL=" + std::string(row.Locale)});
     EXPECT_EQ(4, result.ExitCode);  // its picture failed
     EXPECT_EQ("Movie num=1, label=\"L\", title=\"" + row.Title + tail, result.Out);
   }
@@ -241,8 +269,8 @@ TEST(WindowsCatalog, TheSystemsReasonIsConvertedFromTheLocalesEncodingOnce) {
   folder.Write("unreadable.jpg", {1, 2, 3});
   // The zero byte is what the system refuses in a name, with EINVAL; the
   // other picture's reads fail with EINVAL through the preloaded library.
-  folder.Write("source.vrb", support::Catalog41({{1, "L", "T", std::string("a\0b.jpg", 7), {}},
-                                                  {2, "L", "T", "unreadable.jpg", {}}}));
+  folder.Write("source.vrb", support::Catalog41(
+                                 {{1, "L", "T", std::string("a\0b.jpg", 7), {}}, {2, "L", "T", "unreadable.jpg", {}}}));
   const std::string opening = "Film Nr=1, Kennung=\"L\", Titel=\"T\", Bild=\"a\\x00b.jpg\" : Datei \"" +
                               folder / "a\\x00b.jpg\" kann nicht ge\u00F6ffnet werden. ";
   const std::string reading = "Film Nr=2, Kennung=\"L\", Titel=\"T\", Bild=\"unreadable.jpg\" : ";
@@ -277,11 +305,19 @@ TEST(WindowsCatalog, ACatalogFromWindowsKeepsEveryPictureAndValue) {
   folder.Write("cat/covers/matrix.jpg", matrix);
   folder.Write("cat/covers/Am\u00E9lie.jpg", amelie);
   folder.Write("bilder/\u00FCber.png", ueber);
-  folder.Write("cat/Filme.vrb",
-               support::Catalog41({{1, "A1", "Matrix", "Covers\\Matrix.JPG", {}, {"24.12.2020", "12,5"}},
-                                    {2, "A2", "Am\xE9lie", "C:\\Users\\bob\\Filme\\covers\\Am\xE9lie.jpg", {}, {"1.2.2003", ""}},
-                                    {3, "A3", "\xDC" "ber", "D:\\Bilder\\\xDC" "BER.PNG", {}, {"", "0,25"}}},
-                                   Fields));
+  folder.Write(
+      "cat/Filme.vrb",
+      support::Catalog41({{1, "A1", "Matrix", "Covers\\Matrix.JPG", {}, {"24.12.2020", "12,5"}},
+                          {2, "A2", "Am\xE9lie", "C:\\Users\\bob\\Filme\\covers\\Am\xE9lie.jpg", {}, {"1.2.2003", ""}},
+                          {3,
+                           "A3",
+                           "\xDC"
+                           "ber",
+                           "D:\\Bilder\\\xDC"
+                           "BER.PNG",
+                           {},
+                           {"", "0,25"}}},
+                         Fields));
   const std::vector<std::string> options = {"--locale=de_DE.UTF-8", "--map=d:\\bilder=" + folder / "bilder"};
   const std::vector<std::string> environment = {"LC_ALL=en_US.UTF-8"};
 
@@ -289,9 +325,9 @@ TEST(WindowsCatalog, ACatalogFromWindowsKeepsEveryPictureAndValue) {
   arguments.insert(arguments.end(), {"--check", folder / "cat/Filme.vrb"});
   const auto check = RunProgram(Program, arguments, "/", std::chrono::seconds(30), support::TOutput::File, environment);
   EXPECT_EQ(0, check.ExitCode);
-  EXPECT_EQ("Movie num=1: found \"" + folder / "cat/covers/matrix.jpg\" (case)\n" +
-                "Movie num=2: found \"" + folder / "cat/covers/Am\u00E9lie.jpg\" (tail, code page)\n" +
-                "Movie num=3: found \"" + folder / "bilder/\u00FCber.png\" (mapping, code page, case)\n" +
+  EXPECT_EQ("Movie num=1: found \"" + folder / "cat/covers/matrix.jpg\" (case)\n" + "Movie num=2: found \"" +
+                folder / "cat/covers/Am\u00E9lie.jpg\" (tail, code page)\n" + "Movie num=3: found \"" +
+                folder / "bilder/\u00FCber.png\" (mapping, code page, case)\n" +
                 "3 movies, 3 linked pictures: 3 would be stored, 0 would fail, 0 already stored, "
                 "3 found by name rules\n",
             check.Out);
@@ -316,7 +352,10 @@ TEST(WindowsCatalog, ACatalogFromWindowsKeepsEveryPictureAndValue) {
     ASSERT_TRUE(target->Items(i)->PictureData.has_value());
     EXPECT_EQ(*expected[i], *target->Items(i)->PictureData);
   }
-  EXPECT_EQ("\xDC" "ber", target->Items(2)->OriginalTitle);  // catalog texts stay in their code page
+  EXPECT_EQ(
+      "\xDC"
+      "ber",
+      target->Items(2)->OriginalTitle);  // catalog texts stay in their code page
   EXPECT_EQ(".PNG", target->Items(2)->Picture);
 }
 
@@ -326,10 +365,10 @@ TEST(WindowsCatalog, OptionsChangeNothingWherePicturesAreFoundAsWritten) {
   TTempFolder folder;
   const std::string sample = std::string(EXAMPLES_PATH) + "/sample.vrb";
   const auto plain = RunProgram(Program, {sample, folder / "plain.vrb"}, "/");
-  const auto withOptions = RunProgram(
-      Program, {"--codepage=CP1251", "--map=C:\\=" + (folder / ""), "--search=" + (folder / ""), "--locale=C", sample,
-                folder / "options.vrb"},
-      "/", std::chrono::seconds(30), support::TOutput::File, {"LC_ALL=C.UTF-8"});
+  const auto withOptions = RunProgram(Program,
+                                      {"--codepage=CP1251", "--map=C:\\=" + (folder / ""), "--search=" + (folder / ""),
+                                       "--locale=C", sample, folder / "options.vrb"},
+                                      "/", std::chrono::seconds(30), support::TOutput::File, {"LC_ALL=C.UTF-8"});
   // The sample's missing picture fails both.
   ASSERT_EQ(4, plain.ExitCode);
   ASSERT_EQ(4, withOptions.ExitCode);

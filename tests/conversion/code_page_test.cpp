@@ -30,10 +30,10 @@ TEST(CodePage, DecodesOrRefusesByteSequences) {
       {"byte CP1252 leaves undefined", "CP1252", "a\x81z", std::nullopt, "a\uFFFDz"},
       {"each undefined byte replaced", "CP1252", "\x81\x8D\x8F", std::nullopt, "\uFFFD\uFFFD\uFFFD"},
       {"zero byte kept", "CP1252", std::string("a\0b", 3), std::string("a\0b", 3), std::string("a\0b", 3)},
-      {"Cyrillic", "CP1251", "\xC6\xE8\xE7\xED\xFC", "\u0416\u0438\u0437\u043D\u044C", "\u0416\u0438\u0437\u043D\u044C"},
+      {"Cyrillic", "CP1251", "\xC6\xE8\xE7\xED\xFC", "\u0416\u0438\u0437\u043D\u044C",
+       "\u0416\u0438\u0437\u043D\u044C"},
       {"Greek", "CP1253", "\xC1\xE1", "\u0391\u03B1", "\u0391\u03B1"},
-      {"Japanese with a backslash trail byte", "CP932", "\x95\x5C\x8E\x86.jpg", "\u8868\u7D19.jpg",
-       "\u8868\u7D19.jpg"},
+      {"Japanese with a backslash trail byte", "CP932", "\x95\x5C\x8E\x86.jpg", "\u8868\u7D19.jpg", "\u8868\u7D19.jpg"},
       {"Japanese cut after a lead byte", "CP932", "a\x95", std::nullopt, "a\uFFFD"},
       {"lower case name", "cp1250", "\x8A", "\u0160", "\u0160"},
   };

@@ -18,18 +18,15 @@ TEST(DefaultCodePage, FollowsTheLocalesLanguage) {
     const char* Locale;
     const char* CodePage;
   } cases[] = {
-      {"C", "CP1252"},          {"POSIX", "CP1252"},        {"C.UTF-8", "CP1252"},
-      {"", "CP1252"},           {"en_US.UTF-8", "CP1252"},  {"de_DE.UTF-8", "CP1252"},
-      {"fr_FR@euro", "CP1252"}, {"pt_BR", "CP1252"},        {"eo", "CP1252"},
-      {"pl_PL.UTF-8", "CP1250"}, {"cs_CZ", "CP1250"},       {"hu_HU.ISO-8859-2", "CP1250"},
-      {"ru_RU.UTF-8", "CP1251"}, {"uk_UA", "CP1251"},       {"bg_BG.CP1251", "CP1251"},
-      {"sr_RS", "CP1251"},      {"sr_RS@latin", "CP1250"},  {"el_GR.UTF-8", "CP1253"},
-      {"tr_TR.UTF-8", "CP1254"}, {"he_IL.UTF-8", "CP1255"}, {"ar_EG.UTF-8", "CP1256"},
-      {"fa_IR", "CP1256"},      {"lt_LT.UTF-8", "CP1257"},  {"lv_LV", "CP1257"},
-      {"et_EE", "CP1257"},      {"vi_VN", "CP1258"},        {"th_TH.UTF-8", "CP874"},
-      {"ja_JP.UTF-8", "CP932"}, {"ko_KR.UTF-8", "CP949"},   {"zh_CN.UTF-8", "CP936"},
-      {"zh_SG", "CP936"},       {"zh_TW.UTF-8", "CP950"},   {"zh_HK.UTF-8", "CP950"},
-      {"zh", "CP936"},          {"jam_JM", "CP1252"},       {"rus", "CP1252"},
+      {"C", "CP1252"},           {"POSIX", "CP1252"},       {"C.UTF-8", "CP1252"},      {"", "CP1252"},
+      {"en_US.UTF-8", "CP1252"}, {"de_DE.UTF-8", "CP1252"}, {"fr_FR@euro", "CP1252"},   {"pt_BR", "CP1252"},
+      {"eo", "CP1252"},          {"pl_PL.UTF-8", "CP1250"}, {"cs_CZ", "CP1250"},        {"hu_HU.ISO-8859-2", "CP1250"},
+      {"ru_RU.UTF-8", "CP1251"}, {"uk_UA", "CP1251"},       {"bg_BG.CP1251", "CP1251"}, {"sr_RS", "CP1251"},
+      {"sr_RS@latin", "CP1250"}, {"el_GR.UTF-8", "CP1253"}, {"tr_TR.UTF-8", "CP1254"},  {"he_IL.UTF-8", "CP1255"},
+      {"ar_EG.UTF-8", "CP1256"}, {"fa_IR", "CP1256"},       {"lt_LT.UTF-8", "CP1257"},  {"lv_LV", "CP1257"},
+      {"et_EE", "CP1257"},       {"vi_VN", "CP1258"},       {"th_TH.UTF-8", "CP874"},   {"ja_JP.UTF-8", "CP932"},
+      {"ko_KR.UTF-8", "CP949"},  {"zh_CN.UTF-8", "CP936"},  {"zh_SG", "CP936"},         {"zh_TW.UTF-8", "CP950"},
+      {"zh_HK.UTF-8", "CP950"},  {"zh", "CP936"},           {"jam_JM", "CP1252"},       {"rus", "CP1252"},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.Locale);
@@ -39,8 +36,8 @@ TEST(DefaultCodePage, FollowsTheLocalesLanguage) {
 
 // Every code page that may be chosen by default is one iconv knows.
 TEST(DefaultCodePage, EveryDefaultIsKnownToIconv) {
-  for (const char* locale : {"en", "pl", "ru", "sr@latin", "el", "tr", "he", "ar", "lt", "vi", "th", "ja", "ko",
-                             "zh_CN", "zh_TW"}) {
+  for (const char* locale :
+       {"en", "pl", "ru", "sr@latin", "el", "tr", "he", "ar", "lt", "vi", "th", "ja", "ko", "zh_CN", "zh_TW"}) {
     SCOPED_TRACE(locale);
     EXPECT_NO_THROW(conversion::TCodePage{conversion::DefaultCodePageOf(locale)});
   }

@@ -26,23 +26,28 @@ TEST(EmptiedValuesLine, SaysWhatWasLostAndWhere) {
     std::string Line;
     int Counted;
   } cases[] = {
-      {"one date", {"Bought", cat::ftDate, 1, 1, "24.12.2020", false, ""},
+      {"one date",
+       {"Bought", cat::ftDate, 1, 1, "24.12.2020", false, ""},
        "Custom field \"Bought\" (date): 1 value could not be read in this locale and was emptied "
        "(first in movie num=1: \"24.12.2020\")",
        1},
-      {"many reals", {"Price", cat::ftReal, 1234, -7, "12,5", false, ""},
+      {"many reals",
+       {"Price", cat::ftReal, 1234, -7, "12,5", false, ""},
        "Custom field \"Price\" (real): 1,234 values could not be read in this locale and were emptied "
        "(first in movie num=-7: \"12,5\")",
        1234},
-      {"values and the default", {"Rank", cat::ftInteger, 2, 3, "1,5", true, "2,5"},
+      {"values and the default",
+       {"Rank", cat::ftInteger, 2, 3, "1,5", true, "2,5"},
        "Custom field \"Rank\" (integer): 2 values could not be read in this locale and were emptied "
        "(first in movie num=3: \"1,5\"); so was its default value \"2,5\"",
        3},
-      {"the default alone", {"Bought", cat::ftDate, 0, 0, "", true, "01.01.2000"},
+      {"the default alone",
+       {"Bought", cat::ftDate, 0, 0, "", true, "01.01.2000"},
        "Custom field \"Bought\" (date): its default value \"01.01.2000\" could not be read in this locale and was "
        "emptied",
        1},
-      {"catalog texts decoded", {"Gekauft am \xC4", cat::ftDate, 1, 2, "24.12.\xE9", false, ""},
+      {"catalog texts decoded",
+       {"Gekauft am \xC4", cat::ftDate, 1, 2, "24.12.\xE9", false, ""},
        "Custom field \"Gekauft am \u00C4\" (date): 1 value could not be read in this locale and was emptied "
        "(first in movie num=2: \"24.12.\u00E9\")",
        1},
@@ -59,9 +64,9 @@ TEST(EmptiedValuesReport, FollowsThePictureLinesOfARunAndOfACheck) {
   const std::vector<support::TFieldFixture> fields = {
       {"Bought", "ftDate", ""}, {"Note", "ftString", ""}, {"Price", "ftReal", "0,5"}};
   folder.Write("source.vrb", support::Catalog41({{1, "L", "German", "gone.jpg", {}, {"24.12.2020", "x", "12,5"}},
-                                                  {2, "L", "Read", "", {}, {"12/24/2020", "y", "12.5"}},
-                                                  {3, "L", "German too", "", {}, {"1.2.2003", "z", ""}}},
-                                                 fields));
+                                                 {2, "L", "Read", "", {}, {"12/24/2020", "y", "12.5"}},
+                                                 {3, "L", "German too", "", {}, {"1.2.2003", "z", ""}}},
+                                                fields));
   const std::vector<std::string> expected = {
       "Movie num=1, label=\"L\", title=\"German\", picture=\"gone.jpg\" : Cannot open file \"" + folder / "gone.jpg" +
           "\". No such file or directory",
@@ -77,7 +82,8 @@ TEST(EmptiedValuesReport, FollowsThePictureLinesOfARunAndOfACheck) {
   EXPECT_EQ(expected, run);
   EXPECT_EQ(4, totals.EmptiedValues);
   std::vector<std::string> check;
-  EXPECT_EQ(4, conversion::CheckConversion(folder / "source.vrb", {[&](const std::string& line) { check.push_back(line); }, {}})
+  EXPECT_EQ(4, conversion::CheckConversion(folder / "source.vrb",
+                                           {[&](const std::string& line) { check.push_back(line); }, {}})
                    .EmptiedValues);
   EXPECT_EQ(expected, check);
 

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/exceptions.h"
 #include "conversion/failure_text.h"
+#include "runtime/exceptions.h"
 
 namespace {
 

@@ -19,11 +19,11 @@
 #include <gtest/gtest.h>
 
 #include "catalog/movie_list.h"
-#include "runtime/filenames.h"
 #include "conversion/conversion_run.h"
+#include "conversion/picture_file.h"
+#include "runtime/filenames.h"
 #include "support/hostile_pictures.h"
 #include "support/movie_bytes.h"
-#include "conversion/picture_file.h"
 #include "support/target_pictures.h"
 #include "support/temp_folder.h"
 
@@ -68,7 +68,9 @@ TEST(HostilePicture, FilesChangingBeforeTheirTurn) {
          std::filesystem::rename(f / "new.jpg", f / "p2.jpg");
        },
        shorter, ""},
-      {"TruncatedToEmpty", [](const TTempFolder& f) { std::filesystem::resize_file(f / "p3.jpg", 0); }, {},
+      {"TruncatedToEmpty",
+       [](const TTempFolder& f) { std::filesystem::resize_file(f / "p3.jpg", 0); },
+       {},
        conversion::PictureFileEmptyText},
       {"LinkRetargeted",
        [&](const TTempFolder& f) {
@@ -82,7 +84,8 @@ TEST(HostilePicture, FilesChangingBeforeTheirTurn) {
          std::filesystem::remove(f / "p5.jpg");
          ASSERT_EQ(0, mkfifo((f / "p5.jpg").c_str(), 0600));
        },
-       {}, "Not a regular file"},
+       {},
+       "Not a regular file"},
       {"Unchanged", [](const TTempFolder&) {}, Cover, ""},
   };
   TTempFolder folder;
@@ -135,9 +138,8 @@ TEST(HostilePicture, TheLargestPictureACatalogHoldsIsStoredAndOneByteMoreIsNot) 
     const conversion::TConversionTotals totals = conversion::RunConversion(
         folder / "source.vrb", folder / "target.vrb", {[&](const std::string& line) { lines.push_back(line); }, {}});
     EXPECT_EQ(1, totals.Stored);
-    const std::vector<std::string> expected = {
-        "Movie num=2, label=\"\", title=\"Second\", picture=\"larger.jpg\" : " +
-        std::string(conversion::PictureFileTooLargeText)};
+    const std::vector<std::string> expected = {"Movie num=2, label=\"\", title=\"Second\", picture=\"larger.jpg\" : " +
+                                               std::string(conversion::PictureFileTooLargeText)};
     EXPECT_EQ(expected, lines);
     return static_cast<std::int64_t>(std::filesystem::file_size(folder / "target.vrb"));
   };
@@ -180,7 +182,7 @@ TEST(HostilePicture, AFileShrinkingWhileItIsReadEndsEachMovieCleanly) {
   conversion::TConversionTotals totals;
   try {
     totals = conversion::RunConversion(folder / "source.vrb", folder / "target.vrb",
-                                 {[&](const std::string& line) { lines.push_back(line); }, {}});
+                                       {[&](const std::string& line) { lines.push_back(line); }, {}});
   } catch (...) {
     stop = true;
     shrinker.join();

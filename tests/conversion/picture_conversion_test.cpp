@@ -23,8 +23,8 @@ enum class TFileKind { None, Bytes, Empty, Folder, Fifo, Sparse2GiB };
 
 struct TPictureCase {
   const char* Name;
-  std::string Picture;      // as the catalog holds it; "%F" stands for the catalog's folder
-  std::string FileName;     // what is put there, relative to the catalog's folder
+  std::string Picture;   // as the catalog holds it; "%F" stands for the catalog's folder
+  std::string FileName;  // what is put there, relative to the catalog's folder
   TFileKind Kind;
   std::string StoredPicture;  // Picture after the run
   bool Stored;                // bytes stored
@@ -42,20 +42,11 @@ std::string WithFolder(std::string text, const std::string& folder) {
 
 void MakeFile(const TTempFolder& folder, const std::string& name, TFileKind kind) {
   switch (kind) {
-    case TFileKind::None:
-      break;
-    case TFileKind::Bytes:
-      folder.Write(name, CoverBytes);
-      break;
-    case TFileKind::Empty:
-      folder.Write(name, {});
-      break;
-    case TFileKind::Folder:
-      ASSERT_EQ(0, mkdir((folder / name).c_str(), 0700));
-      break;
-    case TFileKind::Fifo:
-      ASSERT_EQ(0, mkfifo((folder / name).c_str(), 0600));
-      break;
+    case TFileKind::None: break;
+    case TFileKind::Bytes: folder.Write(name, CoverBytes); break;
+    case TFileKind::Empty: folder.Write(name, {}); break;
+    case TFileKind::Folder: ASSERT_EQ(0, mkdir((folder / name).c_str(), 0700)); break;
+    case TFileKind::Fifo: ASSERT_EQ(0, mkfifo((folder / name).c_str(), 0600)); break;
     case TFileKind::Sparse2GiB:
       folder.Write(name, {});
       ASSERT_EQ(0, truncate((folder / name).c_str(), std::int64_t{1} << 31));
@@ -70,8 +61,7 @@ TEST_P(PictureConversion, EndsAsExpected) {
   TTempFolder folder;
   MakeFile(folder, c.FileName, c.Kind);
   const std::string picture = WithFolder(c.Picture, folder / "");
-  folder.Write("source.vrb",
-               support::Catalog41({{-7, "DVD 7", "The Film", picture, {}}}));
+  folder.Write("source.vrb", support::Catalog41({{-7, "DVD 7", "The Film", picture, {}}}));
 
   std::vector<std::string> lines;
   const conversion::TConversionTotals totals = conversion::RunConversion(

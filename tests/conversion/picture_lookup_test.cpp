@@ -11,10 +11,10 @@
 
 #include "catalog/movie_list.h"
 #include "conversion/conversion_run.h"
-#include "support/code_page_samples.h"
-#include "support/movie_bytes.h"
 #include "conversion/picture_lookup.h"
 #include "conversion/shown_text.h"
+#include "support/code_page_samples.h"
+#include "support/movie_bytes.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"
 
@@ -26,11 +26,11 @@ std::vector<std::uint8_t> Content(const std::string& file) { return {file.begin(
 
 struct TLookupRow {
   const char* Name;
-  std::string Picture;             // as the catalog holds it (CP1252 bytes)
-  std::vector<std::string> Files;  // made under the test's folder, each holding its own name
-  std::string Stored;              // the file whose bytes the movie stores; empty when it fails
-  std::string Rules;               // what --check names as the rules that found it; empty for none
-  std::string Failure;             // the message of the log line, with <cat> for the catalog's folder
+  std::string Picture;                 // as the catalog holds it (CP1252 bytes)
+  std::vector<std::string> Files;      // made under the test's folder, each holding its own name
+  std::string Stored;                  // the file whose bytes the movie stores; empty when it fails
+  std::string Rules;                   // what --check names as the rules that found it; empty for none
+  std::string Failure;                 // the message of the log line, with <cat> for the catalog's folder
   std::string ShownPicture = Picture;  // the picture as the line shows it
 };
 
@@ -41,80 +41,220 @@ std::vector<TLookupRow> LookupRows() {
       {"exact", "covers\\exact.jpg", {"cat/covers/exact.jpg"}, "cat/covers/exact.jpg", "", ""},
       {"exact before other case", "first.jpg", {"cat/first.jpg", "cat/FIRST.jpg"}, "cat/first.jpg", "", ""},
       {"other case", "Covers\\Matrix.JPG", {"cat/covers/matrix.jpg"}, "cat/covers/matrix.jpg", "case", ""},
-      {"exact name preferred among case twins", "COVERS2\\Pair.jpg", {"cat/covers2/Pair.jpg", "cat/covers2/pair.jpg"},
-       "cat/covers2/Pair.jpg", "case", ""},
-      {"code page", "Am\xE9lie.jpg", {"cat/Am\u00E9lie.jpg"}, "cat/Am\u00E9lie.jpg", "code page", "",
+      {"exact name preferred among case twins",
+       "COVERS2\\Pair.jpg",
+       {"cat/covers2/Pair.jpg", "cat/covers2/pair.jpg"},
+       "cat/covers2/Pair.jpg",
+       "case",
+       ""},
+      {"code page",
+       "Am\xE9lie.jpg",
+       {"cat/Am\u00E9lie.jpg"},
+       "cat/Am\u00E9lie.jpg",
+       "code page",
+       "",
        "Am\u00E9lie.jpg"},
-      {"code page and case", "\xC4RGER.JPG", {"cat/\u00E4rger.jpg"}, "cat/\u00E4rger.jpg", "code page, case", "",
+      {"code page and case",
+       "\xC4RGER.JPG",
+       {"cat/\u00E4rger.jpg"},
+       "cat/\u00E4rger.jpg",
+       "code page, case",
+       "",
        "\u00C4RGER.JPG"},
-      {"code page bytes copied as they were", "Caf\xE9.jpg", {"cat/Caf\xE9.jpg"}, "cat/Caf\xE9.jpg", "", "",
+      {"code page bytes copied as they were",
+       "Caf\xE9.jpg",
+       {"cat/Caf\xE9.jpg"},
+       "cat/Caf\xE9.jpg",
+       "",
+       "",
        "Caf\u00E9.jpg"},
-      {"undefined byte skips the code page, case still matches", "X\x81.JPG", {"cat/x\x81.jpg"}, "cat/x\x81.jpg",
-       "case", "", "X\uFFFD.JPG"},
-      {"undefined byte, nothing found", "gone\x81.jpg", {}, "", "",
-       "Cannot open file \"<cat>gone\uFFFD.jpg\". No such file or directory", "gone\uFFFD.jpg"},
-      {"micro sign finds capital mu", "\xB5" "1.jpg", {"cat/\u039C1.jpg"}, "cat/\u039C1.jpg", "code page, case", "",
-       "\u00B5" "1.jpg"},
-      {"micro sign finds small mu", "\xB5" "2.jpg", {"cat/\u03BC2.jpg"}, "cat/\u03BC2.jpg", "code page, case", "",
-       "\u00B5" "2.jpg"},
-      {"i does not find dotted capital I", "turkish-i.jpg", {"cat/turkish-\u0130.jpg"}, "", "",
+      {"undefined byte skips the code page, case still matches",
+       "X\x81.JPG",
+       {"cat/x\x81.jpg"},
+       "cat/x\x81.jpg",
+       "case",
+       "",
+       "X\uFFFD.JPG"},
+      {"undefined byte, nothing found",
+       "gone\x81.jpg",
+       {},
+       "",
+       "",
+       "Cannot open file \"<cat>gone\uFFFD.jpg\". No such file or directory",
+       "gone\uFFFD.jpg"},
+      {"micro sign finds capital mu",
+       "\xB5"
+       "1.jpg",
+       {"cat/\u039C1.jpg"},
+       "cat/\u039C1.jpg",
+       "code page, case",
+       "",
+       "\u00B5"
+       "1.jpg"},
+      {"micro sign finds small mu",
+       "\xB5"
+       "2.jpg",
+       {"cat/\u03BC2.jpg"},
+       "cat/\u03BC2.jpg",
+       "code page, case",
+       "",
+       "\u00B5"
+       "2.jpg"},
+      {"i does not find dotted capital I",
+       "turkish-i.jpg",
+       {"cat/turkish-\u0130.jpg"},
+       "",
+       "",
        "Cannot open file \"<cat>turkish-i.jpg\". No such file or directory"},
-      {"sharp s does not find capital sharp s", "stra\xDF" "e.jpg", {"cat/STRA\u1E9E" "E.jpg"}, "", "",
-       "Cannot open file \"<cat>stra\u00DF" "e.jpg\". No such file or directory", "stra\u00DF" "e.jpg"},
-      {"drive path, tail beside the catalog", "C:\\Data\\Movies\\covers\\tail.jpg", {"cat/covers/tail.jpg"},
-       "cat/covers/tail.jpg", "tail", ""},
-      {"drive path, longest tail first", "C:\\Data\\Movies\\covers\\long.jpg",
-       {"cat/covers/long.jpg", "cat/Movies/covers/long.jpg"}, "cat/Movies/covers/long.jpg", "tail", ""},
+      {"sharp s does not find capital sharp s",
+       "stra\xDF"
+       "e.jpg",
+       {"cat/STRA\u1E9E"
+        "E.jpg"},
+       "",
+       "",
+       "Cannot open file \"<cat>stra\u00DF"
+       "e.jpg\". No such file or directory",
+       "stra\u00DF"
+       "e.jpg"},
+      {"drive path, tail beside the catalog",
+       "C:\\Data\\Movies\\covers\\tail.jpg",
+       {"cat/covers/tail.jpg"},
+       "cat/covers/tail.jpg",
+       "tail",
+       ""},
+      {"drive path, longest tail first",
+       "C:\\Data\\Movies\\covers\\long.jpg",
+       {"cat/covers/long.jpg", "cat/Movies/covers/long.jpg"},
+       "cat/Movies/covers/long.jpg",
+       "tail",
+       ""},
       {"drive-relative path", "E:pics\\rel.jpg", {"cat/pics/rel.jpg"}, "cat/pics/rel.jpg", "tail", ""},
-      {"drive path, tail in other case and code page", "C:\\Filme\\\xDC" "BER.jpg", {"cat/\u00FCber.jpg"},
-       "cat/\u00FCber.jpg", "tail, code page, case", "", "C:\\Filme\\\u00DCBER.jpg"},
-      {"mapping", "C:\\Users\\Bob\\Pictures\\mapped.jpg", {"bob/Pictures/mapped.jpg", "cat/mapped.jpg"},
-       "bob/Pictures/mapped.jpg", "mapping", ""},
-      {"mapping, other case", "c:\\users\\bob\\PICTURES\\Mapped2.JPG", {"bob/Pictures/mapped2.jpg"},
-       "bob/Pictures/mapped2.jpg", "mapping, case", ""},
-      {"mapping whose prefix the code page decodes", "C:\\Users\\J\xFCrgen\\a.jpg", {"juergen/a.jpg"},
-       "juergen/a.jpg", "mapping, code page", "", "C:\\Users\\J\u00FCrgen\\a.jpg"},
-      {"mapped but missing there: tails", "C:\\Users\\Bob\\lost\\found.jpg", {"cat/found.jpg"}, "cat/found.jpg",
-       "tail", ""},
-      {"share, tail in the search folder", "\\\\nas\\films\\covers\\unc.jpg", {"search/covers/unc.jpg"},
-       "search/covers/unc.jpg", "tail", ""},
-      {"catalog folder before search folder", "D:\\x\\both.jpg", {"cat/both.jpg", "search/both.jpg"},
-       "cat/both.jpg", "tail", ""},
-      {"ambiguous case", "Twin.jpg", {"cat/twin.jpg", "cat/TWIN.jpg"}, "", "",
+      {"drive path, tail in other case and code page",
+       "C:\\Filme\\\xDC"
+       "BER.jpg",
+       {"cat/\u00FCber.jpg"},
+       "cat/\u00FCber.jpg",
+       "tail, code page, case",
+       "",
+       "C:\\Filme\\\u00DCBER.jpg"},
+      {"mapping",
+       "C:\\Users\\Bob\\Pictures\\mapped.jpg",
+       {"bob/Pictures/mapped.jpg", "cat/mapped.jpg"},
+       "bob/Pictures/mapped.jpg",
+       "mapping",
+       ""},
+      {"mapping, other case",
+       "c:\\users\\bob\\PICTURES\\Mapped2.JPG",
+       {"bob/Pictures/mapped2.jpg"},
+       "bob/Pictures/mapped2.jpg",
+       "mapping, case",
+       ""},
+      {"mapping whose prefix the code page decodes",
+       "C:\\Users\\J\xFCrgen\\a.jpg",
+       {"juergen/a.jpg"},
+       "juergen/a.jpg",
+       "mapping, code page",
+       "",
+       "C:\\Users\\J\u00FCrgen\\a.jpg"},
+      {"mapped but missing there: tails",
+       "C:\\Users\\Bob\\lost\\found.jpg",
+       {"cat/found.jpg"},
+       "cat/found.jpg",
+       "tail",
+       ""},
+      {"share, tail in the search folder",
+       "\\\\nas\\films\\covers\\unc.jpg",
+       {"search/covers/unc.jpg"},
+       "search/covers/unc.jpg",
+       "tail",
+       ""},
+      {"catalog folder before search folder",
+       "D:\\x\\both.jpg",
+       {"cat/both.jpg", "search/both.jpg"},
+       "cat/both.jpg",
+       "tail",
+       ""},
+      {"ambiguous case",
+       "Twin.jpg",
+       {"cat/twin.jpg", "cat/TWIN.jpg"},
+       "",
+       "",
        "Found \"<cat>TWIN.jpg\" and \"<cat>twin.jpg\", which differ only in case"},
-      {"ambiguous folder", "Dup\\a.jpg", {"cat/dup/a.jpg", "cat/DUP/a.jpg"}, "", "",
+      {"ambiguous folder",
+       "Dup\\a.jpg",
+       {"cat/dup/a.jpg", "cat/DUP/a.jpg"},
+       "",
+       "",
        "Found \"<cat>DUP\" and \"<cat>dup\", which differ only in case"},
-      {"drive path found nowhere", "C:\\nowhere\\missing.jpg", {}, "", "",
+      {"drive path found nowhere",
+       "C:\\nowhere\\missing.jpg",
+       {},
+       "",
+       "",
        "Cannot open file \"<cat>C:/nowhere/missing.jpg\". No such file or directory"},
       {"a folder is no picture", "C:\\x\\covers", {}, "", "", "Cannot open file \"<cat>C:/x/covers\". Is a directory"},
-      {"two pictures, one tail: first", "C:\\A\\cover.jpg", {"cat/cover.jpg"}, "", "",
+      {"two pictures, one tail: first",
+       "C:\\A\\cover.jpg",
+       {"cat/cover.jpg"},
+       "",
+       "",
        "Several pictures with different paths end in the file \"<cat>cover.jpg\"; it is stored for none of them"},
-      {"two pictures, one tail: second", "C:\\B\\cover.jpg", {}, "", "",
+      {"two pictures, one tail: second",
+       "C:\\B\\cover.jpg",
+       {},
+       "",
+       "",
        "Several pictures with different paths end in the file \"<cat>cover.jpg\"; it is stored for none of them"},
       {"one picture twice: first", "E:\\same\\shared.jpg", {"cat/shared.jpg"}, "cat/shared.jpg", "tail", ""},
       {"one picture twice, other spelling", "e:/SAME/shared.jpg", {}, "cat/shared.jpg", "tail", ""},
-      {"one picture twice, through .. and .", "E:\\same\\old\\..\\.\\shared.jpg", {}, "cat/shared.jpg", "tail",
-       ""},
+      {"one picture twice, through .. and .", "E:\\same\\old\\..\\.\\shared.jpg", {}, "cat/shared.jpg", "tail", ""},
       // "." and ".." are folded before any rule looks at the disk.
       {"'..' after a missing folder, then case", "nothere\\..\\X.jpg", {"cat/x.jpg"}, "cat/x.jpg", "case", ""},
-      {"'..' after a missing folder, then case in a folder", "old\\..\\posters\\Y.jpg", {"cat/Posters/y.jpg"},
-       "cat/Posters/y.jpg", "case", ""},
+      {"'..' after a missing folder, then case in a folder",
+       "old\\..\\posters\\Y.jpg",
+       {"cat/Posters/y.jpg"},
+       "cat/Posters/y.jpg",
+       "case",
+       ""},
       {"'..' after a folder, as written", "sub\\..\\x.jpg", {}, "cat/x.jpg", "", ""},
       {"'..' in a drive path, tail and case", "C:\\old\\..\\posters\\Y.jpg", {}, "cat/Posters/y.jpg", "tail, case", ""},
       {"leading '..' goes up from the catalog's folder", "..\\CAT\\.\\X.jpg", {}, "cat/x.jpg", "case", ""},
-      {"'..' does not hide names that differ only in case", "gone\\..\\Twin2.jpg", {"cat/twin2.jpg", "cat/TWIN2.jpg"},
-       "", "", "Found \"<cat>TWIN2.jpg\" and \"<cat>twin2.jpg\", which differ only in case"},
+      {"'..' does not hide names that differ only in case",
+       "gone\\..\\Twin2.jpg",
+       {"cat/twin2.jpg", "cat/TWIN2.jpg"},
+       "",
+       "",
+       "Found \"<cat>TWIN2.jpg\" and \"<cat>twin2.jpg\", which differ only in case"},
       // A path rooted on the current drive gets the mappings and tails of drive paths.
-      {"rooted path, tail", "\\Movies\\covers\\rooted.jpg", {"cat/covers/rooted.jpg"}, "cat/covers/rooted.jpg",
-       "tail", ""},
+      {"rooted path, tail",
+       "\\Movies\\covers\\rooted.jpg",
+       {"cat/covers/rooted.jpg"},
+       "cat/covers/rooted.jpg",
+       "tail",
+       ""},
       {"rooted path, mapping", "\\archive\\r.jpg", {"archive/r.jpg", "cat/r.jpg"}, "archive/r.jpg", "mapping", ""},
-      {"rooted path found nowhere", "\\Movies\\none.jpg", {}, "", "",
+      {"rooted path found nowhere",
+       "\\Movies\\none.jpg",
+       {},
+       "",
+       "",
        "Cannot open file \"/Movies/none.jpg\". No such file or directory"},
       // The code page is named only where it changed the names that found the file.
-      {"ASCII tail of a decoded path", "C:\\Filme\\Am\xE9lie\\covers\\Case1.JPG", {"cat/covers/case1.jpg"},
-       "cat/covers/case1.jpg", "tail, case", "", "C:\\Filme\\Am\u00E9lie\\covers\\Case1.JPG"},
-      {"decoded name folded away by '..'", "Am\xE9lie\\..\\covers\\CASE2.jpg", {"cat/covers/case2.jpg"},
-       "cat/covers/case2.jpg", "case", "", "Am\u00E9lie\\..\\covers\\CASE2.jpg"},
+      {"ASCII tail of a decoded path",
+       "C:\\Filme\\Am\xE9lie\\covers\\Case1.JPG",
+       {"cat/covers/case1.jpg"},
+       "cat/covers/case1.jpg",
+       "tail, case",
+       "",
+       "C:\\Filme\\Am\u00E9lie\\covers\\Case1.JPG"},
+      {"decoded name folded away by '..'",
+       "Am\xE9lie\\..\\covers\\CASE2.jpg",
+       {"cat/covers/case2.jpg"},
+       "cat/covers/case2.jpg",
+       "case",
+       "",
+       "Am\u00E9lie\\..\\covers\\CASE2.jpg"},
   };
 }
 
@@ -126,7 +266,8 @@ struct TLookupFixture {
   std::string Shown(const std::string& text) const {
     std::string shown = text;
     const std::string marker = "<cat>";
-    for (std::size_t at; (at = shown.find(marker)) != std::string::npos;) shown.replace(at, marker.size(), Folder / "cat/");
+    for (std::size_t at; (at = shown.find(marker)) != std::string::npos;)
+      shown.replace(at, marker.size(), Folder / "cat/");
     return shown;
   }
 
@@ -155,7 +296,7 @@ TEST(PictureLookup, EachPathFormFindsItsFileOrFailsWithItsLine) {
   std::vector<std::string> lines;
   const conversion::TConversionTotals totals =
       conversion::RunConversion(fixture.Folder / "cat/source.vrb", fixture.Folder / "target.vrb",
-                          {[&](const std::string& line) { lines.push_back(line); }, {}}, fixture.Options);
+                                {[&](const std::string& line) { lines.push_back(line); }, {}}, fixture.Options);
 
   const cat::TRef<cat::TMovieList> target(cat::TMovieList::Create());
   target->LoadFromFile(fixture.Folder / "target.vrb");
@@ -183,8 +324,8 @@ TEST(PictureLookup, EachPathFormFindsItsFileOrFailsWithItsLine) {
 TEST(PictureLookup, CheckNamesTheFileAndTheRulesOfEachPictureFoundByThem) {
   TLookupFixture fixture;
   std::vector<std::string> lines;
-  conversion::CheckConversion(fixture.Folder / "cat/source.vrb", {[&](const std::string& line) { lines.push_back(line); }, {}},
-                        fixture.Options);
+  conversion::CheckConversion(fixture.Folder / "cat/source.vrb",
+                              {[&](const std::string& line) { lines.push_back(line); }, {}}, fixture.Options);
   std::vector<std::string> expected;
   for (std::size_t i = 0; i < fixture.Rows.size(); ++i) {
     const TLookupRow& row = fixture.Rows[i];
@@ -204,18 +345,19 @@ TEST(PictureLookup, OtherCodePagesDecodeNamesAndTexts) {
   TTempFolder folder;
   folder.Write("\u0416\u0438\u0437\u043D\u044C.jpg", {1});  // Жизнь
   folder.Write("source.vrb", support::Catalog41({{1, "\xCC", "\xC6\xE8\xE7\xED\xFC", "\xC6\xE8\xE7\xED\xFC.jpg", {}},
-                                                  {2, "\xCC", "\xCC\xE8\xF0", "\xCC\xE8\xF0.jpg", {}}}));
+                                                 {2, "\xCC", "\xCC\xE8\xF0", "\xCC\xE8\xF0.jpg", {}}}));
   conversion::TConversionOptions options;
   options.CodePage = conversion::TCodePage("CP1251");
   std::vector<std::string> lines;
-  const conversion::TConversionTotals totals = conversion::RunConversion(
-      folder / "source.vrb", folder / "target.vrb", {[&](const std::string& line) { lines.push_back(line); }, {}},
-      options);
+  const conversion::TConversionTotals totals =
+      conversion::RunConversion(folder / "source.vrb", folder / "target.vrb",
+                                {[&](const std::string& line) { lines.push_back(line); }, {}}, options);
   EXPECT_EQ(1, totals.Stored);
   EXPECT_EQ(1, totals.FoundByNameRules);
   const std::vector<std::string> expected = {
       "Movie num=2, label=\"\u041C\", title=\"\u041C\u0438\u0440\", picture=\"\u041C\u0438\u0440.jpg\" : "
-      "Cannot open file \"" + folder / "\u041C\u0438\u0440.jpg\". No such file or directory"};
+      "Cannot open file \"" +
+      folder / "\u041C\u0438\u0440.jpg\". No such file or directory"};
   EXPECT_EQ(expected, lines);
 }
 
@@ -228,12 +370,13 @@ TEST(PictureLookup, OneLetterTextsOfAVietnameseCatalog) {
   conversion::TConversionOptions options;
   options.CodePage = conversion::TCodePage("CP1258");
   std::vector<std::string> lines;
-  const conversion::TConversionTotals totals = conversion::RunConversion(
-      folder / "source.vrb", folder / "target.vrb", {[&](const std::string& line) { lines.push_back(line); }, {}},
-      options);
+  const conversion::TConversionTotals totals =
+      conversion::RunConversion(folder / "source.vrb", folder / "target.vrb",
+                                {[&](const std::string& line) { lines.push_back(line); }, {}}, options);
   EXPECT_EQ(1, totals.Stored);
-  const std::vector<std::string> expected = {"Movie num=2, label=\"L\", title=\"T\", picture=\"\u00E1\" : Cannot open file \"" +
-                                             folder / "\u00E1\". No such file or directory"};
+  const std::vector<std::string> expected = {
+      "Movie num=2, label=\"L\", title=\"T\", picture=\"\u00E1\" : Cannot open file \"" +
+      folder / "\u00E1\". No such file or directory"};
   EXPECT_EQ(expected, lines);
 }
 
@@ -242,20 +385,20 @@ TEST(PictureLookup, OneLetterTextsOfAVietnameseCatalog) {
 // for nor when it is shown.
 TEST(PictureLookup, ATrailByteIsNoSeparator) {
   TTempFolder folder;
-  folder.Write("\u8868\u7D19/a.jpg", {1});         // 表紙/a.jpg
-  folder.Write("\u8868\u7D19/\u30BD.jpg", {2});    // 表紙/ソ.jpg, whose second byte is 0x5C too
-  folder.Write(".jpg", {3});                        // what "表.jpg" would end in if 0x5C split it
-  folder.Write("\x95\x5Craw.jpg", {4});             // a name copied as its bytes were
+  folder.Write("\u8868\u7D19/a.jpg", {1});       // 表紙/a.jpg
+  folder.Write("\u8868\u7D19/\u30BD.jpg", {2});  // 表紙/ソ.jpg, whose second byte is 0x5C too
+  folder.Write(".jpg", {3});                     // what "表.jpg" would end in if 0x5C split it
+  folder.Write("\x95\x5Craw.jpg", {4});          // a name copied as its bytes were
   const std::string cover = "\x95\x5C\x8E\x86";  // 表紙
-  folder.Write("source.vrb",
-               support::Catalog41({{1, "", "", cover + "\\a.jpg", {}},
-                                    {2, "", "", "C:\\Bilder\\" + cover + "\\\x83\x5C.JPG", {}},
-                                    {3, "", "", "C:\\Bilder\\\x95\x5C.jpg", {}},
-                                    {4, "", "", "\x95\x5Craw.jpg", {}}}));
+  folder.Write("source.vrb", support::Catalog41({{1, "", "", cover + "\\a.jpg", {}},
+                                                 {2, "", "", "C:\\Bilder\\" + cover + "\\\x83\x5C.JPG", {}},
+                                                 {3, "", "", "C:\\Bilder\\\x95\x5C.jpg", {}},
+                                                 {4, "", "", "\x95\x5Craw.jpg", {}}}));
   conversion::TConversionOptions options;
   options.CodePage = conversion::TCodePage("CP932");
   std::vector<std::string> lines;
-  conversion::CheckConversion(folder / "source.vrb", {[&](const std::string& line) { lines.push_back(line); }, {}}, options);
+  conversion::CheckConversion(folder / "source.vrb", {[&](const std::string& line) { lines.push_back(line); }, {}},
+                              options);
   const std::vector<std::string> expected = {
       "Movie num=1: found \"" + folder / "\u8868\u7D19/a.jpg\" (code page)",
       "Movie num=2: found \"" + folder / "\u8868\u7D19/\u30BD.jpg\" (tail, code page, case)",

@@ -15,13 +15,13 @@
 
 #include "catalog/movie_list.h"
 #include "conversion/conversion_run.h"
-#include "support/movie_bytes.h"
 #include "conversion/picture_file.h"
 #include "conversion/picture_read_ahead.h"
+#include "support/forked_child.h"
+#include "support/movie_bytes.h"
+#include "support/page_cache.h"
 #include "support/target_pictures.h"
 #include "support/temp_folder.h"
-#include "support/forked_child.h"
-#include "support/page_cache.h"
 
 namespace {
 
@@ -47,7 +47,9 @@ TEST(PictureReadAhead, PicturesChangedAfterTheyWereOpenedAheadAreTakenAsTheyAreA
       {"FromTheDisk2", [](const TTempFolder&, const std::string&) {}, cover, ""},
       {"FromTheDisk3", [](const TTempFolder&, const std::string&) {}, cover, ""},
       {"FromTheDisk4", [](const TTempFolder&, const std::string&) {}, cover, ""},
-      {"Removed", [](const TTempFolder& f, const std::string& name) { std::filesystem::remove(f / name); }, {},
+      {"Removed",
+       [](const TTempFolder& f, const std::string& name) { std::filesystem::remove(f / name); },
+       {},
        "Cannot open file \"%F\". No such file or directory"},
       {"ReplacedByAnother",
        [&](const TTempFolder& f, const std::string& name) {
@@ -55,8 +57,10 @@ TEST(PictureReadAhead, PicturesChangedAfterTheyWereOpenedAheadAreTakenAsTheyAreA
          std::filesystem::rename(f / "new.jpg", f / name);
        },
        other, ""},
-      {"CutToNothing", [](const TTempFolder& f, const std::string& name) { std::filesystem::resize_file(f / name, 0); },
-       {}, conversion::PictureFileEmptyText},
+      {"CutToNothing",
+       [](const TTempFolder& f, const std::string& name) { std::filesystem::resize_file(f / name, 0); },
+       {},
+       conversion::PictureFileEmptyText},
       {"RewrittenInPlace", [&](const TTempFolder& f, const std::string& name) { f.Write(name, other); }, other, ""},
       {"Unchanged", [](const TTempFolder&, const std::string&) {}, cover, ""},
   };

@@ -42,7 +42,8 @@ TEST(ReplaceQuestion, AskedForAFileThatExistsUnlessTheDialogConfirmedIt) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    const conversion::TReplaceCheck check = conversion::QuestionBeforeReplacing(folder / "films.vrb", c.Target, c.Confirmed);
+    const conversion::TReplaceCheck check =
+        conversion::QuestionBeforeReplacing(folder / "films.vrb", c.Target, c.Confirmed);
     EXPECT_EQ(static_cast<int>(c.Question), static_cast<int>(check.Question));
     EXPECT_EQ(c.Resolved, check.Target);
   }

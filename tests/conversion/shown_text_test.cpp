@@ -17,7 +17,8 @@ TEST(ShownFileText, DecodesOnlyThePartsThatAreNoUtf8) {
     std::string Text;
     std::string Shown;
   } cases[] = {
-      {"ASCII", "Cannot open file \"/home/bob/a.jpg\". No such file", "Cannot open file \"/home/bob/a.jpg\". No such file"},
+      {"ASCII", "Cannot open file \"/home/bob/a.jpg\". No such file",
+       "Cannot open file \"/home/bob/a.jpg\". No such file"},
       {"UTF-8 folder, code page name", "/home/j\u00FCrgen/Am\xE9lie.jpg", "/home/j\u00FCrgen/Am\u00E9lie.jpg"},
       {"UTF-8 throughout", "/home/j\u00FCrgen/Am\u00E9lie.jpg", "/home/j\u00FCrgen/Am\u00E9lie.jpg"},
       {"code page folder", "/x/\xC9t\xE9/a.jpg", "/x/\u00C9t\u00E9/a.jpg"},
@@ -44,7 +45,10 @@ TEST(EscapedControlCharacters, KeepsOneMovieOnOneLine) {
       {"zero byte", std::string("a\0b", 3), "a\\x00b"},
       {"escape sequence", "\x1B[2J", "\\x1B[2J"},
       {"delete", "\x7F", "\\x7F"},
-      {"C1 control in UTF-8", "\xC2\x9B" "31m", "\\x9B31m"},
+      {"C1 control in UTF-8",
+       "\xC2\x9B"
+       "31m",
+       "\\x9B31m"},
       {"no-break space stays", "\xC2\xA0", "\xC2\xA0"},
       {"backslashes stay", "C:\\covers\\a.jpg", "C:\\covers\\a.jpg"},
       {"bytes that are no UTF-8 stay", "\xFF\xE9", "\xFF\xE9"},

@@ -17,10 +17,10 @@
 #include <gtest/gtest.h>
 
 #include "catalog/movie_list.h"
+#include "conversion/conversion_run.h"
 #include "runtime/exceptions.h"
 #include "runtime/filenames.h"
 #include "support/forked_child.h"
-#include "conversion/conversion_run.h"
 #include "support/movie_bytes.h"
 #include "support/temp_folder.h"
 
@@ -81,8 +81,8 @@ TFailedRun RunExpectingFailure(const std::string& source, const std::string& tar
   TFailedRun run;
   try {
     conversion::RunConversion(source, target,
-                        {[&](const std::string& line) { run.Lines.push_back(line); },
-                         [&](int done, int total) { run.Progress.emplace_back(done, total); }});
+                              {[&](const std::string& line) { run.Lines.push_back(line); },
+                               [&](int done, int total) { run.Progress.emplace_back(done, total); }});
   } catch (const rt::Exception& e) {
     run.Message = e.Message;
   }

@@ -39,7 +39,8 @@ TEST(ParseWindowsPath, SplitsDrivesAndSharesFromTheirNames) {
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.Name);
-    const std::optional<conversion::TWindowsPath> parsed = conversion::ParseWindowsPath(rt::ToNativeSeparators(row.Path));
+    const std::optional<conversion::TWindowsPath> parsed =
+        conversion::ParseWindowsPath(rt::ToNativeSeparators(row.Path));
     ASSERT_EQ(row.Prefix.has_value(), parsed.has_value());
     if (!parsed) continue;
     EXPECT_EQ(*row.Prefix, parsed->Prefix);
@@ -99,7 +100,8 @@ TEST(PictureMapping, LongestMatchingPrefixWinsWithoutRegardToCaseOrSeparator) {
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.Name);
-    const auto mapped = conversion::MappedNames(*conversion::ParseWindowsPath(rt::ToNativeSeparators(row.Picture)), mappings);
+    const auto mapped =
+        conversion::MappedNames(*conversion::ParseWindowsPath(rt::ToNativeSeparators(row.Picture)), mappings);
     ASSERT_EQ(!row.Target.empty(), mapped.has_value());
     if (!mapped) continue;
     EXPECT_EQ(row.Target, mapped->Mapping->Target);

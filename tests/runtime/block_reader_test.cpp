@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "runtime/exceptions.h"
 #include "runtime/memory_stream.h"
 #include "support/catalog_bytes.h"
-#include "runtime/exceptions.h"
 
 namespace {
 
@@ -30,9 +30,9 @@ public:
 TBytes Items() {
   TBytes b;
   b.Int32(-5).Byte(0xAB).Str("short");
-  b.Str(std::string(100, 'L'));          // longer than a 16- or 40-byte block
-  b.Int32(0).Int32(-1);                  // empty strings: zero and negative length
-  b.Int32(3).Raw("\x01\x02\x03");        // three bytes
+  b.Str(std::string(100, 'L'));    // longer than a 16- or 40-byte block
+  b.Int32(0).Int32(-1);            // empty strings: zero and negative length
+  b.Int32(3).Raw("\x01\x02\x03");  // three bytes
   b.Str("tail");
   return b;
 }
@@ -70,7 +70,8 @@ TEST(BlockReader, ReadsAsTheStreamDoesAtEveryLengthAndBlockSize) {
     const std::vector<std::uint8_t> cut(items.Data.begin(), items.Data.begin() + static_cast<std::ptrdiff_t>(length));
     rt::TMemoryStream plain(cut);
     const std::vector<std::string> expected = Transcript(plain);
-    for (const std::size_t blockSize : {std::size_t{16}, std::size_t{17}, std::size_t{40}, rt::TBlockReader::DefaultBlockSize}) {
+    for (const std::size_t blockSize :
+         {std::size_t{16}, std::size_t{17}, std::size_t{40}, rt::TBlockReader::DefaultBlockSize}) {
       SCOPED_TRACE("cut at " + std::to_string(length) + ", block of " + std::to_string(blockSize));
       TTrickleStream trickle(cut);
       rt::TBlockReader reader(trickle, blockSize);

@@ -183,7 +183,8 @@ TEST(FileStreamTest, OpenFailuresNameTheAbsolutePath) {
   support::TCurrentFolder current(scratch.Path());
 
   const TOpenFailureCase cases[] = {
-      {"missing", "missing.vrb", rt::TFileMode::OpenRead, "Cannot open file \"%s/missing.vrb\". No such file or directory"},
+      {"missing", "missing.vrb", rt::TFileMode::OpenRead,
+       "Cannot open file \"%s/missing.vrb\". No such file or directory"},
       {"missing through dots", "./x/../missing.vrb", rt::TFileMode::OpenRead,
        "Cannot open file \"%s/missing.vrb\". No such file or directory"},
       {"directory", "folder", rt::TFileMode::OpenRead, "Cannot open file \"%s/folder\". Is a directory"},

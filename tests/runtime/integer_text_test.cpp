@@ -71,7 +71,11 @@ const TIntegerCase IntegerCases[] = {
     {"thousands separator", "1,000", std::nullopt},
     {"exponent", "1e3", std::nullopt},
     {"letters", "abc", std::nullopt},
-    {"embedded NUL", std::string("7\0" "5", 3), std::nullopt},
+    {"embedded NUL",
+     std::string("7\0"
+                 "5",
+                 3),
+     std::nullopt},
 };
 
 TEST(TextToInt32, ParsesOnlyWholeNumbersInRange) {

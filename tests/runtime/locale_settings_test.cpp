@@ -1,11 +1,11 @@
+#include "runtime/locale_settings.h"
 #include "runtime/date_text.h"
 #include "runtime/decimal_text.h"
-#include "runtime/locale_settings.h"
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <climits>
+#include <clocale>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -236,10 +236,8 @@ TEST(FormatSettingsOfLocale, ReadsNamedLocalesOnly) {
     char DateSeparator;
     std::string ShortDateFormat;
   } cases[] = {
-      {"C", '.', '/', "mm/dd/yyyy"},
-      {"C.UTF-8", '.', '/', "mm/dd/yyyy"},
-      {"en_US.UTF-8", '.', '/', "mm/dd/yyyy"},
-      {"de_DE.UTF-8", ',', '.', "dd.mm.yyyy"},
+      {"C", '.', '/', "mm/dd/yyyy"},           {"C.UTF-8", '.', '/', "mm/dd/yyyy"},
+      {"en_US.UTF-8", '.', '/', "mm/dd/yyyy"}, {"de_DE.UTF-8", ',', '.', "dd.mm.yyyy"},
       {"ja_JP.UTF-8", '.', '/', "yyyy/mm/dd"},
   };
   for (const auto& row : cases) {

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "refused_allocations.h"
 #include "runtime/exceptions.h"
 #include "runtime/file_stream.h"
 #include "runtime/replacing_file_stream.h"
 #include "runtime/streams.h"
-#include "refused_allocations.h"
 #include "support/current_folder.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"
@@ -37,8 +37,8 @@ mode_t ModeOf(const std::string& path) {
 void WriteText(rt::TStream& stream, const std::string& text) { stream.Write(text.data(), text.size()); }
 
 std::size_t OpenDescriptors() {
-  return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
-                                                std::filesystem::directory_iterator()));
+  return static_cast<std::size_t>(
+      std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator()));
 }
 
 // Memory that runs out at any allocation of the opening leaves neither a
@@ -207,12 +207,11 @@ TEST(ReplacingFileTest, ASaveRemovesOnlyTheStaleTemporariesOfItsTarget) {
   const TLeftoverCase cases[] = {
       {"stale temporary", ".catalog.vrb.being-saved.Ab3dE6gH", TLeftoverCase::StaleFile, written, 0600, true},
       {"stale empty temporary", ".catalog.vrb.being-saved.00000000", TLeftoverCase::StaleFile, "", 0600, true},
-      {"stale, just the start", ".catalog.vrb.being-saved.00000001", TLeftoverCase::StaleFile,
-       std::string(FileStart), 0600, true},
+      {"stale, just the start", ".catalog.vrb.being-saved.00000001", TLeftoverCase::StaleFile, std::string(FileStart),
+       0600, true},
       {"temporary of a live save", ".catalog.vrb.being-saved.LiveSave", TLeftoverCase::LockedFile, written, 0600,
        false},
-      {"another target's temporary", ".other.vrb.being-saved.Ab3dE6gH", TLeftoverCase::StaleFile, written, 0600,
-       false},
+      {"another target's temporary", ".other.vrb.being-saved.Ab3dE6gH", TLeftoverCase::StaleFile, written, 0600, false},
       {"a target whose name extends this one", ".catalog.vrb.bak.being-saved.Ab3dE6gH", TLeftoverCase::StaleFile,
        written, 0600, false},
       {"seven letters", ".catalog.vrb.being-saved.Ab3dE6g", TLeftoverCase::StaleFile, written, 0600, false},
@@ -223,8 +222,7 @@ TEST(ReplacingFileTest, ASaveRemovesOnlyTheStaleTemporariesOfItsTarget) {
       {"a private dated copy", ".catalog.vrb.20241224", TLeftoverCase::StaleFile, written, 0600, false},
       // A save killed just before its rename has given the temporary the
       // target's bits: they do not tell a leftover from a file of the user's.
-      {"stale with read-only bits", ".catalog.vrb.being-saved.20241224", TLeftoverCase::StaleFile, written, 0444,
-       true},
+      {"stale with read-only bits", ".catalog.vrb.being-saved.20241224", TLeftoverCase::StaleFile, written, 0444, true},
       {"a note readable by all", ".catalog.vrb.being-saved.Original", TLeftoverCase::StaleFile, "precious", 0644,
        false},
       {"a private note", ".catalog.vrb.being-saved.Private0", TLeftoverCase::StaleFile, "precious", 0600, false},
@@ -326,8 +324,8 @@ TEST(ReplacingFileTest, OtherHardLinksKeepTheOldContent) {
 struct TLinkCase {
   const char* Name;
   std::vector<std::pair<std::string, std::string>> Links;  // link name -> what it holds
-  std::string SavedAs;                                      // the name given to the stream
-  std::string Replaced;                                     // the file that gets the bytes
+  std::string SavedAs;                                     // the name given to the stream
+  std::string Replaced;                                    // the file that gets the bytes
 };
 
 TEST(ReplacingFileTest, SavingThroughASymbolicLinkKeepsTheLink) {
@@ -335,15 +333,21 @@ TEST(ReplacingFileTest, SavingThroughASymbolicLinkKeepsTheLink) {
       {"relative link", {{"link.vrb", "real.vrb"}}, "link.vrb", "real.vrb"},
       {"link into a folder", {{"link.vrb", "data/real.vrb"}}, "link.vrb", "data/real.vrb"},
       {"chain through folders",
-       {{"data/hop.vrb", "../real.vrb"}, {"link.vrb", "data/hop.vrb"}}, "link.vrb", "real.vrb"},
+       {{"data/hop.vrb", "../real.vrb"}, {"link.vrb", "data/hop.vrb"}},
+       "link.vrb",
+       "real.vrb"},
       {"link to a folder on the way",
-       {{"alias", "data"}, {"link.vrb", "alias/../data/real.vrb"}}, "link.vrb", "data/real.vrb"},
+       {{"alias", "data"}, {"link.vrb", "alias/../data/real.vrb"}},
+       "link.vrb",
+       "data/real.vrb"},
       {"absolute link", {{"link.vrb", "%s/data/real.vrb"}}, "link.vrb", "data/real.vrb"},
       {"dangling link", {{"link.vrb", "data/new.vrb"}}, "link.vrb", "data/new.vrb"},
       // After a link to a folder, ".." is the parent of the link's target.
       {"dot-dot after a linked folder in the name", {{"alias", "data/deep"}}, "alias/../real.vrb", "data/real.vrb"},
       {"dot-dot after a linked folder in a link",
-       {{"alias", "data/deep"}, {"link.vrb", "alias/../real.vrb"}}, "link.vrb", "data/real.vrb"},
+       {{"alias", "data/deep"}, {"link.vrb", "alias/../real.vrb"}},
+       "link.vrb",
+       "data/real.vrb"},
   };
   for (const TLinkCase& row : cases) {
     SCOPED_TRACE(row.Name);
@@ -436,7 +440,8 @@ TEST(ReplacingFileTest, UnwritableTargetOrFolderIsPermissionDenied) {
   }
   EXPECT_EQ(support::ReadText(readOnly), "keep me");
   EXPECT_EQ(std::filesystem::directory_iterator(scratch / "closed"), std::filesystem::directory_iterator());
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch / "open"), std::filesystem::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch / "open"), std::filesystem::directory_iterator()),
+            1);
 }
 
 // A folder with write and search rights but no read right would let the

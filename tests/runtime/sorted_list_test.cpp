@@ -59,8 +59,10 @@ TEST(SortedListTest, ManyKeysInAnyOrderStaySortedAndFindable) {
   for (const std::string& key : keys) {
     std::string other = key;
     for (char& c : other) {
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-      else if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      if (c >= 'a' && c <= 'z')
+        c = static_cast<char>(c - 'a' + 'A');
+      else if (c >= 'A' && c <= 'Z')
+        c = static_cast<char>(c - 'A' + 'a');
     }
     const int index = list.IndexOf(other);
     ASSERT_GE(index, 0) << other;

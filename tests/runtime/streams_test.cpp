@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "runtime/memory_stream.h"
-#include "support/catalog_bytes.h"
-#include "support/allocation_hook.h"
 #include "refused_allocations.h"
 #include "runtime/exceptions.h"
+#include "runtime/memory_stream.h"
+#include "support/allocation_hook.h"
+#include "support/catalog_bytes.h"
 
 namespace {
 std::atomic<std::size_t> LargestRequest{0};
@@ -52,19 +52,22 @@ TEST(StreamsTest, WritesTheFileLayout) {
   stream.WriteString(std::string("a\0b", 3));
 
   TBytes expected;
-  expected.Raw(std::vector<std::uint8_t>{0x78, 0x56, 0x34, 0x12})  // little-endian
-      .Raw(std::vector<std::uint8_t>{0xFE, 0xFF, 0xFF, 0xFF})       // two's complement
+  expected
+      .Raw(std::vector<std::uint8_t>{0x78, 0x56, 0x34, 0x12})  // little-endian
+      .Raw(std::vector<std::uint8_t>{0xFE, 0xFF, 0xFF, 0xFF})  // two's complement
       .Byte(0xAB)
-      .Raw(std::vector<std::uint8_t>{3, 0, 0, 0}).Raw("abc")        // length, then the text
-      .Raw(std::vector<std::uint8_t>{0, 0, 0, 0})                   // empty: length only
-      .Raw(std::vector<std::uint8_t>{3, 0, 0, 0}).Raw(std::string_view("a\0b", 3));
+      .Raw(std::vector<std::uint8_t>{3, 0, 0, 0})
+      .Raw("abc")                                  // length, then the text
+      .Raw(std::vector<std::uint8_t>{0, 0, 0, 0})  // empty: length only
+      .Raw(std::vector<std::uint8_t>{3, 0, 0, 0})
+      .Raw(std::string_view("a\0b", 3));
   EXPECT_EQ(stream.Bytes, expected.Data);
   EXPECT_EQ(stream.Position(), stream.Size());
 }
 
 TEST(StreamsTest, ReadsBackWhatWasWritten) {
-  const std::int32_t numbers[] = {0, 1, -1, std::numeric_limits<std::int32_t>::min(),
-                                  std::numeric_limits<std::int32_t>::max(), 0x01020304};
+  const std::int32_t numbers[] = {
+      0, 1, -1, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(), 0x01020304};
   const std::string texts[] = {"", "x", std::string(300, 'q'), std::string("\0\xff\x80", 3)};
 
   rt::TMemoryStream stream;

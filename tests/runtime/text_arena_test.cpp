@@ -12,8 +12,15 @@ namespace {
 // ones or, being large, get chunks of their own.
 TEST(TextArena, EveryKeptTextOutlivesTheOnesKeptAfterIt) {
   rt::TTextArena arena;
-  const std::size_t sizes[] = {1, 15, 16, 1000, rt::TTextArena::ChunkSize / 4, rt::TTextArena::ChunkSize / 4 + 1,
-                               rt::TTextArena::ChunkSize, 3 * rt::TTextArena::ChunkSize, 7};
+  const std::size_t sizes[] = {1,
+                               15,
+                               16,
+                               1000,
+                               rt::TTextArena::ChunkSize / 4,
+                               rt::TTextArena::ChunkSize / 4 + 1,
+                               rt::TTextArena::ChunkSize,
+                               3 * rt::TTextArena::ChunkSize,
+                               7};
   std::vector<std::string> originals;
   std::vector<std::string_view> kept;
   for (int round = 0; round < 40; ++round) {

@@ -14,8 +14,8 @@
 
 #include "runtime/exceptions.h"
 #include "runtime/whole_file_reader.h"
-#include "support/page_cache.h"
 #include "support/current_folder.h"
+#include "support/page_cache.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"
 

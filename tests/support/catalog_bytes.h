@@ -17,14 +17,23 @@ public:
     for (int i = 0; i < 4; ++i) Data.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
     return *this;
   }
-  TBytes& Byte(std::uint8_t value) { Data.push_back(value); return *this; }
+  TBytes& Byte(std::uint8_t value) {
+    Data.push_back(value);
+    return *this;
+  }
   // int32 length, then the bytes, no terminator.
   TBytes& Str(std::string_view text) {
     Int32(static_cast<std::int32_t>(text.size()));
     return Raw(text);
   }
-  TBytes& Raw(std::string_view text) { Data.insert(Data.end(), text.begin(), text.end()); return *this; }
-  TBytes& Raw(const std::vector<std::uint8_t>& bytes) { Data.insert(Data.end(), bytes.begin(), bytes.end()); return *this; }
+  TBytes& Raw(std::string_view text) {
+    Data.insert(Data.end(), text.begin(), text.end());
+    return *this;
+  }
+  TBytes& Raw(const std::vector<std::uint8_t>& bytes) {
+    Data.insert(Data.end(), bytes.begin(), bytes.end());
+    return *this;
+  }
   TBytes& Append(const TBytes& other) { return Raw(other.Data); }
 
   std::size_t Size() const { return Data.size(); }

@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "support/temp_folder.h"
 #include "support/child_environment.h"
+#include "support/temp_folder.h"
 
 namespace support {
 
@@ -29,10 +29,10 @@ struct TProcessResult {
 
 // Where the program's standard output goes.
 enum class TOutput {
-  File,        // caught in TProcessResult::Out
-  ClosedPipe,  // a pipe whose reader has gone (as `| head -1` leaves it): writes fail with EPIPE
-  FullDevice,  // /dev/full: writes fail with ENOSPC
-  StalledPipe, // a pipe of one page whose reader never reads (a pager that waits): writes block once it is full
+  File,         // caught in TProcessResult::Out
+  ClosedPipe,   // a pipe whose reader has gone (as `| head -1` leaves it): writes fail with EPIPE
+  FullDevice,   // /dev/full: writes fail with ENOSPC
+  StalledPipe,  // a pipe of one page whose reader never reads (a pager that waits): writes block once it is full
 };
 
 // `whileRunning`, when given, is called with the child's id right after the

@@ -14,8 +14,8 @@ struct TDamagedCatalog {
   std::vector<std::uint8_t> Bytes;
   std::int64_t CompleteEnd = 0;  // just past the last readable movie
   int MoviesRead = 0;
-  std::int64_t NextRecord = 0;   // where the record after the damaged one starts (the size when none)
-  int MoviesAfter = 0;           // the movies after the damaged one
+  std::int64_t NextRecord = 0;  // where the record after the damaged one starts (the size when none)
+  int MoviesAfter = 0;          // the movies after the damaged one
 };
 
 // Where the damage is.
@@ -59,8 +59,8 @@ inline std::string DamagedLine(const std::string& path, const TDamagedCatalog& c
 // The line a recovering run logs after it for the damaged record's bytes.
 inline std::string DamagedSpanLine(const std::string& path, const TDamagedCatalog& catalog) {
   return "Catalog \"" + path + "\": bytes " + std::to_string(catalog.CompleteEnd) + " to " +
-         std::to_string(catalog.NextRecord - 1) + " could not be read; movies recovered after them: " +
-         std::to_string(catalog.MoviesAfter);
+         std::to_string(catalog.NextRecord - 1) +
+         " could not be read; movies recovered after them: " + std::to_string(catalog.MoviesAfter);
 }
 
 }  // namespace support

@@ -20,14 +20,15 @@
 
 namespace support {
 
-inline const std::vector<std::uint8_t> Cover = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0x00, 0xFF, 0xD9};
+inline const std::vector<std::uint8_t> Cover = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J',
+                                                'F',  'I',  'F',  0x00, 0xFF, 0xD9};
 
 struct THostileCase {
   const char* Name;
   std::string Picture;  // as the catalog holds it, relative to its folder
   std::function<void(const TTempFolder&)> Make;
   bool Stored;
-  std::string Text;  // the system text of the log line's message when not stored
+  std::string Text;             // the system text of the log line's message when not stored
   std::string Shown = Picture;  // the picture's name as the log line shows it, in UTF-8
 };
 
@@ -42,9 +43,7 @@ inline std::string LongRelativePath() {
 }
 
 inline std::vector<THostileCase> HostileCases() {
-  const auto cover = [](const std::string& name) {
-    return [name](const TTempFolder& f) { f.Write(name, Cover); };
-  };
+  const auto cover = [](const std::string& name) { return [name](const TTempFolder& f) { f.Write(name, Cover); }; };
   return {
       {"Plain", "cover.jpg", cover("cover.jpg"), true, ""},
       {"Folder", "covers", [](const TTempFolder& f) { std::filesystem::create_directory(f / "covers"); }, false,
@@ -57,11 +56,14 @@ inline std::vector<THostileCase> HostileCases() {
        "No such file or directory"},
       {"LinkLoop", "loop.jpg", [](const TTempFolder& f) { Link(f, "loop.jpg", "loop.jpg"); }, false,
        "Too many levels of symbolic links"},
-      {"LinkToCover", "link.png", [](const TTempFolder& f) { f.Write("real.png", Cover); Link(f, "real.png", "link.png"); },
+      {"LinkToCover", "link.png",
+       [](const TTempFolder& f) {
+         f.Write("real.png", Cover);
+         Link(f, "real.png", "link.png");
+       },
        true, ""},
       {"PathLongerThanPathMax", LongRelativePath(), [](const TTempFolder&) {}, false, "File name too long"},
-      {"NameLongerThanNameMax", std::string(300, 'n') + ".jpg", [](const TTempFolder&) {}, false,
-       "File name too long"},
+      {"NameLongerThanNameMax", std::string(300, 'n') + ".jpg", [](const TTempFolder&) {}, false, "File name too long"},
       {"NotUtf8Present", "\xFF\xFE\xC0\xAF.jpg", cover("\xFF\xFE\xC0\xAF.jpg"), true, ""},
       {"NotUtf8Missing", "caf\xE9\x80.jpg", [](const TTempFolder&) {}, false, "No such file or directory",
        "caf\u00E9\u20AC.jpg"},
@@ -93,8 +95,8 @@ inline THostileCatalog PrepareHostileCatalog(const TTempFolder& folder) {
     if (!c.Stored) {
       const std::string path = rt::ExpandFileName(rt::ToNativeSeparators(c.Shown), folder / "");
       p.Lines.push_back("Movie num=" + std::to_string(number) + ", label=\"L\u00FF" + std::to_string(number) +
-                        "\", title=\"" + c.Name + " \u00E9\u20AC\", picture=\"" + c.Shown +
-                        "\" : Cannot open file \"" + path + "\". " + c.Text);
+                        "\", title=\"" + c.Name + " \u00E9\u20AC\", picture=\"" + c.Shown + "\" : Cannot open file \"" +
+                        path + "\". " + c.Text);
     }
   }
   folder.Write("source.vrb", support::Catalog41(movies));

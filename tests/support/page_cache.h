@@ -19,8 +19,8 @@ inline bool EvictFromPageCache(const std::string& path) {
   const int handle = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (handle < 0) return false;
   struct stat info {};
-  bool evicted = fstat(handle, &info) == 0 && fdatasync(handle) == 0 &&
-                 posix_fadvise(handle, 0, 0, POSIX_FADV_DONTNEED) == 0;
+  bool evicted =
+      fstat(handle, &info) == 0 && fdatasync(handle) == 0 && posix_fadvise(handle, 0, 0, POSIX_FADV_DONTNEED) == 0;
   if (evicted && info.st_size > 0) {
     const auto size = static_cast<std::size_t>(info.st_size);
     void* mapping = mmap(nullptr, size, PROT_READ, MAP_SHARED, handle, 0);

@@ -4,10 +4,10 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QTimer>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 #include <functional>
@@ -17,8 +17,8 @@
 #include "controls/ZelCommon.h"
 #include "runtime/exceptions.h"
 #include "window/application_identity.h"
-#include "window/main_form.h"
 #include "window/first_start.h"
+#include "window/main_form.h"
 #include "window/modal_box.h"
 #include "window/save_target_check.h"
 
@@ -42,34 +42,93 @@ private slots:
   void init() { support::ClearSettings(); }
 
   void Browse_data() {
-    QTest::addColumn<bool>("target");       // the target field, else the source field
-    QTest::addColumn<QString>("text");      // field text before; "@" stands for the existing folder
-    QTest::addColumn<QString>("last");      // the folder this dialog was last confirmed in, "" for none
+    QTest::addColumn<bool>("target");   // the target field, else the source field
+    QTest::addColumn<QString>("text");  // field text before; "@" stands for the existing folder
+    QTest::addColumn<QString>("last");  // the folder this dialog was last confirmed in, "" for none
     QTest::addColumn<QString>("initialDir");
     QTest::addColumn<QString>("fileName");
-    QTest::addColumn<QString>("chosen");    // empty: the user cancels
+    QTest::addColumn<QString>("chosen");  // empty: the user cancels
     QTest::addColumn<QString>("textAfter");
 
-    QTest::newRow("empty source, cancelled") << false << "" << "" << "" << "" << "" << "";
-    QTest::newRow("source in existing folder, file missing")
-        << false << "@/old.vrb" << "" << "@/" << "old.vrb" << "@/new.vrb" << "@/new.vrb";
-    QTest::newRow("source in missing folder")
-        << false << "/no/such/folder/cat.vrb" << "" << "" << "cat.vrb" << "@/cat.vrb" << "@/cat.vrb";
-    QTest::newRow("source with Windows delimiters")
-        << false << "C:\\Movies\\cat.vrb" << "" << "" << "cat.vrb" << "" << "C:\\Movies\\cat.vrb";
-    QTest::newRow("bare source name") << false << "cat.vrb" << "" << "" << "cat.vrb" << "" << "cat.vrb";
-    QTest::newRow("source folder only") << false << "@/" << "" << "@/" << "" << "@/a.vrb" << "@/a.vrb";
-    QTest::newRow("target in existing folder")
-        << true << "@/out" << "" << "@/" << "out" << "@/out.vrb" << "@/out.vrb";
-    QTest::newRow("target cancelled keeps text") << true << "@/out.vrb" << "" << "@/" << "out.vrb" << "" << "@/out.vrb";
+    QTest::newRow("empty source, cancelled") << false << ""
+                                             << ""
+                                             << ""
+                                             << ""
+                                             << ""
+                                             << "";
+    QTest::newRow("source in existing folder, file missing") << false << "@/old.vrb"
+                                                             << ""
+                                                             << "@/"
+                                                             << "old.vrb"
+                                                             << "@/new.vrb"
+                                                             << "@/new.vrb";
+    QTest::newRow("source in missing folder") << false << "/no/such/folder/cat.vrb"
+                                              << ""
+                                              << ""
+                                              << "cat.vrb"
+                                              << "@/cat.vrb"
+                                              << "@/cat.vrb";
+    QTest::newRow("source with Windows delimiters") << false << "C:\\Movies\\cat.vrb"
+                                                    << ""
+                                                    << ""
+                                                    << "cat.vrb"
+                                                    << ""
+                                                    << "C:\\Movies\\cat.vrb";
+    QTest::newRow("bare source name") << false << "cat.vrb"
+                                      << ""
+                                      << ""
+                                      << "cat.vrb"
+                                      << ""
+                                      << "cat.vrb";
+    QTest::newRow("source folder only") << false << "@/"
+                                        << ""
+                                        << "@/"
+                                        << ""
+                                        << "@/a.vrb"
+                                        << "@/a.vrb";
+    QTest::newRow("target in existing folder") << true << "@/out"
+                                               << ""
+                                               << "@/"
+                                               << "out"
+                                               << "@/out.vrb"
+                                               << "@/out.vrb";
+    QTest::newRow("target cancelled keeps text") << true << "@/out.vrb"
+                                                 << ""
+                                                 << "@/"
+                                                 << "out.vrb"
+                                                 << ""
+                                                 << "@/out.vrb";
     // Where the field says nothing usable, the dialog opens where it was last confirmed.
-    QTest::newRow("empty source, last folder") << false << "" << "@/last" << "@/last" << "" << "" << "";
-    QTest::newRow("source in missing folder, last folder")
-        << false << "/no/such/folder/cat.vrb" << "@/last" << "@/last" << "cat.vrb" << "" << "/no/such/folder/cat.vrb";
-    QTest::newRow("field's folder before the last one")
-        << false << "@/old.vrb" << "@/last" << "@/" << "old.vrb" << "" << "@/old.vrb";
-    QTest::newRow("last folder gone") << true << "" << "/no/such/last" << "" << "" << "" << "";
-    QTest::newRow("empty target, last folder") << true << "" << "@/last" << "@/last" << "" << "" << "";
+    QTest::newRow("empty source, last folder") << false << ""
+                                               << "@/last"
+                                               << "@/last"
+                                               << ""
+                                               << ""
+                                               << "";
+    QTest::newRow("source in missing folder, last folder") << false << "/no/such/folder/cat.vrb"
+                                                           << "@/last"
+                                                           << "@/last"
+                                                           << "cat.vrb"
+                                                           << ""
+                                                           << "/no/such/folder/cat.vrb";
+    QTest::newRow("field's folder before the last one") << false << "@/old.vrb"
+                                                        << "@/last"
+                                                        << "@/"
+                                                        << "old.vrb"
+                                                        << ""
+                                                        << "@/old.vrb";
+    QTest::newRow("last folder gone") << true << ""
+                                      << "/no/such/last"
+                                      << ""
+                                      << ""
+                                      << ""
+                                      << "";
+    QTest::newRow("empty target, last folder") << true << ""
+                                               << "@/last"
+                                               << "@/last"
+                                               << ""
+                                               << ""
+                                               << "";
   }
   void Browse() {
     QFETCH(bool, target);
@@ -175,10 +234,14 @@ private slots:
   void SaveTargetRefusal_data() {
     QTest::addColumn<QString>("path");     // "@" stands for the existing folder
     QTest::addColumn<QString>("refusal");  // "" when the name is taken
-    QTest::newRow("new file in an existing folder") << "@/new.vrb" << "";
-    QTest::newRow("writable file") << "@/writable.vrb" << "";
-    QTest::newRow("read-only file") << "@/readonly.vrb" << "The file \"@/readonly.vrb\" is read-only.";
-    QTest::newRow("missing folder") << "@/gone/new.vrb" << "The folder \"@/gone\" does not exist.";
+    QTest::newRow("new file in an existing folder") << "@/new.vrb"
+                                                    << "";
+    QTest::newRow("writable file") << "@/writable.vrb"
+                                   << "";
+    QTest::newRow("read-only file") << "@/readonly.vrb"
+                                    << "The file \"@/readonly.vrb\" is read-only.";
+    QTest::newRow("missing folder") << "@/gone/new.vrb"
+                                    << "The folder \"@/gone\" does not exist.";
     QTest::newRow("a file as the folder") << "@/writable.vrb/new.vrb"
                                           << "The folder \"@/writable.vrb\" does not exist.";
   }
@@ -202,8 +265,10 @@ private slots:
   void SaveDialogOpensAgainOnARefusedName_data() {
     QTest::addColumn<QString>("refused");  // in the test's folder
     QTest::addColumn<QString>("why");
-    QTest::newRow("missing folder") << "gone/new.vrb" << "The folder \"@/gone\" does not exist.";
-    QTest::newRow("read-only file") << "readonly.vrb" << "The file \"@/readonly.vrb\" is read-only.";
+    QTest::newRow("missing folder") << "gone/new.vrb"
+                                    << "The folder \"@/gone\" does not exist.";
+    QTest::newRow("read-only file") << "readonly.vrb"
+                                    << "The file \"@/readonly.vrb\" is read-only.";
   }
   void SaveDialogOpensAgainOnARefusedName() {
     QFETCH(QString, refused);

@@ -22,9 +22,7 @@ private slots:
         const QString where = QString("row %1, column %2").arg(y + 1).arg(x + 1);
         QRgb expected = 0;
         switch (rows[y][x]) {
-          case 'M':
-            QVERIFY2(qAlpha(pixel) == 0, qPrintable(where + " is not transparent"));
-            continue;
+          case 'M': QVERIFY2(qAlpha(pixel) == 0, qPrintable(where + " is not transparent")); continue;
           case 'K': expected = qRgb(0x00, 0x00, 0x00); break;
           case 'O': expected = qRgb(0x80, 0x80, 0x00); break;
           case 'Y': expected = qRgb(0xFF, 0xFF, 0x00); break;
