@@ -47,19 +47,18 @@ std::string FormatText(const char* pattern, std::initializer_list<std::string> a
     if (index < arguments.size()) text += arguments.begin()[index];
   };
   for (const char* p = pattern; *p != '\0'; ++p) {
-    if (*p != '%') {
-      text += *p;
-    } else if (p[1] == '%') {
+    const bool mark = *p == '%';
+    if (mark && p[1] == '%') {
       text += '%';
       ++p;
-    } else if (p[1] == 's') {
+    } else if (mark && p[1] == 's') {
       argument(next++);
       ++p;
-    } else if (p[1] >= '1' && p[1] <= '9' && p[2] == '$' && p[3] == 's') {
+    } else if (mark && p[1] >= '1' && p[1] <= '9' && p[2] == '$' && p[3] == 's') {
       argument(static_cast<std::size_t>(p[1] - '1'));
       p += 3;
     } else {
-      text += *p;
+      text += *p;  // a lone '%' stays as it is
     }
   }
   return text;
@@ -67,7 +66,7 @@ std::string FormatText(const char* pattern, std::initializer_list<std::string> a
 
 std::string TranslationFolder(const std::string& besideProgram, const std::string& installed) {
   const std::string programFolder = RunningProgramFolder();
-  const std::string beside = programFolder + "/" + besideProgram;
+  std::string beside = programFolder + "/" + besideProgram;
   if (IsFolder(beside)) return beside;
   return programFolder.substr(0, programFolder.rfind('/')) + "/share/" + installed;
 }
