@@ -16,6 +16,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -299,6 +300,16 @@ TEST(ReplacingTarget, TheReplacedFileKeepsItsOwnerGroupBitsAclAndAttributes) {
        0664,
        [&](const TTempFolder& f) { EXPECT_EQ(aclBefore, AclOf(f / "shared/new.vrb")); }},
   };
+  // The other users cannot reach the build tree when it lies in a private
+  // folder: they run copies of the program and the shim.
+  TTempFolder tools;
+  ASSERT_EQ(0, chmod(tools.Path().c_str(), 0755));
+  const std::string program = tools / "vrb-import";
+  const std::string shim = tools / "save_fault_shim.so";
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{Program, program}, {SAVE_FAULT_SHIM_PATH, shim}}) {
+    ASSERT_TRUE(std::filesystem::copy_file(from, to));
+    ASSERT_EQ(0, chmod(to.c_str(), 0755));
+  }
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     TTempFolder folder;
@@ -317,8 +328,8 @@ TEST(ReplacingTarget, TheReplacedFileKeepsItsOwnerGroupBitsAclAndAttributes) {
       result = Convert(folder.Path(), arguments, environment);
     } else {
       std::vector<std::string> words = c.RunAs;
-      words.insert(words.end(), {"/usr/bin/env", "LD_PRELOAD=" SAVE_FAULT_SHIM_PATH,
-                                 "ASAN_OPTIONS=verify_asan_link_order=0", environment[0], Program});
+      words.insert(words.end(), {"/usr/bin/env", "LD_PRELOAD=" + shim, "ASAN_OPTIONS=verify_asan_link_order=0",
+                                 environment[0], program});
       words.insert(words.end(), arguments.begin(), arguments.end());
       result = support::RunProgram("/usr/bin/setpriv", words, folder.Path());
     }
