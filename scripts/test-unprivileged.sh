@@ -14,8 +14,24 @@ fi
 user=4242
 build=$(pwd)/build
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+acl_backup="$work/acl-backup"
+restore() {
+  if [[ -s "$acl_backup" ]]; then setfacl --restore="$acl_backup"; fi
+  rm -rf "$work"
+}
+trap restore EXIT
 mkdir "$work/tmp" "$work/ctest"
+# A tree below a private folder (a fresh clone in mktemp -d, say): the user
+# may pass through each folder above it that bars it, for this run only,
+# and each such folder's ACL is put back as it was afterwards.
+folder=$(pwd)
+while [[ "$folder" != / ]]; do
+  if ! setpriv --reuid "$user" --regid "$user" --clear-groups test -x "$folder"; then
+    getfacl --absolute-names "$folder" >>"$acl_backup"
+    setfacl -m "u:$user:x" "$folder"
+  fi
+  folder=$(dirname "$folder")
+done
 # CTest writes its log beside the test list it starts from: a list of one
 # entry, the build tree.
 echo "subdirs(\"$build\")" >"$work/ctest/CTestTestfile.cmake"
