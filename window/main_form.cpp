@@ -164,7 +164,7 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent), ProcessFormats(rt::Form
   connect(&Run, &TConversionThread::Ended, this, &TMainForm::RunFinished, Qt::QueuedConnection);
 
   connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, [this] {
-    if (Run.Running()) Run.RequestStop();
+    if (Running()) Run.RequestStop();
   });
   // Spelled out: the platform's standard keys may be none.
   for (const QKeySequence& quit : {QKeySequence(Qt::CTRL | Qt::Key_Q), QKeySequence(Qt::CTRL | Qt::Key_W)})
@@ -179,7 +179,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   }
   // The second click of a double click on Start would be taken by Stop,
   // which stands in Start's place as soon as the first click started the run.
-  if (watched == btnTarget && Run.Running() && event->type() == QEvent::MouseButtonDblClick) return true;
+  if (watched == btnTarget && Running() && event->type() == QEvent::MouseButtonDblClick) return true;
   // Enter presses the focused button, as Space does.
   if (event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
@@ -252,7 +252,7 @@ void TMainForm::SuggestTargetForTypedSource() {
 }
 
 void TMainForm::btnTargetClick() {
-  if (Run.Running()) {
+  if (Running()) {
     Run.RequestStop();
     return;
   }
@@ -260,7 +260,7 @@ void TMainForm::btnTargetClick() {
 }
 
 void TMainForm::btnCheckClick() {
-  if (!Run.Running()) StartRun(TRunRequest::TKind::Check);
+  if (!Running()) StartRun(TRunRequest::TKind::Check);
 }
 
 void TMainForm::StartRun(TRunRequest::TKind kind) {
@@ -391,7 +391,7 @@ void TMainForm::SaveLog() {
 
 void TMainForm::EndBySignal() {
   CloseWanted = true;
-  if (Run.Running()) {
+  if (Running()) {
     Run.RequestStop();
     // Only the question of a close can be open during a run; once it is
     // gone the run goes on to the stop, and the window closes after it.
@@ -432,7 +432,7 @@ void TMainForm::resizeEvent(QResizeEvent* event) {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-  if (Run.Running() || Asking) {
+  if (Running() || Asking) {
     // The window closes once the run has stopped.
     event->ignore();
     if (CloseWanted || Asking) return;
@@ -455,15 +455,15 @@ zel::TZelButtonEdit& TMainForm::DropField(QPoint position) const {
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
-  if (!Run.Running() && event->mimeData() && DroppedCatalog(*event->mimeData())) event->acceptProposedAction();
+  if (!Running() && event->mimeData() && DroppedCatalog(*event->mimeData())) event->acceptProposedAction();
 }
 
 void TMainForm::dragMoveEvent(QDragMoveEvent* event) {
-  if (!Run.Running() && event->mimeData() && DroppedCatalog(*event->mimeData())) event->acceptProposedAction();
+  if (!Running() && event->mimeData() && DroppedCatalog(*event->mimeData())) event->acceptProposedAction();
 }
 
 void TMainForm::dropEvent(QDropEvent* event) {
-  if (Run.Running()) return;
+  if (Running()) return;
   const std::optional<std::string> path = event->mimeData() ? DroppedCatalog(*event->mimeData()) : std::nullopt;
   if (!path) return;
   event->acceptProposedAction();

@@ -69,8 +69,9 @@ public:
   // Asks for a file and writes the log's text to it, as UTF-8.
   void SaveLog();
   // A run is under way, on a thread of its own; the window meanwhile takes
-  // only Stop (the button, Escape) and a close.
-  bool Running() const { return Run.Running(); }
+  // only Stop (the button, Escape) and a close. It lasts until the window
+  // has taken the run's end, which comes a moment after its thread stops.
+  bool Running() const { return Run.Running() || RunningState.has_value(); }
 
   // A source chosen by the user (dialog, drop, command line), as the
   // system's bytes. An empty target is then suggested beside it, selected,
