@@ -1,8 +1,11 @@
 #include "conversion/folder_listings.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <functional>
 #include <memory>
 
 #include "conversion/case_folding.h"
@@ -30,18 +33,34 @@ TFolderListings::TKind KindOf(const std::string& path, unsigned char type) {
 
 }  // namespace
 
+std::size_t TFolderListings::TFolderIdHash::operator()(const TFolderId& id) const {
+  return std::hash<ino_t>()(id.Inode) * 31 + std::hash<dev_t>()(id.Device);
+}
+
 const TFolderListings::TListing& TFolderListings::Listing(const std::string& folder) {
-  const auto known = Folders.find(folder);
+  static const TListing Unreachable;
+  struct stat status {};
+  if (stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return Unreachable;
+  const auto known = Folders.find({status.st_dev, status.st_ino});
   if (known != Folders.end()) return known->second;
-  TListing& listing = Folders[folder];
-  const std::unique_ptr<DIR, int (*)(DIR*)> handle(opendir(folder.c_str()), closedir);
-  if (!handle) return listing;
-  while (const dirent* entry = readdir(handle.get())) {
+  const int handle = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  // A folder that can be entered but not read lists nothing.
+  if (handle < 0) return Folders[{status.st_dev, status.st_ino}];
+  const std::unique_ptr<DIR, int (*)(DIR*)> listed(fdopendir(handle), closedir);
+  if (!listed) {
+    close(handle);
+    return Folders[{status.st_dev, status.st_ino}];
+  }
+  // What is read is the folder opened, should the path lead elsewhere by now.
+  if (fstat(handle, &status) != 0) return Unreachable;
+  const auto [place, added] = Folders.try_emplace({status.st_dev, status.st_ino});
+  if (!added) return place->second;
+  while (const dirent* entry = readdir(listed.get())) {
     const std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
-    listing[CaseKey(name)].push_back({name, entry->d_type});
+    place->second[CaseKey(name)].push_back({name, entry->d_type});
   }
-  return listing;
+  return place->second;
 }
 
 std::vector<std::string> TFolderListings::Matching(const std::string& folder, const std::string& key, TKind kind) {

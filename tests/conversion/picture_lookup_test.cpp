@@ -3,6 +3,7 @@
 // with the file each movie stores or the exact line it fails with.
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -437,6 +438,28 @@ TEST(PictureLookup, ReadsEachFolderOncePerRun) {
   for (int i = 0; i < 200; ++i) {
     const conversion::TResolvedPicture found = lookup.Find("COVERS\\PIC" + std::to_string(i) + ".JPG");
     ASSERT_EQ(folder / "covers/pic" + std::to_string(i) + ".jpg", found.Path);
+  }
+  EXPECT_EQ(2u, lookup.Listings().FoldersRead());  // the catalog's folder and covers/
+}
+
+// A folder reached by several paths, here through a link back to it, is
+// read once whatever the path's spelling: a catalog that repeats the link
+// in its pictures' paths does not read the folder again at every depth.
+TEST(PictureLookup, ReadsAFolderOnceHoweverItsPathIsSpelt) {
+  TTempFolder folder;
+  ASSERT_EQ(0, symlink(".", (folder / "L").c_str()));
+  folder.Write("covers/pic.jpg", {1});
+  const conversion::TConversionOptions options;
+  conversion::TPictureLookup lookup({folder / "", ""}, options);
+  std::string written = "COVERS\\PIC.JPG";
+  std::string found = "covers/pic.jpg";
+  for (int depth = 0; depth <= 8; ++depth) {
+    SCOPED_TRACE(written);
+    const conversion::TResolvedPicture picture = lookup.Find(written);
+    EXPECT_EQ(folder / found, picture.Path);
+    EXPECT_TRUE(picture.FoundBy.Case);
+    written = (depth % 2 == 0 ? "l\\" : "L\\") + written;
+    found = "L/" + found;
   }
   EXPECT_EQ(2u, lookup.Listings().FoldersRead());  // the catalog's folder and covers/
 }
