@@ -244,6 +244,7 @@ TConversionTotals RunConversion(const std::string& sourcePath, const std::string
   stopWhenRequested();
   save.Commit();
   totals.BackupPath = save.BackupPath();
+  if (events.KeepCatalog) events.KeepCatalog(source.List);
   return totals;
 }
 
@@ -256,11 +257,13 @@ TConversionTotals CheckConversion(const std::string& sourcePath, const TConversi
                                   const TConversionOptions& options) {
   const TLoadedSource source = LoadSource(sourcePath, events, options);
   const TWalk walk{events, options, ResolvePictures(*source.List, source.Folders, options), true};
-  return VisitMovies(
+  const TConversionTotals totals = VisitMovies(
       *source.List, walk, [&](cat::TMovie&, const std::string& path) { ExaminePicture(path); },
       [&](cat::TMovie&, bool) {
         if (events.StopRequested && events.StopRequested()) throw EConversionStopped(rt::Translated(CheckStoppedText));
       });
+  if (events.KeepCatalog) events.KeepCatalog(source.List);
+  return totals;
 }
 
 std::string ConversionStoppedText(const std::string& target, bool targetExisted) {
