@@ -257,7 +257,7 @@ TConversionTotals CheckConversion(const std::string& sourcePath, const TConversi
                                   const TConversionOptions& options) {
   const TLoadedSource source = LoadSource(sourcePath, events, options);
   const TWalk walk{events, options, ResolvePictures(*source.List, source.Folders, options), true};
-  const TConversionTotals totals = VisitMovies(
+  TConversionTotals totals = VisitMovies(
       *source.List, walk, [&](cat::TMovie&, const std::string& path) { ExaminePicture(path); },
       [&](cat::TMovie&, bool) {
         if (events.StopRequested && events.StopRequested()) throw EConversionStopped(rt::Translated(CheckStoppedText));
