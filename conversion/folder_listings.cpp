@@ -38,6 +38,14 @@ std::size_t TFolderListings::TFolderIdHash::operator()(const TFolderId& id) cons
 }
 
 const TFolderListings::TListing& TFolderListings::Listing(const std::string& folder) {
+  const auto known = Spellings.find(folder);
+  if (known != Spellings.end()) return *known->second;
+  const TListing& listing = Read(folder);
+  Spellings.emplace(folder, &listing);
+  return listing;
+}
+
+const TFolderListings::TListing& TFolderListings::Read(const std::string& folder) {
   static const TListing Unreachable;
   struct stat status {};
   if (stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return Unreachable;

@@ -4,6 +4,8 @@
 // folder is known by its device and inode, not by the path that reached it,
 // so links back up the tree ("L -> .", repeated in a path) reach the listing
 // already read instead of reading the folder again under every spelling.
+// Each spelling is looked up on disk once: the next time it costs no system
+// call.
 
 #include <sys/types.h>
 
@@ -43,7 +45,10 @@ private:
 
   const TListing& Listing(const std::string& folder);
 
+  const TListing& Read(const std::string& folder);
+
   std::unordered_map<TFolderId, TListing, TFolderIdHash> Folders;
+  std::unordered_map<std::string, const TListing*> Spellings;
 };
 
 }  // namespace conversion
