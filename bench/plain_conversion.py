@@ -70,8 +70,8 @@ class Reader:
 
 
 def put_string(out, text):
-    out.append(INT32.pack(len(text)))
-    out.append(text)
+    out.write(INT32.pack(len(text)))
+    out.write(text)
 
 
 # Numbers and dates in the locale's conventions.
@@ -238,19 +238,19 @@ def write_definitions(out, info, fields):
     fields = [fields[key] for key in sorted(fields)]
     put_string(out, info[0])
     put_string(out, info[1])
-    out.append(INT32.pack(len(fields)))
+    out.write(INT32.pack(len(fields)))
     for field in fields:
         for text in (field["tag"], field["name"], field["extra1"], TYPE_NAMES[field["type"]].encode(),
                      field["default"], field["extra2"]):
             put_string(out, text)
-        out.append(bytes([field["byte0"], field["char"], field["byte2"], field["byte3"], field["byte4"],
+        out.write(bytes([field["byte0"], field["char"], field["byte2"], field["byte3"], field["byte4"],
                           field["byte2"], field["byte3"], field["byte4"]]))
         put_string(out, field["extra3"])
         if field["type"] == FT_LIST:
-            out.append(INT32.pack(len(field["list"])))
+            out.write(INT32.pack(len(field["list"])))
             for item in field["list"]:
                 put_string(out, item)
-            out.append(field["list_options"])
+            out.write(field["list_options"])
 
 
 def read_movie(reader, version, fields, listed):
@@ -278,14 +278,14 @@ def read_movie(reader, version, fields, listed):
 
 
 def write_movie(out, movie, fields):
-    out.append(struct.pack("<9i", *movie["numbers"]))
-    out.append(bytes([movie["checked"]]))
+    out.write(struct.pack("<9i", *movie["numbers"]))
+    out.write(bytes([movie["checked"]]))
     for text in movie["texts"]:
         put_string(out, text)
     put_string(out, movie["picture"])
     data = movie["data"] or b""
-    out.append(INT32.pack(len(data)))
-    out.append(data)
+    out.write(INT32.pack(len(data)))
+    out.write(data)
     for tag in sorted(fields):
         put_string(out, movie["values"].get(tag, b""))
 
@@ -337,16 +337,15 @@ def main(source, target):
     for movie in movies:
         if movie["data"] is None and movie["picture"]:
             store_picture(movie, folder)
-    out = [SIGNATURES[41].encode()]
-    for text in header:
-        put_string(out, text)
-    write_definitions(out, info, fields)
-    for movie in movies:
-        write_movie(out, movie, fields)
-    with open(target, "wb") as file:
-        file.write(b"".join(out))
-        file.flush()
-        os.fsync(file.fileno())
+    with open(target, "wb") as out:
+        out.write(SIGNATURES[41].encode())
+        for text in header:
+            put_string(out, text)
+        write_definitions(out, info, fields)
+        for movie in movies:
+            write_movie(out, movie, fields)
+        out.flush()
+        os.fsync(out.fileno())
     print("Conversion finished successfully")
 
 
