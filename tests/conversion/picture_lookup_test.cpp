@@ -464,6 +464,26 @@ TEST(PictureLookup, ReadsAFolderOnceHoweverItsPathIsSpelt) {
   EXPECT_EQ(2u, lookup.Listings().FoldersRead());  // the catalog's folder and covers/
 }
 
+// Links to other folders lead to those folders' own names, and a folder
+// listed once keeps that listing for the run: a file put there afterwards
+// is found by its exact name only, however the folder is reached.
+TEST(PictureLookup, LinkedFoldersKeepTheirOwnNamesAndTheirFirstListing) {
+  TTempFolder folder;
+  folder.Write("one/cover.jpg", {1});
+  folder.Write("two/cover.jpg", {2});
+  ASSERT_EQ(0, symlink("one", (folder / "first").c_str()));
+  ASSERT_EQ(0, symlink("two", (folder / "second").c_str()));
+  ASSERT_EQ(0, symlink("one", (folder / "again").c_str()));
+  const conversion::TConversionOptions options;
+  conversion::TPictureLookup lookup({folder / "", ""}, options);
+  EXPECT_EQ(folder / "first/cover.jpg", lookup.Find("FIRST\\COVER.JPG").Path);
+  EXPECT_EQ(folder / "second/cover.jpg", lookup.Find("SECOND\\COVER.JPG").Path);
+  folder.Write("one/late.jpg", {3});
+  EXPECT_EQ(folder / "again/late.jpg", lookup.Find("AGAIN\\late.jpg").Path);
+  EXPECT_EQ(folder / "AGAIN/LATE.JPG", lookup.Find("AGAIN\\LATE.JPG").Path);  // not found: fails as written
+  EXPECT_EQ(3u, lookup.Listings().FoldersRead());                             // the catalog's folder, one/ and two/
+}
+
 // A folder that can be entered but not read (0111, its owner included, who
 // runs the test when it is not root) lists nothing; a name in it as written
 // is found all the same, after a folder matched by case.
