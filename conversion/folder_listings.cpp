@@ -37,16 +37,16 @@ std::size_t TFolderListings::TFolderIdHash::operator()(const TFolderId& id) cons
   return std::hash<ino_t>()(id.Inode) * 31 + std::hash<dev_t>()(id.Device);
 }
 
-const TFolderListings::TListing& TFolderListings::Listing(const std::string& folder) {
+const TFolderListings::TFolder& TFolderListings::Listing(const std::string& folder) {
   const auto known = Spellings.find(folder);
   if (known != Spellings.end()) return *known->second;
-  const TListing& listing = Read(folder);
+  const TFolder& listing = Read(folder);
   Spellings.emplace(folder, &listing);
   return listing;
 }
 
-const TFolderListings::TListing& TFolderListings::Read(const std::string& folder) {
-  static const TListing Unreachable;
+const TFolderListings::TFolder& TFolderListings::Read(const std::string& folder) {
+  static const TFolder Unreachable;
   struct stat status {};
   if (stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return Unreachable;
   const auto known = Folders.find({status.st_dev, status.st_ino});
@@ -62,22 +62,24 @@ const TFolderListings::TListing& TFolderListings::Read(const std::string& folder
   // What is read is the folder opened, should the path lead elsewhere by now.
   if (fstat(handle, &status) != 0) return Unreachable;
   const auto [place, added] = Folders.try_emplace({status.st_dev, status.st_ino});
-  if (!added) return place->second;
+  TFolder& read = place->second;
+  if (!added) return read;
+  read.ReadAs = folder;
   while (const dirent* entry = readdir(listed.get())) {
     const std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
-    place->second[CaseKey(name)].push_back({name, entry->d_type});
+    read.Names[CaseKey(name)].push_back({name, entry->d_type});
   }
-  return place->second;
+  return read;
 }
 
 std::vector<std::string> TFolderListings::Matching(const std::string& folder, const std::string& key, TKind kind) {
-  const TListing& listing = Listing(folder);
-  const auto entries = listing.find(key);
+  const TFolder& listing = Listing(folder);
+  const auto entries = listing.Names.find(key);
   std::vector<std::string> names;
-  if (entries == listing.end()) return names;
+  if (entries == listing.Names.end()) return names;
   for (const TEntry& entry : entries->second) {
-    if (KindOf(folder + entry.Name, entry.Type) == kind) names.push_back(entry.Name);
+    if (KindOf(listing.ReadAs + entry.Name, entry.Type) == kind) names.push_back(entry.Name);
   }
   return names;
 }

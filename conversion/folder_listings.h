@@ -5,7 +5,8 @@
 // so links back up the tree ("L -> .", repeated in a path) reach the listing
 // already read instead of reading the folder again under every spelling.
 // Each spelling is looked up on disk once: the next time it costs no system
-// call.
+// call. A name's kind is looked up under the path the folder was read by,
+// which leads through no more links than it did then.
 
 #include <sys/types.h>
 
@@ -34,6 +35,10 @@ private:
     unsigned char Type;  // dirent's d_type
   };
   using TListing = std::unordered_map<std::string, std::vector<TEntry>>;
+  struct TFolder {
+    std::string ReadAs;  // the path it was read by, ending in '/'
+    TListing Names;
+  };
   struct TFolderId {
     dev_t Device;
     ino_t Inode;
@@ -43,12 +48,11 @@ private:
     std::size_t operator()(const TFolderId& id) const;
   };
 
-  const TListing& Listing(const std::string& folder);
+  const TFolder& Listing(const std::string& folder);
+  const TFolder& Read(const std::string& folder);
 
-  const TListing& Read(const std::string& folder);
-
-  std::unordered_map<TFolderId, TListing, TFolderIdHash> Folders;
-  std::unordered_map<std::string, const TListing*> Spellings;
+  std::unordered_map<TFolderId, TFolder, TFolderIdHash> Folders;
+  std::unordered_map<std::string, const TFolder*> Spellings;
 };
 
 }  // namespace conversion
