@@ -1,6 +1,7 @@
-// Pictures that come from the disk are opened and asked for ahead of their
-// turn, within a bounded window, and none of it shows: a file changed after
-// it was opened ahead and before its turn is taken as it is at its turn.
+// Pictures that come from the disk are opened and read ahead of their turn
+// by a pool of readers, within a bounded window, and none of it shows: a
+// file changed after it was opened ahead and before its turn is taken as it
+// is at its turn, and a run that ends early leaves no reader behind.
 
 #include <sys/resource.h>
 #include <sys/stat.h>
