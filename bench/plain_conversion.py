@@ -124,6 +124,10 @@ def real_text(text):
     number = parse_number(text)
     if number is None:
         return b""
+    if number.adjusted() > 4932:  # beyond any 80-bit extended value
+        return b""
+    if number.adjusted() < -10:  # shown as 0.000 whatever follows
+        number = decimal.Decimal(0).copy_sign(number)
     # As an 80-bit extended value holds it: 18 significant digits.
     with decimal.localcontext() as context:
         context.prec = 18
