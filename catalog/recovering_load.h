@@ -10,8 +10,8 @@
 // exception is a record that starts in a run of 512 or more zero bytes
 // outside the stored pictures of it and of the record before it: damage,
 // never movies, though LoadFromFile reads a lost block as blank ones. The
-// record before such a run is kept whole, even when its last bytes are
-// zeros of the run.
+// record before such a run is kept as read, even when its last bytes are
+// zeros of the run, and zeros inside a record's text are that text's.
 //
 // An offset provably starts a record when the record read there and the one
 // after it (or it alone, when it ends exactly at the end of the file) read
