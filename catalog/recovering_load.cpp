@@ -162,6 +162,10 @@ private:
     std::int64_t Start = 0, End = 0;  // offsets in the file
     TEmptiedValuesTally::TMovieValues Values;
     bool AfterSpan = false;  // the first record read after a damaged span
+    // It reads as movies do, so that its number says how the numbers go on
+    // after damage; before any damage a movie is kept as LoadFromFile reads
+    // it, maybe read out of step with its bytes.
+    bool ShowsNumbering = true;
   };
 
   TLoadOutcome& Outcome() { return List.LoadOutcome; }
@@ -177,10 +181,7 @@ private:
       FirstAfterSpanDropped = true;
       return;
     }
-    // Before any damage a movie is kept as LoadFromFile reads it, maybe read
-    // out of step with its bytes; only one that reads as movies do says how
-    // the numbers go on after the damage.
-    if (!Outcome().DamagedSpans.empty() || LooksRead(*held.Movie)) LastNumber = number;
+    if (held.ShowsNumbering) LastNumber = number;
     List.AddItem(held.Movie.get());
     Tally.MovieComplete(held.Movie->Number, std::move(held.Values));
     if (Outcome().DamagedSpans.empty()) {
@@ -397,8 +398,12 @@ private:
         FirstAfterSpanDropped = false;
         if (held) Keep(*held, trial.Movie->Number);
         // When that one was not kept, the next is the first after the span.
-        held = THeld{trial.Movie, Base + static_cast<std::int64_t>(at), Base + static_cast<std::int64_t>(trial.End),
-                     std::move(trial.Values), afterSpan || FirstAfterSpanDropped};
+        held = THeld{trial.Movie,
+                     Base + static_cast<std::int64_t>(at),
+                     Base + static_cast<std::int64_t>(trial.End),
+                     std::move(trial.Values),
+                     afterSpan || FirstAfterSpanDropped,
+                     damageSeen || LooksRead(*trial.Movie)};
         afterSpan = false;
         at = trial.End;
         if (++inStep >= RecordsToSettle && !held->AfterSpan) return held;

@@ -31,8 +31,8 @@
 // record found there may be one that damage cut short and that read on
 // into the bytes after the cut: the movie read last before a later damage
 // is kept only when the bytes after it start like the next record (numbers
-// read strictly, in range, a higher number) or a zero run; otherwise it is
-// part of the span.
+// read strictly, in range, a higher number) or a zero run begins there;
+// otherwise it is part of the span.
 //
 // An intact file loads exactly as LoadFromFile loads it: it is streamed as
 // LoadFromFile streams it, and read in memory only from shortly before
