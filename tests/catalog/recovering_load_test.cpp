@@ -227,45 +227,62 @@ TEST(RecoveringLoad, AnIntactCatalogLoadsAsLoadFromFileLoadsIt) {
   }
 }
 
-// Byte-level catalogs of four movies, the second damaged: the recovering
-// load gives the movies the plain load reads before its damage, as it reads
-// them, reports that damage where the plain load does, and recovers the
-// movies after it.
+// Byte-level catalogs of a few movies, damaged: the recovering load gives
+// the movies the plain load reads before its damage, as it reads them,
+// reports that damage where the plain load does, and recovers the movies
+// after it.
 TEST(RecoveringLoad, KeepsEveryMovieThePlainLoadReadsBeforeItsDamage) {
   using testbytes::TBytes;
+  struct TWrite {
+    std::size_t Record, At;  // the record's index, the offset in it
+    std::vector<std::uint8_t> Bytes;
+  };
   struct TCase {
     const char* Name;
-    std::vector<std::int32_t> Numbers;  // of the four records
-    std::size_t At;                     // in the second record
-    std::vector<std::uint8_t> Written;
+    std::vector<std::int32_t> Numbers;  // of the records
+    std::vector<TWrite> Damage;
     std::vector<std::int32_t> Expected;  // the numbers given back
   };
   // Offsets in a 4.1 record: nine integers and the Checked byte, then the
-  // label "Label", the media type "DVD", the source "Shop" and the empty
-  // borrower.
-  constexpr std::size_t LabelLength = 37, BorrowerLength = 61;
+  // label "Label", the media type "DVD", the source "Shop", the empty
+  // borrower and the original title.
+  constexpr std::size_t LabelLength = 37, BorrowerLength = 61, FirstTitleByte = 69;
   const std::vector<std::uint8_t> huge = {0xF0, 0xFF, 0xFF, 0x7F};
   const TCase cases[] = {
       {"twelve bytes over the last numbers and the label length",
        {1, 2, 3, 4},
-       30,
-       {0x00, 0x10, 0x00, 0x00, 0x00, 0x10, 0x00, 0x00, 0x00, 0x10, 0x00, 0x00},
+       {{1, 30, {0x00, 0x10, 0x00, 0x00, 0x00, 0x10, 0x00, 0x00, 0x00, 0x10, 0x00, 0x00}}},
        {1, 3, 4}},
-      {"a huge label length, the movie before it numbered higher", {9, 3, 10, 11}, LabelLength, huge, {9, 10, 11}},
-      {"an empty text's length written as -1", {1, 2, 3, 4}, BorrowerLength, {0xFF, 0xFF, 0xFF, 0xFF}, {1, 2, 3, 4}},
+      {"a huge label length, the movie before it numbered higher",
+       {9, 3, 10, 11},
+       {{1, LabelLength, huge}},
+       {9, 10, 11}},
+      {"an empty text's length written as -1",
+       {1, 2, 3, 4},
+       {{1, BorrowerLength, {0xFF, 0xFF, 0xFF, 0xFF}}},
+       {1, 2, 3, 4}},
+      // Movie 5000 reads only plainly: its number does not order those
+      // after the damage.
+      {"a huge label length after a movie with a control byte",
+       {1, 5000, 3, 4, 5},
+       {{1, FirstTitleByte, {0x01}}, {2, LabelLength, huge}},
+       {1, 5000, 4, 5}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     TBytes bytes = testbytes::Header(41).Append(testbytes::DefinitionsBlock(41));
-    std::size_t second = 0;
+    std::vector<std::size_t> starts;
     for (std::size_t i = 0; i < c.Numbers.size(); ++i) {
-      if (i == 1) second = bytes.Size();
+      starts.push_back(bytes.Size());
       testbytes::TRecordValues v = testbytes::MovieValues(static_cast<int>(i));
       v.Number = c.Numbers[i];
       v.Borrower = "";
       bytes.Append(testbytes::Record(v, 41));
     }
-    std::copy(c.Written.begin(), c.Written.end(), bytes.Data.begin() + static_cast<std::ptrdiff_t>(second + c.At));
+    for (const TWrite& w : c.Damage) {
+      std::copy(w.Bytes.begin(), w.Bytes.end(),
+                bytes.Data.begin() + static_cast<std::ptrdiff_t>(starts[w.Record] + w.At));
+    }
 
     const cat::TRef<cat::TMovieList> plain = Load(bytes.Data, false);
     const cat::TRef<cat::TMovieList> recovering = Load(bytes.Data, true);
