@@ -11,6 +11,8 @@
 #include "catalog/movie_list.h"
 #include "catalog/recovering_load.h"
 #include "conversion/conversion_run.h"
+#include "runtime/file_stream.h"
+#include "runtime/memory_stream.h"
 #include "runtime/streams.h"
 
 namespace bench {
