@@ -1,6 +1,8 @@
 #include "catalog/movie.h"
 
 #include <limits>
+#include <new>
+#include <string_view>
 
 #include "catalog/signatures.h"
 #include "runtime/exceptions.h"
@@ -17,12 +19,34 @@ std::int32_t RatingInTenths(std::int32_t points) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(points) * 10u);
 }
 
+// A text item as each source reads it: a view of the bytes a reader holds
+// whole, else a copy, in the movie's store where it has one.
+TFieldText ReadText(rt::TStream& stream, TMovieStore* store) {
+  const std::string text = stream.ReadString();
+  return store != nullptr ? store->Keep(text) : TFieldText(text);
+}
+
+TFieldText ReadText(rt::TBlockReader& reader, TMovieStore* store) {
+  if (reader.HoldsAll()) {
+    const std::uint8_t* item = reader.ReadStringItem();
+    return item != nullptr ? TFieldText::ViewOfItem(item) : TFieldText();
+  }
+  const std::string text = reader.ReadString();
+  return store != nullptr ? store->Keep(text) : TFieldText(text);
+}
+
+TFieldText ReadText(TRecordSpanReader& reader, TMovieStore* store) {
+  const std::string_view text = reader.ReadStringView();
+  return store != nullptr ? store->Keep(text) : TFieldText(text);
+}
+
 // The record's items in file order; the integers do not follow the
 // declaration order of the members. `TSource` is rt::TStream or
 // rt::TBlockReader or TRecordSpanReader, which read the items alike.
 template <typename TSource>
-void ReadRecord(TMovie& m, TSource& source, int catalogVersion, const TValueLayout& layout,
+void ReadRecord(TMovie& m, TMovieStore* store, TSource& source, int catalogVersion, const TValueLayout& layout,
                 TEmptiedValuesTally* tally) {
+  const auto text = [&] { return ReadText(source, store); };
   m.Number = source.ReadInt32();
   m.Date = source.ReadInt32();
   m.Rating = source.ReadInt32();
@@ -34,33 +58,33 @@ void ReadRecord(TMovie& m, TSource& source, int catalogVersion, const TValueLayo
   m.Disks = source.ReadInt32();
   if (catalogVersion >= FirstVersionWithColorTag) m.ColorTag = source.ReadInt32() % ColorTagCount;
   m.Checked = source.ReadByte();
-  m.MediaLabel = source.ReadString();
+  m.MediaLabel = text();
   if (catalogVersion >= FirstVersionWithMediaType) {
-    m.MediaType = source.ReadString();
-    m.Source = source.ReadString();
+    m.MediaType = text();
+    m.Source = text();
   } else {
     m.MediaType.clear();
     m.Source.clear();
   }
-  m.Borrower = source.ReadString();
-  m.OriginalTitle = source.ReadString();
-  m.TranslatedTitle = source.ReadString();
-  m.Director = source.ReadString();
-  m.Producer = source.ReadString();
-  m.Country = source.ReadString();
-  m.Category = source.ReadString();
-  m.Actors = source.ReadString();
-  m.URL = source.ReadString();
-  m.Description = source.ReadString();
-  m.Comments = source.ReadString();
-  m.VideoFormat = source.ReadString();
-  m.AudioFormat = source.ReadString();
-  m.Resolution = source.ReadString();
-  m.Framerate = source.ReadString();
-  m.Languages = source.ReadString();
-  m.Subtitles = source.ReadString();
-  m.Size = source.ReadString();
-  m.Picture = source.ReadString();
+  m.Borrower = text();
+  m.OriginalTitle = text();
+  m.TranslatedTitle = text();
+  m.Director = text();
+  m.Producer = text();
+  m.Country = text();
+  m.Category = text();
+  m.Actors = text();
+  m.URL = text();
+  m.Description = text();
+  m.Comments = text();
+  m.VideoFormat = text();
+  m.AudioFormat = text();
+  m.Resolution = text();
+  m.Framerate = text();
+  m.Languages = text();
+  m.Subtitles = text();
+  m.Size = text();
+  m.Picture = text();
   const std::int32_t pictureSize = source.ReadInt32();
   // A size of zero or below carries no bytes and keeps what the movie had.
   if (pictureSize > 0) m.PictureData = source.ReadBytes(pictureSize);
@@ -69,22 +93,43 @@ void ReadRecord(TMovie& m, TSource& source, int catalogVersion, const TValueLayo
 
 }  // namespace
 
-TMovie::TMovie(TCustomFieldsProperties* definitions) : CustomFields(definitions) {}
+TMovie::TMovie(TCustomFieldsProperties* definitions, TMovieStore* store) : CustomFields(definitions), Store(store) {
+  if (Store != nullptr) Store->_AddRef();
+}
+
+TMovie::~TMovie() = default;
+
+TMovie* TMovie::CreateIn(TMovieStore& store, TCustomFieldsProperties* definitions) {
+  auto* movie = new (store.Room(sizeof(TMovie))) TMovie(definitions, &store);
+  movie->AfterConstruction();
+  return movie;
+}
+
+void TMovie::Free() {
+  TMovieStore* store = Store;
+  if (store == nullptr) {
+    delete this;
+    return;
+  }
+  // The room goes with the store.
+  this->~TMovie();
+  store->_Release();
+}
 
 void TMovie::ReadFromStream(rt::TStream& stream, int catalogVersion, TEmptiedValuesTally* tally) {
   const TValueLayout layout =
       catalogVersion >= FirstVersionWithCustomFields ? CustomFields.Properties->ValueLayout() : TValueLayout();
-  ReadRecord(*this, stream, catalogVersion, layout, tally);
+  ReadRecord(*this, Store, stream, catalogVersion, layout, tally);
 }
 
 void TMovie::ReadFromBlocks(rt::TBlockReader& reader, int catalogVersion, const TValueLayout& layout,
                             TEmptiedValuesTally* tally) {
-  ReadRecord(*this, reader, catalogVersion, layout, tally);
+  ReadRecord(*this, Store, reader, catalogVersion, layout, tally);
 }
 
 void TMovie::ReadFromSpan(TRecordSpanReader& reader, int catalogVersion, const TValueLayout& layout,
                           TEmptiedValuesTally* tally) {
-  ReadRecord(*this, reader, catalogVersion, layout, tally);
+  ReadRecord(*this, Store, reader, catalogVersion, layout, tally);
 }
 
 void TMovie::WriteToStream(rt::TStream& stream, int catalogVersion) const {
@@ -113,11 +158,11 @@ void TMovie::WriteUpToPictureSize(rt::TStream& stream, int catalogVersion, std::
   record.PutInt32(Disks);
   if (catalogVersion >= FirstVersionWithColorTag) record.PutInt32(ColorTag);
   record.PutByte(Checked);
-  for (const std::string* text :
+  for (const TFieldText* text :
        {&MediaLabel, &MediaType, &Source,    &Borrower,  &OriginalTitle, &TranslatedTitle, &Director,    &Producer,
         &Country,    &Category,  &Actors,    &URL,       &Description,   &Comments,        &VideoFormat, &AudioFormat,
         &Resolution, &Framerate, &Languages, &Subtitles, &Size,          &Picture}) {
-    record.PutString(*text);
+    record.PutString(text->View());
   }
   // The size field is 32 bits: a larger picture cannot be stored truthfully.
   if (pictureSize < 0 || pictureSize > std::numeric_limits<std::int32_t>::max()) throw rt::EWriteError();

@@ -22,7 +22,7 @@ namespace {
 // How a field's text is read and set: a text member as it is, a whole
 // number in which -1 means none, or a rule of its own (SpecialFieldValue).
 struct TFieldMember {
-  std::string TMovie::*Text = nullptr;
+  TFieldText TMovie::*Text = nullptr;
   std::int32_t TMovie::*Integer = nullptr;
   bool Special = false;
 };
@@ -107,7 +107,7 @@ void SetSpecialFieldValue(TMovie& movie, TFieldIndex fieldIndex, const std::stri
 std::string TMovie::GetFieldValue(TFieldIndex fieldIndex) {
   const TFieldMember& member = MemberOf(fieldIndex);
   if (member.Special) return SpecialFieldValue(*this, fieldIndex);
-  if (member.Text != nullptr) return this->*member.Text;
+  if (member.Text != nullptr) return (this->*member.Text).str();
   if (member.Integer != nullptr) {
     const std::int32_t value = this->*member.Integer;
     return value == -1 ? std::string() : std::to_string(value);
