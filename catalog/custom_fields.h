@@ -60,7 +60,9 @@ struct TValueTarget {
 // with room to gather one movie's values that is reused from movie to movie.
 struct TValueLayout {
   std::vector<TValueTarget> Targets;
-  mutable std::vector<std::string> Gathered;  // by place
+  mutable std::vector<std::string_view> Gathered;  // by place
+  // By place: the texts gathered that are not views of a reader's bytes.
+  mutable std::vector<std::string> Held;
 };
 
 // The catalog's definitions, sorted by tag without regard to case.

@@ -32,38 +32,39 @@ public:
   static TMovie* CreateIn(TMovieStore& store, TCustomFieldsProperties* definitions);
 
   TCustomFields CustomFields;
+  // The numbers side by side, so that no text's alignment pads them.
   std::int32_t Number = 0;
+  std::int32_t Date = 0;
+  std::int32_t Rating = 0;
+  std::int32_t Year = 0;
+  std::int32_t Length = 0;
+  std::int32_t VideoBitrate = 0;
+  std::int32_t AudioBitrate = 0;
+  std::int32_t Disks = 0;
+  std::int32_t ColorTag = 0;
+  // The byte as read: non-zero is true; written back unchanged.
+  std::uint8_t Checked = 0;
   TFieldText MediaLabel;
   TFieldText MediaType;
   TFieldText Source;
-  std::int32_t Date = 0;
   TFieldText Borrower;
-  std::int32_t Rating = 0;
   TFieldText OriginalTitle;
   TFieldText TranslatedTitle;
   TFieldText Director;
   TFieldText Producer;
   TFieldText Country;
   TFieldText Category;
-  std::int32_t Year = 0;
-  std::int32_t Length = 0;
   TFieldText Actors;
   TFieldText URL;
   TFieldText Description;
   TFieldText Comments;
   TFieldText VideoFormat;
-  std::int32_t VideoBitrate = 0;
   TFieldText AudioFormat;
-  std::int32_t AudioBitrate = 0;
   TFieldText Resolution;
   TFieldText Framerate;
   TFieldText Languages;
   TFieldText Subtitles;
   TFieldText Size;
-  std::int32_t Disks = 0;
-  // The byte as read: non-zero is true; written back unchanged.
-  std::uint8_t Checked = 0;
-  std::int32_t ColorTag = 0;
   // A linked picture's path, or a stored picture's extension (".jpg").
   TFieldText Picture;
   // The stored image bytes; absent for a linked picture or none.
