@@ -10,8 +10,6 @@ TPageBuffer::TPageBuffer(std::size_t size) : Length(size) {
   if (size == 0) return;
   void* bytes = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (bytes == MAP_FAILED) throw std::bad_alloc();
-  // Only advice: without huge pages the buffer works the same.
-  madvise(bytes, size, MADV_HUGEPAGE);
   Bytes = static_cast<std::uint8_t*>(bytes);
 }
 

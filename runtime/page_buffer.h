@@ -1,8 +1,8 @@
 #pragma once
-// A large buffer of fresh memory straight from the system, in huge pages
-// where it grants them: a file read into it whole costs far fewer page
-// faults than in memory from the allocator. Not zeroed beyond what the
-// system gives; fails with std::bad_alloc.
+// A large buffer of fresh memory straight from the system and given back
+// to it whole when freed, for a file read into it. No huge pages: where
+// the system compacts memory to make them, the first fault can stall for
+// seconds. Fails with std::bad_alloc.
 
 #include <cstddef>
 #include <cstdint>
