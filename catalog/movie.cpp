@@ -4,6 +4,7 @@
 #include <new>
 #include <string_view>
 
+#include "catalog/record_items.h"
 #include "catalog/signatures.h"
 #include "runtime/exceptions.h"
 #include "runtime/record_builder.h"
@@ -40,55 +41,38 @@ TFieldText ReadText(TRecordSpanReader& reader, TMovieStore* store) {
   return store != nullptr ? store->Keep(text) : TFieldText(text);
 }
 
-// The record's items in file order; the integers do not follow the
-// declaration order of the members. `TSource` is rt::TStream or
+// A number as the movie keeps it.
+std::int32_t ReadNumber(const TRecordItem& item, std::int32_t value, int catalogVersion) {
+  if (item.Rule == TFieldRule::Rating && catalogVersion < FirstVersionWithRatingTenths) return RatingInTenths(value);
+  if (item.Rule == TFieldRule::ColorTag) return value % ColorTagCount;
+  return value;
+}
+
+// The record's items as RecordItems lists them. `TSource` is rt::TStream or
 // rt::TBlockReader or TRecordSpanReader, which read the items alike.
 template <typename TSource>
 void ReadRecord(TMovie& m, TMovieStore* store, TSource& source, int catalogVersion, const TValueLayout& layout,
                 TEmptiedValuesTally* tally) {
-  const auto text = [&] { return ReadText(source, store); };
-  m.Number = source.ReadInt32();
-  m.Date = source.ReadInt32();
-  m.Rating = source.ReadInt32();
-  if (catalogVersion < FirstVersionWithRatingTenths) m.Rating = RatingInTenths(m.Rating);
-  m.Year = source.ReadInt32();
-  m.Length = source.ReadInt32();
-  m.VideoBitrate = source.ReadInt32();
-  m.AudioBitrate = source.ReadInt32();
-  m.Disks = source.ReadInt32();
-  if (catalogVersion >= FirstVersionWithColorTag) m.ColorTag = source.ReadInt32() % ColorTagCount;
-  m.Checked = source.ReadByte();
-  m.MediaLabel = text();
-  if (catalogVersion >= FirstVersionWithMediaType) {
-    m.MediaType = text();
-    m.Source = text();
-  } else {
-    m.MediaType.clear();
-    m.Source.clear();
+  for (const TRecordItem& item : RecordItems) {
+    if (!InRecord(item, catalogVersion)) {
+      // A text the version lacks is empty; other items keep what the movie had.
+      if (item.Type == TItemType::Text) (m.*item.Text).clear();
+      continue;
+    }
+    switch (item.Type) {
+      case TItemType::Integer: m.*item.Integer = ReadNumber(item, source.ReadInt32(), catalogVersion); break;
+      case TItemType::Flag: m.*item.Byte = source.ReadByte(); break;
+      case TItemType::Text: m.*item.Text = ReadText(source, store); break;
+      case TItemType::Picture: {
+        const std::int32_t pictureSize = source.ReadInt32();
+        // A size of zero or below carries no bytes and keeps what the movie had.
+        if (pictureSize > 0) m.PictureData = source.ReadBytes(pictureSize);
+        break;
+      }
+      case TItemType::CustomValues: m.CustomFields.ReadValues(source, layout, tally); break;
+      case TItemType::None: break;
+    }
   }
-  m.Borrower = text();
-  m.OriginalTitle = text();
-  m.TranslatedTitle = text();
-  m.Director = text();
-  m.Producer = text();
-  m.Country = text();
-  m.Category = text();
-  m.Actors = text();
-  m.URL = text();
-  m.Description = text();
-  m.Comments = text();
-  m.VideoFormat = text();
-  m.AudioFormat = text();
-  m.Resolution = text();
-  m.Framerate = text();
-  m.Languages = text();
-  m.Subtitles = text();
-  m.Size = text();
-  m.Picture = text();
-  const std::int32_t pictureSize = source.ReadInt32();
-  // A size of zero or below carries no bytes and keeps what the movie had.
-  if (pictureSize > 0) m.PictureData = source.ReadBytes(pictureSize);
-  if (catalogVersion >= FirstVersionWithCustomFields) m.CustomFields.ReadValues(source, layout, tally);
 }
 
 }  // namespace
@@ -147,32 +131,27 @@ void TMovie::WriteToStream(rt::TStream& stream, int catalogVersion, rt::TStream&
 }
 
 void TMovie::WriteUpToPictureSize(rt::TStream& stream, int catalogVersion, std::int64_t pictureSize) const {
-  rt::TRecordBuilder record;
-  record.PutInt32(Number);
-  record.PutInt32(Date);
-  record.PutInt32(Rating);
-  record.PutInt32(Year);
-  record.PutInt32(Length);
-  record.PutInt32(VideoBitrate);
-  record.PutInt32(AudioBitrate);
-  record.PutInt32(Disks);
-  if (catalogVersion >= FirstVersionWithColorTag) record.PutInt32(ColorTag);
-  record.PutByte(Checked);
-  for (const TFieldText* text :
-       {&MediaLabel, &MediaType, &Source,    &Borrower,  &OriginalTitle, &TranslatedTitle, &Director,    &Producer,
-        &Country,    &Category,  &Actors,    &URL,       &Description,   &Comments,        &VideoFormat, &AudioFormat,
-        &Resolution, &Framerate, &Languages, &Subtitles, &Size,          &Picture}) {
-    record.PutString(text->View());
-  }
   // The size field is 32 bits: a larger picture cannot be stored truthfully.
   if (pictureSize < 0 || pictureSize > std::numeric_limits<std::int32_t>::max()) throw rt::EWriteError();
+  const CatalogVersion written = WrittenLayoutVersion(catalogVersion);
+  rt::TRecordBuilder record;
+  for (const TRecordItem& item : RecordItems) {
+    if (!InRecord(item, written)) continue;
+    if (item.Type == TItemType::Picture) break;
+    switch (item.Type) {
+      case TItemType::Integer: record.PutInt32(this->*item.Integer); break;
+      case TItemType::Flag: record.PutByte(this->*item.Byte); break;
+      case TItemType::Text: record.PutString((this->*item.Text).View()); break;
+      default: break;
+    }
+  }
   record.PutInt32(static_cast<std::int32_t>(pictureSize));
   // One call through the stream for all of it.
   record.WriteTo(stream);
 }
 
 void TMovie::WriteAfterPicture(rt::TStream& stream, int catalogVersion) const {
-  if (catalogVersion >= FirstVersionWithCustomFields) CustomFields.WriteToStream(stream);
+  if (WrittenLayoutVersion(catalogVersion) >= FirstVersionWithCustomFields) CustomFields.WriteToStream(stream);
 }
 
 }  // namespace cat
