@@ -280,6 +280,7 @@ void TCustomFields::ReadValues(TSource& source, const TValueLayout& layout, TEmp
     if (NormalizationKeepsText(type)) {
       if (text.data() == scratch.data()) {
         held[place] = std::move(scratch);
+        scratch.clear();
         byPlace[place] = held[place];
       } else {
         byPlace[place] = text;

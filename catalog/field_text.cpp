@@ -17,10 +17,14 @@ TFieldText::TFieldText(std::string_view text) {
   Bits = reinterpret_cast<std::uintptr_t>(block) | OwnedBit;
 }
 
-void TFieldText::Free() noexcept { ::operator delete(reinterpret_cast<void*>(Bits & ~OwnedBit)); }
+void TFieldText::Free() noexcept {
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): the owned mark is the address's top bit
+  ::operator delete(reinterpret_cast<void*>(Bits & ~OwnedBit));
+}
 
 std::string_view TFieldText::View() const {
   if (Bits == 0) return {};
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): the owned mark is the address's top bit
   const auto* item = reinterpret_cast<const std::uint8_t*>(Bits & ~OwnedBit);
   if (Owned()) {
     std::uint64_t size;
