@@ -309,6 +309,11 @@ void TCustomFields::ReadFromStream(rt::TStream& stream, TEmptiedValuesTally* tal
 
 void TCustomFields::WriteToStream(rt::TStream& stream) const {
   rt::TRecordBuilder block;
+  PutValues(block);
+  block.WriteTo(stream);
+}
+
+void TCustomFields::PutValues(rt::TRecordBuilder& block) const {
   for (int i = 0; i < Properties->Count(); ++i) {
     const TCustomFieldProperties* definition = Properties->Objects(i);
     const std::string_view stored = At(definition->ValuePlace);
@@ -318,7 +323,6 @@ void TCustomFields::WriteToStream(rt::TStream& stream) const {
       block.PutString(NormalizeFieldValue(std::string(stored), definition->FieldType, false, true));
     }
   }
-  block.WriteTo(stream);
 }
 
 }  // namespace cat

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "catalog/field_types.h"
+#include "runtime/record_builder.h"
 #include "runtime/sorted_list.h"
 #include "runtime/streams.h"
 #include "runtime/text_arena.h"
@@ -144,6 +145,8 @@ public:
   template <typename TSource>
   void ReadValues(TSource& source, const TValueLayout& layout, TEmptiedValuesTally* tally);
   void WriteToStream(rt::TStream& stream) const;
+  // The same block put after what `block` holds.
+  void PutValues(rt::TRecordBuilder& block) const;
 
   TCustomFieldsProperties* Properties;
 

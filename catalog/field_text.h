@@ -41,6 +41,9 @@ public:
     return text;
   }
 
+  // Whether the text is the view of the item at `item`.
+  bool Views(const std::uint8_t* item) const { return Bits == reinterpret_cast<std::uintptr_t>(item); }
+
   std::string_view View() const;
   operator std::string_view() const { return View(); }
   operator std::string() const { return std::string(View()); }

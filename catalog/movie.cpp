@@ -1,5 +1,6 @@
 #include "catalog/movie.h"
 
+#include <cstring>
 #include <limits>
 #include <new>
 #include <string_view>
@@ -7,6 +8,7 @@
 #include "catalog/record_items.h"
 #include "catalog/signatures.h"
 #include "runtime/exceptions.h"
+#include "runtime/little_endian.h"
 #include "runtime/record_builder.h"
 
 namespace cat {
@@ -101,6 +103,7 @@ void TMovie::Free() {
 }
 
 void TMovie::ReadFromStream(rt::TStream& stream, int catalogVersion, TEmptiedValuesTally* tally) {
+  SourceRecord = nullptr;
   const TValueLayout layout =
       catalogVersion >= FirstVersionWithCustomFields ? CustomFields.Properties->ValueLayout() : TValueLayout();
   ReadRecord(*this, Store, stream, catalogVersion, layout, tally);
@@ -108,15 +111,72 @@ void TMovie::ReadFromStream(rt::TStream& stream, int catalogVersion, TEmptiedVal
 
 void TMovie::ReadFromBlocks(rt::TBlockReader& reader, int catalogVersion, const TValueLayout& layout,
                             TEmptiedValuesTally* tally) {
+  SourceRecord = reader.HoldsAll() && Store != nullptr ? reader.Here() : nullptr;
   ReadRecord(*this, Store, reader, catalogVersion, layout, tally);
 }
 
 void TMovie::ReadFromSpan(TRecordSpanReader& reader, int catalogVersion, const TValueLayout& layout,
                           TEmptiedValuesTally* tally) {
+  SourceRecord = nullptr;
   ReadRecord(*this, Store, reader, catalogVersion, layout, tally);
 }
 
+std::optional<std::size_t> TMovie::SameItemBytes(const TRecordItem& item, const std::uint8_t* at) const {
+  switch (item.Type) {
+    case TItemType::Integer:
+      if (rt::DecodeInt32(at) != this->*item.Integer) return std::nullopt;
+      return 4;
+    case TItemType::Flag:
+      if (*at != this->*item.Byte) return std::nullopt;
+      return 1;
+    case TItemType::Text: {
+      const TFieldText& text = this->*item.Text;
+      if (text.empty() ? rt::DecodeInt32(at) != 0 : !text.Views(at)) return std::nullopt;
+      return 4 + text.size();
+    }
+    case TItemType::Picture: {
+      const std::size_t held = PictureData ? PictureData->size() : 0;
+      if (rt::DecodeInt32(at) != static_cast<std::int64_t>(held)) return std::nullopt;
+      if (held > 0 && (!Store->InFile(at + 4, held) || std::memcmp(at + 4, PictureData->data(), held) != 0))
+        return std::nullopt;
+      return 4 + held;
+    }
+    case TItemType::CustomValues: {
+      rt::TRecordBuilder block;
+      CustomFields.PutValues(block);
+      const std::size_t size = block.Size();
+      if (size > 0 && (!Store->InFile(at, size) || std::memcmp(at, block.Data(), size) != 0)) return std::nullopt;
+      return size;
+    }
+    case TItemType::None: break;
+  }
+  return 0;
+}
+
+std::size_t TMovie::UnchangedRecordSize(int catalogVersion) const {
+  if (SourceRecord == nullptr) return 0;
+  const CatalogVersion read = Store->FileVersion();
+  const CatalogVersion written = WrittenLayoutVersion(catalogVersion);
+  const std::uint8_t* at = SourceRecord;
+  for (const TRecordItem& item : RecordItems) {
+    // The same items in both layouts, or the bytes differ.
+    if (InRecord(item, read) != InRecord(item, written)) return 0;
+    if (!InRecord(item, written)) continue;
+    // Every item but the values block starts with four bytes at least.
+    if (item.Type != TItemType::CustomValues && !Store->InFile(at, 4)) return 0;
+    const std::optional<std::size_t> size = SameItemBytes(item, at);
+    if (!size) return 0;
+    at += *size;
+  }
+  return static_cast<std::size_t>(at - SourceRecord);
+}
+
 void TMovie::WriteToStream(rt::TStream& stream, int catalogVersion) const {
+  // A record that would be written as it was read is copied as one block.
+  if (const std::size_t unchanged = UnchangedRecordSize(catalogVersion); unchanged > 0) {
+    stream.Write(SourceRecord, unchanged);
+    return;
+  }
   const std::size_t pictureSize = PictureData ? PictureData->size() : 0;
   WriteUpToPictureSize(stream, catalogVersion, static_cast<std::int64_t>(pictureSize));
   if (pictureSize > 0) stream.Write(PictureData->data(), pictureSize);

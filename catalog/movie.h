@@ -17,6 +17,7 @@
 namespace cat {
 
 using TPictureData = std::vector<std::uint8_t>;
+struct TRecordItem;
 
 // Colour tags are numbered below this; reading and setting a tag reduce it
 // by the truncating remainder, so a negative tag stays negative.
@@ -102,8 +103,18 @@ private:
   void WriteUpToPictureSize(rt::TStream& stream, int catalogVersion, std::int64_t pictureSize) const;
   void WriteAfterPicture(rt::TStream& stream, int catalogVersion) const;
 
+  // The size of the record read at SourceRecord when a write for
+  // `catalogVersion` would give the same bytes; 0 when it would not.
+  std::size_t UnchangedRecordSize(int catalogVersion) const;
+  // How many bytes at `at` the item, written, would give as they are; none
+  // when it would give others.
+  std::optional<std::size_t> SameItemBytes(const TRecordItem& item, const std::uint8_t* at) const;
+
   // Where the movie was placed; null on the heap.
   TMovieStore* Store = nullptr;
+  // Where its record starts in the store's file bytes; null when it was not
+  // read from them.
+  const std::uint8_t* SourceRecord = nullptr;
 };
 
 }  // namespace cat

@@ -65,7 +65,7 @@ void TMovieList::LoadFromStream(rt::TStream& stream) {
   const TValueLayout layout = RecordLayout();
   // Read whole into the store: the movies' texts are views of these bytes.
   const auto expected = static_cast<std::size_t>(stream.BytesLeft());
-  std::uint8_t* bytes = CurrentStore().FileBytes(expected);
+  std::uint8_t* bytes = CurrentStore().FileBytes(expected, LoadedVersion);
   rt::TBlockReader records(stream, bytes, expected);
   // Damage is a record that does not read to its end; where it starts says
   // all there is to say, as every such record fails with the same read error.

@@ -6,9 +6,10 @@
 
 namespace cat {
 
-std::uint8_t* TMovieStore::FileBytes(std::size_t size) {
-  Files.push_back(std::make_unique<rt::TPageBuffer>(size));
-  return Files.back()->Data();
+std::uint8_t* TMovieStore::FileBytes(std::size_t size, int version) {
+  File = std::make_unique<rt::TPageBuffer>(size);
+  Version = version;
+  return File->Data();
 }
 
 TFieldText TMovieStore::Keep(std::string_view text) {

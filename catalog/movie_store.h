@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
-#include <vector>
 
 #include "catalog/field_text.h"
 #include "runtime/page_buffer.h"
@@ -32,8 +31,15 @@ public:
 
   // Room for an object of `size` bytes, aligned for any type.
   void* Room(std::size_t size) { return Blocks.Allocate(size, alignof(std::max_align_t)); }
-  // `size` bytes for a file to be read into.
-  std::uint8_t* FileBytes(std::size_t size);
+  // `size` bytes for the file of catalog version `version` to be read into,
+  // once per store.
+  std::uint8_t* FileBytes(std::size_t size, int version);
+  // Whether [`begin`, `begin` + `size`) lies in the file's bytes.
+  bool InFile(const std::uint8_t* begin, std::size_t size) const {
+    return File && begin >= File->Data() && size <= static_cast<std::size_t>(File->Data() + File->Size() - begin);
+  }
+  // The version of the file read into the store.
+  int FileVersion() const { return Version; }
   // A view of a copy of `text`, which is shorter than 2 GiB.
   TFieldText Keep(std::string_view text);
 
@@ -42,7 +48,8 @@ private:
   ~TMovieStore() = default;
 
   std::atomic<std::int32_t> Count{0};
-  std::vector<std::unique_ptr<rt::TPageBuffer>> Files;
+  std::unique_ptr<rt::TPageBuffer> File;
+  int Version = 0;
   rt::TTextArena Blocks;
   rt::TTextArena Texts;
 };

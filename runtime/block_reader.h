@@ -69,6 +69,8 @@ public:
   }
   // Whether the reader was given its bytes whole: what it serves stays where it is.
   bool HoldsAll() const { return OwnBlock == nullptr; }
+  // With HoldsAll, where the next item starts.
+  const std::uint8_t* Here() const { return Block + Next; }
   // With HoldsAll, the same item as ReadString in place: the address of its
   // length, or null for the empty string.
   const std::uint8_t* ReadStringItem() {
