@@ -6,7 +6,7 @@ namespace cat {
 
 constexpr std::array<std::string_view, FieldCount> FieldNames = [] {
   std::array<std::string_view, FieldCount> names{};
-  for (const TRecordItem* item : ItemsByField) names[static_cast<std::size_t>(item->FieldIndex)] = item->Name;
+  for (std::size_t index = 0; index < names.size(); ++index) names[index] = RecordItems[ItemOfField[index]].Name;
   return names;
 }();
 

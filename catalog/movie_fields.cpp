@@ -19,7 +19,7 @@ namespace cat {
 namespace {
 
 const TRecordItem* ItemOf(TFieldIndex fieldIndex) {
-  return fieldIndex < FieldCount ? ItemsByField[fieldIndex] : nullptr;
+  return fieldIndex < FieldCount ? &RecordItems[ItemOfField[fieldIndex]] : nullptr;
 }
 
 std::string NumberText(std::int32_t value) { return value == -1 ? std::string() : std::to_string(value); }

@@ -106,15 +106,16 @@ inline constexpr bool InRecord(const TRecordItem& item, CatalogVersion version) 
   return item.Type != TItemType::None && version >= item.FirstVersion;
 }
 
-// The item of each field index.
-inline constexpr std::array<const TRecordItem*, FieldCount> ItemsByField = [] {
-  std::array<const TRecordItem*, FieldCount> byField{};
-  for (const TRecordItem& item : RecordItems) {
-    if (item.FieldIndex >= 0) byField[static_cast<std::size_t>(item.FieldIndex)] = &item;
+// Where in RecordItems each field index has its item.
+inline constexpr std::array<std::size_t, FieldCount> ItemOfField = [] {
+  std::array<std::size_t, FieldCount> of{};
+  of.fill(RecordItems.size());
+  for (std::size_t i = 0; i < RecordItems.size(); ++i) {
+    if (RecordItems[i].FieldIndex >= 0) of[static_cast<std::size_t>(RecordItems[i].FieldIndex)] = i;
   }
-  return byField;
+  return of;
 }();
-static_assert(std::find(ItemsByField.begin(), ItemsByField.end(), nullptr) == ItemsByField.end(),
+static_assert(std::find(ItemOfField.begin(), ItemOfField.end(), RecordItems.size()) == ItemOfField.end(),
               "every field index has its item");
 
 }  // namespace cat
