@@ -274,11 +274,11 @@ struct TRun {
                   Met(otherCase.Ratio() <= 1.5), Throughput(otherCase)});
     if (DropsCaches()) {
       Table.AddRow({"convert, cold cache", "as above", bench::SpreadText(cold.Times.Wall), CpuText(cold),
-                    BaselineText("serial cat + fsync", cold.Baseline), PairRatiosText(cold.PairRatios()), "<= 0.7x",
-                    Met(cold.PairRatios().Median <= 0.7), Throughput(cold)});
+                    BaselineText("serial cat + fsync", cold.Baseline), PairRatiosText(cold.PairRatios()), "<= 0.45x",
+                    Met(cold.PairRatios().Median <= 0.45), Throughput(cold)});
     } else {
       Table.AddRow(
-          {"convert, cold cache", "as above", "not measured", "", "", "", "<= 0.7x", "",
+          {"convert, cold cache", "as above", "not measured", "", "", "", "<= 0.45x", "",
            Options.Quick ? "quick run: caches not dropped" : "this system refused to drop its caches (root only)"});
     }
     const double limit = 1.2 * static_cast<double>(convert.Bytes) + 32 * MiB;

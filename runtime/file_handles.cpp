@@ -5,7 +5,6 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 
 #include "runtime/exceptions.h"
@@ -77,20 +76,16 @@ std::size_t ReadAt(int handle, void* buffer, std::size_t count, std::int64_t off
 }
 
 std::optional<std::size_t> ReadAtIfCached(int handle, void* buffer, std::size_t count, std::int64_t offset) {
-  // Older kernels and some file systems (tmpfs) do not know the flag; once
-  // one said so, the call that would fail is not made again.
-  static std::atomic<bool> unsupported{false};
-  if (unsupported.load(std::memory_order_relaxed)) return std::nullopt;
+  // Older kernels and some file systems (tmpfs) do not know the flag. Asked
+  // again for every file: one file system that cannot tell says nothing of
+  // the others a process reads later.
   iovec part{buffer, count};
   for (;;) {
     const ssize_t got = preadv2(handle, &part, 1, static_cast<off_t>(offset), RWF_NOWAIT);
     if (got >= 0) return static_cast<std::size_t>(got);
     if (errno == EINTR) continue;
     if (errno == EAGAIN) return 0;
-    if (errno == EOPNOTSUPP || errno == EINVAL || errno == ENOSYS) {
-      unsupported.store(true, std::memory_order_relaxed);
-      return std::nullopt;
-    }
+    if (errno == EOPNOTSUPP || errno == EINVAL || errno == ENOSYS) return std::nullopt;
     throw ESystemReadError(errno);
   }
 }

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "runtime/file_stream.h"
 #include "support/child_process.h"
 #include "support/movie_bytes.h"
+#include "support/page_cache.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -74,6 +76,80 @@ TEST(PictureReadFault, TheMovieLosesItsPictureAndTheTargetHoldsNoneOfItsBytes) {
                                                                    {2, "B", "Faulty", c.PictureAfterwards, {}},
                                                                    {3, "C", "After", ".gif", after}});
     EXPECT_TRUE(expected == support::ReadFile(folder / "target.vrb")) << "the target differs";
+  }
+}
+
+// The same faults deep in a catalog whose pictures come from the disk, so
+// that the pictures after the first few are read ahead by several readers
+// at once, large ones finishing after the small ones behind them: only the
+// faulty picture and the missing ones fail, with their lines in catalog
+// order, and the target is byte for byte what a run one picture at a time
+// writes.
+TEST(PictureReadFault, AmongManyPicturesReadAheadOnlyTheFaultyOneFails) {
+  constexpr int Pictures = 120;
+  constexpr int Faulty = 61;  // movie numbers, from 1
+  const std::set<int> missing = {31, 91};
+  struct TCase {
+    const char* Name;
+    const char* Kind;
+    std::size_t FaultAt;
+    const char* Message;
+    const char* PictureAfterwards;
+  };
+  const TCase cases[] = {
+      {"TheDiskFailsPartWay", "eio", 600 * 1024, "Input/output error; the link is kept", "p61.jpg"},
+      {"TheFileEndsEarly", "eof", 900 * 1024, rt::StreamReadErrorText, ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTempFolder folder;
+    std::vector<TMovieFixture> source;
+    std::vector<TMovieFixture> expected;
+    std::string lines;
+    for (int number = 1; number <= Pictures; ++number) {
+      const std::string name = "p" + std::to_string(number) + ".jpg";
+      source.push_back({number, "L", "T", name, {}});
+      if (missing.count(number) > 0) {
+        expected.push_back({number, "L", "T", "", {}});
+        lines += "Movie num=" + std::to_string(number) + ", label=\"L\", title=\"T\", picture=\"" + name +
+                 "\" : Cannot open file \"" + folder / name + "\". No such file or directory\n";
+        continue;
+      }
+      // Every seventh picture large, and the faulty one larger than its fault.
+      const std::size_t size = number == Faulty  ? std::size_t{1} << 20
+                               : number % 7 == 0 ? std::size_t{3} << 19
+                                                 : 4096 + static_cast<std::size_t>(number) * 300;
+      const std::vector<std::uint8_t> bytes = testbytes::VariedBytes(size, static_cast<std::uint8_t>(number));
+      folder.Write(name, bytes);
+      if (number == Faulty) {
+        expected.push_back({number, "L", "T", c.PictureAfterwards, {}});
+        lines += "Movie num=" + std::to_string(number) + ", label=\"L\", title=\"T\", picture=\"" + name +
+                 "\" : " + c.Message + "\n";
+      } else {
+        expected.push_back({number, "L", "T", ".jpg", bytes});
+      }
+    }
+    folder.Write("source.vrb", support::Catalog41(source));
+    for (int number = 1; number <= Pictures; ++number) {
+      if (missing.count(number) == 0 &&
+          !support::EvictFromPageCache(folder / ("p" + std::to_string(number) + ".jpg"))) {
+        GTEST_SKIP() << "this file system keeps the pictures in memory";
+      }
+    }
+
+    const support::TProcessResult result =
+        support::RunProgram("/usr/bin/env",
+                            {"LD_PRELOAD=" READ_FAULT_SHIM_PATH, "ASAN_OPTIONS=verify_asan_link_order=0",
+                             "READ_FAULT_FILE=" + folder / ("p" + std::to_string(Faulty) + ".jpg"),
+                             "READ_FAULT_OFFSET=" + std::to_string(c.FaultAt), std::string("READ_FAULT_KIND=") + c.Kind,
+                             VRB_IMPORT_PATH, "source.vrb", "target.vrb"},
+                            folder.Path(), std::chrono::seconds(60));
+
+    ASSERT_FALSE(result.TimedOut);
+    EXPECT_EQ(4, result.ExitCode);
+    EXPECT_EQ(lines + conversion::ConversionFinishedText + "\n", result.Out);
+    EXPECT_EQ("", result.Err);
+    EXPECT_TRUE(support::Catalog41(expected) == support::ReadFile(folder / "target.vrb")) << "the target differs";
   }
 }
 

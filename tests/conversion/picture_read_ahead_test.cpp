@@ -1,14 +1,20 @@
-// Pictures that come from the disk are opened and asked for ahead of their
-// turn, within a bounded window, and none of it shows: a file changed after
-// it was opened ahead and before its turn is taken as it is at its turn.
+// Pictures that come from the disk are opened and read ahead of their turn
+// by a pool of readers, within a bounded window, and none of it shows: a
+// file changed after it was opened ahead and before its turn is taken as it
+// is at its turn, and a run that ends early leaves no reader behind.
 
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iterator>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -29,6 +35,28 @@ using support::TTempFolder;
 
 std::ptrdiff_t OpenHandles() {
   return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator());
+}
+
+// The process's reader threads, by their name: a sanitizer may start threads
+// of its own.
+int ReaderThreads() {
+  int readers = 0;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    std::getline(comm, name);
+    readers += name == conversion::TPictureReadAhead::ReaderThreadName ? 1 : 0;
+  }
+  return readers;
+}
+
+// A joined thread leaves the system's list of the process's threads a moment
+// after the join returns.
+int ReaderThreadsOnceGone() {
+  for (int wait = 0; wait < 200 && ReaderThreads() != 0; ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return ReaderThreads();
 }
 
 // The first pictures come from the disk, so the others are opened ahead
@@ -187,6 +215,65 @@ TEST(PictureReadAhead, LeavesDescriptorsForEverythingElse) {
                 ", label=\"L\", title=\"T\", picture=\"p" + std::to_string(Fifo) + ".jpg\" : Cannot open file \"" +
                 folder / ("p" + std::to_string(Fifo) + ".jpg") + "\". Not a regular file\n",
             report);
+}
+
+// A run that ends early while pictures are being read ahead, by a stop or
+// by a failure thrown from its own events, leaves no reader thread, no
+// handle and no temporary file behind, and the old target as it was.
+TEST(PictureReadAhead, ARunEndedWhileReadingAheadLeavesNoThreadHandleOrTemporary) {
+  constexpr int Pictures = 200;
+  constexpr int EndAt = 20;  // well after reading ahead began
+  TTempFolder folder;
+  std::vector<support::TMovieFixture> movies;
+  for (int i = 0; i < Pictures; ++i) {
+    const std::string name = "p" + std::to_string(i) + ".jpg";
+    // Every tenth missing, so that there are failure lines to throw from.
+    if (i % 10 != 9) folder.Write(name, testbytes::VariedBytes(256 * 1024, static_cast<std::uint8_t>(i)));
+    movies.push_back({i + 1, "L", "T", name, {}});
+  }
+  folder.Write("source.vrb", support::Catalog41(movies));
+  const std::vector<std::uint8_t> oldTarget = {'o', 'l', 'd'};
+  folder.Write("target.vrb", oldTarget);
+  const std::vector<std::string> entriesBefore = folder.Entries();
+
+  struct TEnd {
+    const char* Name;
+    bool ByStop;  // else the log throws at the failure line after EndAt
+  };
+  for (const TEnd end : {TEnd{"Stop", true}, TEnd{"LogThrows", false}}) {
+    SCOPED_TRACE(end.Name);
+    for (int i = 0; i < Pictures; ++i) {
+      if (i % 10 != 9 && !support::EvictFromPageCache(folder / ("p" + std::to_string(i) + ".jpg"))) {
+        GTEST_SKIP() << "this file system keeps the pictures in memory";
+      }
+    }
+    const std::ptrdiff_t handlesBefore = OpenHandles();
+    int mostReaders = 0;
+    int turn = 0;
+    conversion::TConversionEvents events;
+    events.Progress = [&](int done, int) {
+      turn = done;
+      mostReaders = std::max(mostReaders, ReaderThreads());
+    };
+    events.Log = [&](const std::string&) {
+      if (!end.ByStop && turn >= EndAt) throw std::runtime_error("log full");
+    };
+    events.StopRequested = [&] { return end.ByStop && turn >= EndAt; };
+    bool ended = false;
+    try {
+      conversion::RunConversion(folder / "source.vrb", folder / "target.vrb", events);
+    } catch (const conversion::EConversionStopped&) {
+      ended = end.ByStop;
+    } catch (const std::runtime_error&) {
+      ended = !end.ByStop;
+    }
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(conversion::TPictureReadAhead::ReaderThreads, mostReaders);
+    EXPECT_EQ(0, ReaderThreadsOnceGone());
+    EXPECT_EQ(handlesBefore, OpenHandles());
+    EXPECT_EQ(entriesBefore, folder.Entries());
+    EXPECT_TRUE(oldTarget == support::ReadFile(folder / "target.vrb"));
+  }
 }
 
 }  // namespace

@@ -76,7 +76,9 @@ TEST(WholeFileReaderTest, TellsWhetherAReadWaitedForTheDisk) {
 
 // A file system that cannot tell what is in memory (tmpfs, where all of it
 // is) must not make every picture look as if it waited: the run would then
-// read ahead, at a few calls more per picture, for files already there.
+// read ahead, at a few calls more per picture, for files already there. Nor
+// may it hide the waits of a disk read later by the same process, as the
+// window's next run.
 TEST(WholeFileReaderTest, AFileSystemThatCannotTellShowsNoWait) {
   struct statfs shm {};
   if (statfs("/dev/shm", &shm) != 0 || shm.f_type != TMPFS_MAGIC || access("/dev/shm", W_OK | X_OK) != 0) {
@@ -93,6 +95,13 @@ TEST(WholeFileReaderTest, AFileSystemThatCannotTellShowsNoWait) {
     EXPECT_FALSE(reader.WaitedForDisk());
     EXPECT_TRUE(bytes == content);
   }
+  support::TTempFolder disk;
+  support::WriteFile(disk / "third.jpg", content);
+  if (!support::EvictFromPageCache(disk / "third.jpg")) GTEST_SKIP() << "the test folder keeps the file in memory";
+  rt::TWholeFileReader reader(disk / "third.jpg");
+  std::string bytes(content.size(), '\0');
+  reader.ReadBuffer(bytes.data(), bytes.size());
+  EXPECT_TRUE(reader.WaitedForDisk());
 }
 
 // Binds a Unix socket at `path`; the socket's handle is closed by the caller.
