@@ -123,7 +123,7 @@ std::vector<std::uint8_t> ScriptBytes(const std::string& script, const std::stri
       "spec = importlib.util.spec_from_file_location('encoder', '" SCRIPTS_PATH "/" +
       script + "')\nencoder = importlib.util.module_from_spec(spec)\n" +
       "spec.loader.exec_module(encoder)\nsys.stdout.buffer.write(encoder." + call + ")\n";
-  const std::string command = PYTHON3_PATH " - <<'END_OF_PROGRAM'\n" + program + "END_OF_PROGRAM\n";
+  const std::string command = PYTHON3_PATH " -B - <<'END_OF_PROGRAM'\n" + program + "END_OF_PROGRAM\n";
   const std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
   std::vector<std::uint8_t> bytes;
   if (!pipe) return bytes;
