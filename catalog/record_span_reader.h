@@ -1,11 +1,11 @@
 #pragma once
 // Reads a catalog's items from bytes already in memory, for the movie
-// record parser, with the get functions and failures of rt::TBlockReader,
-// except that a negative string length, which this system's writer never
-// writes, fails too: what a recovering load reads this way past damage
-// holds its texts as they would be written. Strict, it also refuses an
-// integer below -1 and a text with a control byte other than tab, CR and
-// LF: a recovering load proves with it that an offset starts a record.
+// record parser, with the get functions and failures of rt::TBlockReader.
+// A recovering load reads on past damage with checks beyond those: a
+// negative string length, which this system's writer never writes, fails;
+// strict, an integer below -1 and a text with a control byte other than
+// tab, CR and LF fail too, so that the load can prove with it that an
+// offset starts a record.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,10 +18,17 @@
 
 namespace cat {
 
+// What a read refuses beyond bytes that run out.
+enum class TSpanChecks {
+  AsBlockReader,    // nothing: a negative length reads as the empty string
+  NegativeLengths,  // a negative length
+  Strict,           // that, an integer below -1 and a text with a control byte
+};
+
 class TRecordSpanReader {
 public:
-  TRecordSpanReader(const std::uint8_t* data, std::size_t size, std::size_t position, bool strict)
-      : Data(data), Size(size), Next(position), Strict(strict) {}
+  TRecordSpanReader(const std::uint8_t* data, std::size_t size, std::size_t position, TSpanChecks checks)
+      : Data(data), Size(size), Next(position), Checks(checks) {}
 
   std::size_t Position() const { return Next; }
   std::size_t BytesLeft() const { return Size - Next; }
@@ -35,7 +42,7 @@ public:
 
   std::int32_t ReadInt32() {
     const std::int32_t value = PeekInt32();
-    if (Strict && value < -1) throw rt::EReadError();
+    if (Checks == TSpanChecks::Strict && value < -1) throw rt::EReadError();
     Next += 4;
     return value;
   }
@@ -49,14 +56,14 @@ public:
   std::string_view ReadStringView() {
     const std::int32_t length = PeekInt32();
     if (length <= 0) {
-      if (length < 0) throw rt::EReadError();
+      if (length < 0 && Checks != TSpanChecks::AsBlockReader) throw rt::EReadError();
       Next += 4;
       return {};
     }
     const auto count = static_cast<std::size_t>(length);
     if (BytesLeft() - 4 < count) Short(4 + count);
     const auto* text = reinterpret_cast<const char*>(Data + Next + 4);
-    if (Strict && !PlausibleText(text, count)) throw rt::EReadError();
+    if (Checks == TSpanChecks::Strict && !PlausibleText(text, count)) throw rt::EReadError();
     Next += 4 + count;
     return {text, count};
   }
@@ -105,7 +112,7 @@ private:
   const std::uint8_t* Data;
   std::size_t Size;
   std::size_t Next;
-  bool Strict;
+  TSpanChecks Checks;
   std::size_t LastBytesStart = 0;
   std::size_t LastBytesEnd = 0;
   std::size_t NeededUpTo = 0;

@@ -102,12 +102,18 @@ bool LooksRead(const TMovie& m) {
          AllTexts(m, [](std::string_view text) { return TRecordSpanReader::PlausibleText(text.data(), text.size()); });
 }
 
-struct TZeroRun {
-  std::size_t Begin, End;
+// Bytes from Begin up to End.
+struct TByteRange {
+  std::size_t Begin = 0, End = 0;
 };
 
-std::vector<TZeroRun> DamagingZeroRuns(const std::vector<std::uint8_t>& bytes) {
-  std::vector<TZeroRun> runs;
+std::size_t Overlap(TByteRange a, TByteRange b) {
+  const std::size_t begin = std::max(a.Begin, b.Begin), end = std::min(a.End, b.End);
+  return end > begin ? end - begin : 0;
+}
+
+std::vector<TByteRange> DamagingZeroRuns(const std::vector<std::uint8_t>& bytes) {
+  std::vector<TByteRange> runs;
   const std::uint8_t* data = bytes.data();
   const std::size_t size = bytes.size();
   std::size_t at = 0;
@@ -155,6 +161,10 @@ private:
     std::int64_t Start = 0, End = 0;  // offsets in the file
     TEmptiedValuesTally::TMovieValues Values;
     bool AfterSpan = false;  // the first record read after a damaged span
+    // It reads as movies do, so that its number says how the numbers go on
+    // after damage; before any damage a movie is kept as LoadFromFile reads
+    // it, maybe read out of step with its bytes.
+    bool ShowsNumbering = true;
   };
 
   TLoadOutcome& Outcome() { return List.LoadOutcome; }
@@ -170,7 +180,7 @@ private:
       FirstAfterSpanDropped = true;
       return;
     }
-    LastNumber = number;
+    if (held.ShowsNumbering) LastNumber = number;
     List.AddItem(held.Movie.get());
     Tally.MovieComplete(held.Movie->Number, std::move(held.Values));
     if (Outcome().DamagedSpans.empty()) {
@@ -200,7 +210,8 @@ private:
   // record cannot be read, reads as a blank movie (maybe zeroed bytes) or
   // as one a strict read would refuse (a negative length among them), and
   // gives the offset from which the rest must be decided byte by byte: the
-  // start of the movie read before it, which damage may have cut short.
+  // start of the movie read before it, which damage may have cut short, or
+  // whose picture may hold zeros that run on into it.
   // Starts at `from`, where `held` ends when given.
   std::optional<std::int64_t> ReadStreamed(std::int64_t from, std::optional<THeld> held) {
     Stream.SetPosition(from);
@@ -234,13 +245,13 @@ private:
     std::size_t End = 0;
     bool Read = false;         // the record read to its end
     bool NumbersRead = false;  // at least its leading integers and Checked byte
-    std::size_t PictureStart = 0, PictureEnd = 0;
+    TByteRange Picture;        // its stored picture's bytes
   };
 
-  TTrial ReadAt(std::size_t at, bool strict) {
+  TTrial ReadAt(std::size_t at, TSpanChecks checks) {
     TTrial trial;
     trial.Movie = TRef<TMovie>(List.NewMovie());
-    TRecordSpanReader reader(Bytes.data(), Bytes.size(), at, strict);
+    TRecordSpanReader reader(Bytes.data(), Bytes.size(), at, checks);
     // Each trial tallies apart: only a movie kept counts.
     TEmptiedValuesTally values;
     try {
@@ -249,13 +260,12 @@ private:
       trial.Values = values.TakePending();
     } catch (const rt::EReadError&) {
       // The record may go on past the bytes in memory.
-      if (reader.RanOut() && reader.NeededEnd() <= Limit && Grow(reader.NeededEnd())) return ReadAt(at, strict);
+      if (reader.RanOut() && reader.NeededEnd() <= Limit && Grow(reader.NeededEnd())) return ReadAt(at, checks);
     }
     trial.End = reader.Position();
     trial.NumbersRead = trial.End >= at + LeadingItemsSize(Version());
     if (trial.Movie->PictureData) {
-      trial.PictureStart = reader.BytesStart();
-      trial.PictureEnd = reader.BytesEnd();
+      trial.Picture = {reader.BytesStart(), reader.BytesEnd()};
     }
     return trial;
   }
@@ -266,26 +276,34 @@ private:
     // A run past the bytes in memory is known in full, or long enough.
     Have(std::min(Limit, trial.End + DamagingZeroRun));
     auto run = std::upper_bound(ZeroRuns.begin(), ZeroRuns.end(), start,
-                                [](std::size_t at, const TZeroRun& r) { return at < r.End; });
+                                [](std::size_t at, const TByteRange& r) { return at < r.End; });
     for (; run != ZeroRuns.end() && run->Begin < trial.End; ++run) {
-      const std::size_t overlapBegin = std::max(run->Begin, trial.PictureStart);
-      const std::size_t overlapEnd = std::min(run->End, trial.PictureEnd);
-      const std::size_t inPicture = overlapEnd > overlapBegin ? overlapEnd - overlapBegin : 0;
-      if (run->End - run->Begin - inPicture >= DamagingZeroRun) return true;
+      if (run->End - run->Begin - Overlap(*run, trial.Picture) >= DamagingZeroRun) return true;
     }
     return false;
   }
 
   // The run that `at` lies in, if any.
-  const TZeroRun* ZeroRunAt(std::size_t at) {
+  const TByteRange* ZeroRunAt(std::size_t at) {
     Have(std::min(Limit, at + DamagingZeroRun));
     auto run = std::upper_bound(ZeroRuns.begin(), ZeroRuns.end(), at,
-                                [](std::size_t a, const TZeroRun& r) { return a < r.End; });
+                                [](std::size_t a, const TByteRange& r) { return a < r.End; });
     return run != ZeroRuns.end() && run->Begin <= at ? &*run : nullptr;
   }
 
+  // A record as LoadFromFile reads it, unless it starts in a zero run that
+  // the stored pictures of the record before it and of its own do not
+  // explain: LoadFromFile reads a lost block as blank movies.
+  bool PlainRecordAt(std::size_t at, TTrial& trial, TByteRange pictureBefore) {
+    trial = ReadAt(at, TSpanChecks::AsBlockReader);
+    if (!trial.Read) return false;
+    const TByteRange* run = ZeroRunAt(at);
+    return run == nullptr ||
+           run->End - run->Begin - Overlap(*run, pictureBefore) - Overlap(*run, trial.Picture) < DamagingZeroRun;
+  }
+
   bool StrictRecordAt(std::size_t at, TTrial& trial) {
-    trial = ReadAt(at, true);
+    trial = ReadAt(at, TSpanChecks::Strict);
     // A blank movie is what zeros read as: it proves nothing.
     return trial.Read && PlausibleNumbers(*trial.Movie) && !IsBlank(*trial.Movie) && !TouchesZeroRun(at, trial);
   }
@@ -295,7 +313,7 @@ private:
   // records after it read on, the odd ones again only a few in a row, to
   // two that read strictly; or, not blank, it ends the file.
   bool ProvenOddRecordAt(std::size_t at, TTrial& trial, int depth = 0) {
-    trial = ReadAt(at, false);
+    trial = ReadAt(at, TSpanChecks::NegativeLengths);
     if (!trial.Read || !OddOnlyHere(*trial.Movie) || TouchesZeroRun(at, trial)) return false;
     if (trial.End == Limit) return !IsBlank(*trial.Movie);
     TTrial next, after;
@@ -310,8 +328,8 @@ private:
   bool StartsLikeNextRecord(std::size_t at, std::int32_t number) {
     if (at == Limit) return true;
     // A zero run that begins right there (a lost block) is as good an end.
-    if (const TZeroRun* run = ZeroRunAt(at)) return run->Begin == at;
-    const TTrial trial = ReadAt(at, true);
+    if (const TByteRange* run = ZeroRunAt(at)) return run->Begin == at;
+    const TTrial trial = ReadAt(at, TSpanChecks::Strict);
     return trial.NumbersRead && PlausibleNumbers(*trial.Movie) && trial.Movie->Number > number;
   }
 
@@ -332,7 +350,7 @@ private:
   // The first offset from `from` on that provably starts a record.
   std::optional<std::size_t> NextRecordStart(std::size_t from) {
     for (std::size_t at = from; at < Limit; ++at) {
-      if (const TZeroRun* run = ZeroRunAt(at)) {
+      if (const TByteRange* run = ZeroRunAt(at)) {
         at = run->End - 1;
         continue;
       }
@@ -369,14 +387,22 @@ private:
     bool afterSpan = false;
     int inStep = 0;  // records read as they should since the last span
     std::size_t at = 0;
+    TByteRange picture;  // of the record read last
     while (at < Limit) {
+      // Up to the first damage, records are read as LoadFromFile reads them.
+      const bool damageSeen = !Outcome().DamagedSpans.empty();
       TTrial trial;
-      if (StrictRecordAt(at, trial) || ProvenOddRecordAt(at, trial)) {
+      if (damageSeen ? StrictRecordAt(at, trial) || ProvenOddRecordAt(at, trial) : PlainRecordAt(at, trial, picture)) {
+        picture = trial.Picture;
         FirstAfterSpanDropped = false;
         if (held) Keep(*held, trial.Movie->Number);
         // When that one was not kept, the next is the first after the span.
-        held = THeld{trial.Movie, Base + static_cast<std::int64_t>(at), Base + static_cast<std::int64_t>(trial.End),
-                     std::move(trial.Values), afterSpan || FirstAfterSpanDropped};
+        held = THeld{trial.Movie,
+                     Base + static_cast<std::int64_t>(at),
+                     Base + static_cast<std::int64_t>(trial.End),
+                     std::move(trial.Values),
+                     afterSpan || FirstAfterSpanDropped,
+                     damageSeen || LooksRead(*trial.Movie)};
         afterSpan = false;
         at = trial.End;
         if (++inStep >= RecordsToSettle && !held->AfterSpan) return held;
@@ -385,7 +411,7 @@ private:
       inStep = 0;
       std::size_t damage = at;
       if (held) {
-        if (StartsLikeNextRecord(at, held->Movie->Number)) {
+        if (!damageSeen || StartsLikeNextRecord(at, held->Movie->Number)) {
           Keep(*held);
         } else {
           damage = static_cast<std::size_t>(held->Start - Base);
@@ -427,7 +453,7 @@ private:
   std::int64_t Base = 0;                   // file offset of Bytes[0], where the bytes are read in memory from
   std::size_t Limit = 0;                   // the end of the file, as an offset in Bytes
   std::vector<std::uint8_t> Bytes;         // the file from Base on, as far as read
-  std::vector<TZeroRun> ZeroRuns;          // in Bytes, in order
+  std::vector<TByteRange> ZeroRuns;        // in Bytes, in order
   std::optional<std::int32_t> LastNumber;  // of the movie kept last
   bool FirstAfterSpanDropped = false;      // the last Keep refused the first movie after a span
 };

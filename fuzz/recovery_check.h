@@ -1,10 +1,12 @@
 #pragma once
 // The property the recovering load must keep, whatever its bytes: it fails
-// as the plain load fails; where both read the file to its end they give
-// the same catalog; its damaged spans lie in order inside the file; and
-// every movie it recovers after a span is made of the input's bytes: its
-// texts, laid out as a record lays them out, occur in the input, and so do
-// its picture's bytes. Shared by the fuzzer and the corpus replay test.
+// as the plain load fails; before any damage it gives the movies the plain
+// load reads and finds the damage where the plain load does, or earlier
+// only where the plain load reads on into 512 or more zero bytes; its
+// damaged spans lie in order inside the file; and every movie it recovers
+// after a span is made of the input's bytes: its texts, laid out as a
+// record lays them out, occur in the input, and so do its picture's bytes.
+// Shared by the fuzzer and the corpus replay test.
 
 #include <algorithm>
 #include <cstddef>
@@ -51,6 +53,35 @@ inline std::vector<TBytes> TextPieces(const cat::TMovie& m, cat::CatalogVersion 
   return pieces;
 }
 
+// The zero bytes in a row around `at`.
+inline std::size_t ZeroRunAround(const std::uint8_t* data, std::size_t size, std::size_t at) {
+  if (at >= size || data[at] != 0) return 0;
+  std::size_t begin = at, end = at;
+  while (begin > 0 && data[begin - 1] == 0) --begin;
+  while (end < size && data[end] == 0) ++end;
+  return end - begin;
+}
+
+// Empty when the movies before the recovering load's first damage are the
+// plain load's and that damage lies where the plain load's does, or where
+// the plain load reads on into zeros.
+inline std::string CheckAsPlainBeforeDamage(const cat::TMovieList& recovered, const cat::TMovieList& plain,
+                                            const std::uint8_t* data, std::size_t size) {
+  const cat::TLoadOutcome& outcome = recovered.LoadOutcome;
+  if (outcome.MoviesRead > plain.LoadOutcome.MoviesRead) return "more movies before the damage than the plain load";
+  for (int i = 0; i < outcome.MoviesRead; ++i) {
+    const std::string difference = CompareMovies(*plain.Items(i), *recovered.Items(i));
+    if (!difference.empty()) return "movie " + std::to_string(i) + " before the damage: " + difference;
+  }
+  if (outcome.MoviesRead == plain.LoadOutcome.MoviesRead) {
+    return outcome.CompleteEnd == plain.LoadOutcome.CompleteEnd ? "" : "the damage is not where the plain load's is";
+  }
+  constexpr std::size_t DamagingZeros = 512;
+  return ZeroRunAround(data, size, static_cast<std::size_t>(outcome.CompleteEnd)) >= DamagingZeros
+             ? ""
+             : "the damage lies before the plain load's, not in a run of zeros";
+}
+
 }  // namespace detail
 
 // Empty while the property holds; otherwise what broke it.
@@ -77,6 +108,8 @@ inline std::string CheckRecovery(const std::uint8_t* data, std::size_t size) {
   if (!plainFailure.empty()) return "";
 
   const cat::TLoadOutcome& outcome = recovered->LoadOutcome;
+  const std::string beforeDamage = detail::CheckAsPlainBeforeDamage(*recovered, *plain, data, size);
+  if (!beforeDamage.empty()) return beforeDamage;
   if (outcome.Complete && plain->LoadOutcome.Complete) {
     const std::string difference = CompareCatalogs(*plain, *recovered);
     if (!difference.empty()) return "both loads read to the end, yet " + difference;

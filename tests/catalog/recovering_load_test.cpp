@@ -1,7 +1,10 @@
-// The recovering load: past damage of every kind it gives back the intact
-// movies after it, in order, and never a movie the file does not hold; an
-// intact file loads as LoadFromFile loads it.
+// The recovering load: it keeps what LoadFromFile reads before the damage,
+// past damage of every kind it gives back the intact movies after it, in
+// order, and never a movie the file does not hold; an intact file loads as
+// LoadFromFile loads it.
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <iostream>
 #include <random>
@@ -112,13 +115,32 @@ TEST(RecoveringLoad, GivesBackEveryIntactMovieAfterEachKindOfDamage) {
       const TDamaged damaged = damager.Take();
 
       const cat::TRef<cat::TMovieList> loaded = Load(damaged.Bytes, true);
+      const cat::TRef<cat::TMovieList> plain = Load(damaged.Bytes, false);
 
-      const damagetest::TVerdict verdict = damagetest::Judge(*source, damaged, *loaded, *Load(damaged.Bytes, false));
+      const damagetest::TVerdict verdict = damagetest::Judge(*source, damaged, *loaded, *plain);
       EXPECT_EQ(0, verdict.MadeUp) << verdict.FirstMadeUp;
-      EXPECT_EQ(0, verdict.Altered);
-      EXPECT_EQ(0, verdict.AsPlainLoad);
       EXPECT_EQ(verdict.Intact, verdict.Recovered);
       const cat::TLoadOutcome& outcome = loaded->LoadOutcome;
+      // Before the damage, the movies the plain load reads, the damaged one
+      // among them where it still reads; it reads on further only into
+      // zeros, as blank movies.
+      ASSERT_LE(outcome.MoviesRead, plain->LoadOutcome.MoviesRead);
+      for (int i = 0; i < outcome.MoviesRead; ++i) {
+        EXPECT_EQ("", fuzzcheck::CompareMovies(*plain->Items(i), *loaded->Items(i))) << "movie " << i;
+      }
+      if (outcome.MoviesRead < plain->LoadOutcome.MoviesRead) {
+        EXPECT_EQ(0, plain->Items(outcome.MoviesRead)->Number);
+        EXPECT_EQ("", plain->Items(outcome.MoviesRead)->OriginalTitle);
+      } else {
+        EXPECT_EQ(plain->LoadOutcome.CompleteEnd, outcome.CompleteEnd);
+      }
+      // After it, only movies the damage left untouched.
+      for (int i = outcome.MoviesRead; i < loaded->Count(); ++i) {
+        const cat::TMovie& movie = *loaded->Items(i);
+        const auto index = static_cast<std::size_t>(movie.Number - 1);
+        ASSERT_LT(index, damaged.Touched.size()) << "movie " << i;
+        EXPECT_FALSE(damaged.Touched[index]) << "movie " << i;
+      }
       EXPECT_FALSE(outcome.Complete);
       ASSERT_EQ(static_cast<std::size_t>(kind.Spans), outcome.DamagedSpans.size());
       int total = outcome.MoviesRead;
@@ -205,6 +227,84 @@ TEST(RecoveringLoad, AnIntactCatalogLoadsAsLoadFromFileLoadsIt) {
   }
 }
 
+// Byte-level catalogs of a few movies, damaged: the recovering load gives
+// the movies the plain load reads before its damage, as it reads them,
+// reports that damage where the plain load does, and recovers the movies
+// after it.
+TEST(RecoveringLoad, KeepsEveryMovieThePlainLoadReadsBeforeItsDamage) {
+  using testbytes::TBytes;
+  struct TWrite {
+    std::size_t Record, At;  // the record's index, the offset in it
+    std::vector<std::uint8_t> Bytes;
+  };
+  struct TCase {
+    const char* Name;
+    std::vector<std::int32_t> Numbers;  // of the records
+    std::vector<TWrite> Damage;
+    std::vector<std::int32_t> Expected;  // the numbers given back
+  };
+  // Offsets in a 4.1 record: nine integers and the Checked byte, then the
+  // label "Label", the media type "DVD", the source "Shop", the empty
+  // borrower and the original title.
+  constexpr std::size_t LabelLength = 37, BorrowerLength = 61, FirstTitleByte = 69;
+  const std::vector<std::uint8_t> huge = {0xF0, 0xFF, 0xFF, 0x7F};
+  const TCase cases[] = {
+      {"twelve bytes over the last numbers and the label length",
+       {1, 2, 3, 4},
+       {{1, 30, {0x00, 0x10, 0x00, 0x00, 0x00, 0x10, 0x00, 0x00, 0x00, 0x10, 0x00, 0x00}}},
+       {1, 3, 4}},
+      {"a huge label length, the movie before it numbered higher",
+       {9, 3, 10, 11},
+       {{1, LabelLength, huge}},
+       {9, 10, 11}},
+      {"an empty text's length written as -1",
+       {1, 2, 3, 4},
+       {{1, BorrowerLength, {0xFF, 0xFF, 0xFF, 0xFF}}},
+       {1, 2, 3, 4}},
+      // Movie 5000 reads only plainly: its number does not order those
+      // after the damage.
+      {"a huge label length after a movie with a control byte",
+       {1, 5000, 3, 4, 5},
+       {{1, FirstTitleByte, {0x01}}, {2, LabelLength, huge}},
+       {1, 5000, 4, 5}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TBytes bytes = testbytes::Header(41).Append(testbytes::DefinitionsBlock(41));
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < c.Numbers.size(); ++i) {
+      starts.push_back(bytes.Size());
+      testbytes::TRecordValues v = testbytes::MovieValues(static_cast<int>(i));
+      v.Number = c.Numbers[i];
+      v.Borrower = "";
+      bytes.Append(testbytes::Record(v, 41));
+    }
+    for (const TWrite& w : c.Damage) {
+      std::copy(w.Bytes.begin(), w.Bytes.end(),
+                bytes.Data.begin() + static_cast<std::ptrdiff_t>(starts[w.Record] + w.At));
+    }
+
+    const cat::TRef<cat::TMovieList> plain = Load(bytes.Data, false);
+    const cat::TRef<cat::TMovieList> recovering = Load(bytes.Data, true);
+
+    std::vector<std::int32_t> numbers;
+    for (int i = 0; i < recovering->Count(); ++i) numbers.push_back(recovering->Items(i)->Number);
+    EXPECT_EQ(c.Expected, numbers);
+    ASSERT_LE(plain->Count(), recovering->Count());
+    for (int i = 0; i < plain->Count(); ++i) {
+      EXPECT_EQ("", fuzzcheck::CompareMovies(*plain->Items(i), *recovering->Items(i))) << "movie " << i;
+    }
+    const cat::TLoadOutcome& outcome = recovering->LoadOutcome;
+    EXPECT_EQ(plain->LoadOutcome.Complete, outcome.Complete);
+    EXPECT_EQ(plain->LoadOutcome.MoviesRead, outcome.MoviesRead);
+    EXPECT_EQ(plain->LoadOutcome.CompleteEnd, outcome.CompleteEnd);
+    if (!plain->LoadOutcome.Complete) {
+      ASSERT_EQ(1u, outcome.DamagedSpans.size());
+      EXPECT_EQ(plain->LoadOutcome.CompleteEnd, outcome.DamagedSpans[0].First);
+    }
+  }
+}
+
 // Byte-level cases around zero runs: a lost sector is no run of movies, a
 // few blank movies are movies, and zeros inside a picture are its bytes.
 TEST(RecoveringLoad, ZeroRunsOf512BytesAreDamageNeverMovies) {
@@ -236,6 +336,27 @@ TEST(RecoveringLoad, ZeroRunsOf512BytesAreDamageNeverMovies) {
   EXPECT_EQ(zerosAt + 4095, recovered->LoadOutcome.DamagedSpans[0].Last);
   EXPECT_EQ(2, recovered->LoadOutcome.DamagedSpans[0].MoviesRecovered);
   EXPECT_EQ(3, recovered->LoadOutcome.MoviesRead);
+
+  // The same after movies whose records end in zero bytes (the picture
+  // size, without custom fields): the movie before the zeros is read whole.
+  const auto bare = [](int number) {
+    testbytes::TRecordValues v = testbytes::MovieValues(number - 1);
+    v.PictureSize = 0;
+    v.PictureBytes.clear();
+    v.CustomValues.clear();
+    return testbytes::Record(v, 41);
+  };
+  TBytes zeroEnded = testbytes::Header(41).Append(testbytes::EmptyDefinitionsBlock());
+  zeroEnded.Append(bare(1)).Append(bare(2));
+  const auto zeroEndedAt = static_cast<std::int64_t>(zeroEnded.Size());
+  zeroEnded.Raw(std::vector<std::uint8_t>(4096, 0)).Append(bare(3)).Append(bare(4));
+  const cat::TRef<cat::TMovieList> wholeBefore = Load(zeroEnded.Data, true);
+  ASSERT_EQ(4, wholeBefore->Count());
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(i + 1, wholeBefore->Items(i)->Number);
+  EXPECT_EQ("", fuzzcheck::CompareMovies(*Load(zeroEnded.Data, false)->Items(1), *wholeBefore->Items(1)));
+  ASSERT_EQ(1u, wholeBefore->LoadOutcome.DamagedSpans.size());
+  EXPECT_EQ(zeroEndedAt, wholeBefore->LoadOutcome.DamagedSpans[0].First);
+  EXPECT_EQ(2, wholeBefore->LoadOutcome.MoviesRead);
 
   // Two blank movies (under 512 zero bytes together) and a picture of 4 KiB
   // of zeros are movies.
