@@ -106,7 +106,7 @@ std::string ShortText(TRandomText& random) {
 // fields, the most a load can hold per byte of it.
 void FillWithShortStrings(cat::TMovie& movie, int index, TRandomText& random) {
   movie.Number = index + 1;
-  for (std::string cat::TMovie::*text :
+  for (cat::TFieldText cat::TMovie::*text :
        {&cat::TMovie::MediaLabel,  &cat::TMovie::MediaType,     &cat::TMovie::Source,
         &cat::TMovie::Borrower,    &cat::TMovie::OriginalTitle, &cat::TMovie::TranslatedTitle,
         &cat::TMovie::Director,    &cat::TMovie::Producer,      &cat::TMovie::Country,

@@ -4,12 +4,14 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <type_traits>
 
 #include "catalog/emptied_values_tally.h"
 #include "catalog/record_span_reader.h"
 #include "catalog/signatures.h"
 #include "runtime/block_reader.h"
 #include "runtime/caseless_text.h"
+#include "runtime/little_endian.h"
 #include "runtime/record_builder.h"
 #include "runtime/sorted_list_batch.h"
 
@@ -241,26 +243,57 @@ std::vector<std::string> TCustomFields::Tags() const {
   return tags;
 }
 
+namespace {
+
+// A value's text as `source` reads it: a view of the bytes of a reader
+// that holds them, else read into `scratch`.
+template <typename TSource>
+std::string_view ReadValueText(TSource& source, std::string& scratch) {
+  if constexpr (std::is_same_v<TSource, rt::TBlockReader>) {
+    if (source.HoldsAll()) {
+      const std::uint8_t* item = source.ReadStringItem();
+      if (item == nullptr) return {};
+      return {reinterpret_cast<const char*>(item + 4), static_cast<std::size_t>(rt::DecodeInt32(item))};
+    }
+  }
+  scratch = source.ReadString();
+  return scratch;
+}
+
+}  // namespace
+
 template <typename TSource>
 void TCustomFields::ReadValues(TSource& source, const TValueLayout& layout, TEmptiedValuesTally* tally) {
-  std::vector<std::string>& byPlace = layout.Gathered;
-  for (std::string& value : byPlace) value.clear();
-  byPlace.resize(static_cast<std::size_t>(Properties->ValuePlaceCount()));
+  std::vector<std::string_view>& byPlace = layout.Gathered;
+  std::vector<std::string>& held = layout.Held;
+  byPlace.assign(static_cast<std::size_t>(Properties->ValuePlaceCount()), {});
+  held.resize(byPlace.size());
+  std::string scratch;
   // As SetValue for each value, except that a value that holds nothing is
   // skipped: the values start empty, so it could only erase what an earlier
   // copy of its tag (differing only in case) held, and that must stay.
   for (const TValueTarget& target : layout.Targets) {
-    std::string text = source.ReadString();
+    const std::string_view text = ReadValueText(source, scratch);
     if (text.empty()) continue;
-    std::string& place = byPlace[static_cast<std::size_t>(target.Place)];
+    const auto place = static_cast<std::size_t>(target.Place);
     const FieldType type = target.Definition->FieldType;
     if (NormalizationKeepsText(type)) {
-      place = std::move(text);
+      if (text.data() == scratch.data()) {
+        held[place] = std::move(scratch);
+        scratch.clear();
+        byPlace[place] = held[place];
+      } else {
+        byPlace[place] = text;
+      }
       continue;
     }
-    std::string normalized = NormalizeFieldValue(text, type, false, true);
-    if (tally != nullptr) tally->MovieValue(*target.Definition, text, normalized);
-    if (!normalized.empty()) place = std::move(normalized);
+    const std::string original(text);
+    std::string normalized = NormalizeFieldValue(original, type, false, true);
+    if (tally != nullptr) tally->MovieValue(*target.Definition, original, normalized);
+    if (!normalized.empty()) {
+      held[place] = std::move(normalized);
+      byPlace[place] = held[place];
+    }
   }
   Keep(byPlace);
 }
@@ -276,6 +309,11 @@ void TCustomFields::ReadFromStream(rt::TStream& stream, TEmptiedValuesTally* tal
 
 void TCustomFields::WriteToStream(rt::TStream& stream) const {
   rt::TRecordBuilder block;
+  PutValues(block);
+  block.WriteTo(stream);
+}
+
+void TCustomFields::PutValues(rt::TRecordBuilder& block) const {
   for (int i = 0; i < Properties->Count(); ++i) {
     const TCustomFieldProperties* definition = Properties->Objects(i);
     const std::string_view stored = At(definition->ValuePlace);
@@ -285,7 +323,6 @@ void TCustomFields::WriteToStream(rt::TStream& stream) const {
       block.PutString(NormalizeFieldValue(std::string(stored), definition->FieldType, false, true));
     }
   }
-  block.WriteTo(stream);
 }
 
 }  // namespace cat

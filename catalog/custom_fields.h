@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "catalog/field_types.h"
+#include "runtime/record_builder.h"
 #include "runtime/sorted_list.h"
 #include "runtime/streams.h"
 #include "runtime/text_arena.h"
@@ -60,7 +61,9 @@ struct TValueTarget {
 // with room to gather one movie's values that is reused from movie to movie.
 struct TValueLayout {
   std::vector<TValueTarget> Targets;
-  mutable std::vector<std::string> Gathered;  // by place
+  mutable std::vector<std::string_view> Gathered;  // by place
+  // By place: the texts gathered that are not views of a reader's bytes.
+  mutable std::vector<std::string> Held;
 };
 
 // The catalog's definitions, sorted by tag without regard to case.
@@ -142,6 +145,8 @@ public:
   template <typename TSource>
   void ReadValues(TSource& source, const TValueLayout& layout, TEmptiedValuesTally* tally);
   void WriteToStream(rt::TStream& stream) const;
+  // The same block put after what `block` holds.
+  void PutValues(rt::TRecordBuilder& block) const;
 
   TCustomFieldsProperties* Properties;
 

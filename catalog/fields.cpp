@@ -1,13 +1,13 @@
 #include "catalog/fields.h"
 
+#include "catalog/record_items.h"
+
 namespace cat {
 
-const std::array<std::string_view, FieldCount> FieldNames = {
-    "Number",      "Checked",       "MediaLabel",      "MediaType",      "Source",     "Date",        "Borrower",
-    "Rating",      "OriginalTitle", "TranslatedTitle", "FormattedTitle", "Director",   "Producer",    "Country",
-    "Category",    "Year",          "Length",          "Actors",         "URL",        "Description", "Comments",
-    "VideoFormat", "VideoBitrate",  "AudioFormat",     "AudioBitrate",   "Resolution", "Framerate",   "Languages",
-    "Subtitles",   "Size",          "Disks",           "ColorTag",
-};
+constexpr std::array<std::string_view, FieldCount> FieldNames = [] {
+  std::array<std::string_view, FieldCount> names{};
+  for (std::size_t index = 0; index < names.size(); ++index) names[index] = RecordItems[ItemOfField[index]].Name;
+  return names;
+}();
 
 }  // namespace cat

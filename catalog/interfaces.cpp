@@ -18,13 +18,13 @@ std::int32_t TReferenceCounted::_AddRef() { return Count.fetch_add(1) + 1; }
 
 std::int32_t TReferenceCounted::_Release() {
   const std::int32_t count = Count.fetch_sub(1) - 1;
-  if (count == 0) delete this;
+  if (count == 0) Free();
   return count;
 }
 
 void TReferenceCounted::Destroy() {
   if (Count.load() != 0) throw rt::EInvalidPointer();
-  delete this;
+  Free();
 }
 
 void TInterfacedObjectList::AddItem(TInterfacedObject* item) {

@@ -87,6 +87,9 @@ public:
 protected:
   TReferenceCounted() = default;
   virtual ~TReferenceCounted() = default;
+  // Ends an unreferenced object: deletes it, unless it was placed elsewhere
+  // than on the heap.
+  virtual void Free() { delete this; }
 
 private:
   std::atomic<std::int32_t> Count{1};

@@ -1,9 +1,14 @@
 #include "catalog/movie.h"
 
+#include <cstring>
 #include <limits>
+#include <new>
+#include <string_view>
 
+#include "catalog/record_items.h"
 #include "catalog/signatures.h"
 #include "runtime/exceptions.h"
+#include "runtime/little_endian.h"
 #include "runtime/record_builder.h"
 
 namespace cat {
@@ -17,77 +22,161 @@ std::int32_t RatingInTenths(std::int32_t points) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(points) * 10u);
 }
 
-// The record's items in file order; the integers do not follow the
-// declaration order of the members. `TSource` is rt::TStream or
+// A text item as each source reads it: a view of the bytes a reader holds
+// whole, else a copy, in the movie's store where it has one.
+TFieldText ReadText(rt::TStream& stream, TMovieStore* store) {
+  const std::string text = stream.ReadString();
+  return store != nullptr ? store->Keep(text) : TFieldText(text);
+}
+
+TFieldText ReadText(rt::TBlockReader& reader, TMovieStore* store) {
+  if (reader.HoldsAll()) {
+    const std::uint8_t* item = reader.ReadStringItem();
+    return item != nullptr ? TFieldText::ViewOfItem(item) : TFieldText();
+  }
+  const std::string text = reader.ReadString();
+  return store != nullptr ? store->Keep(text) : TFieldText(text);
+}
+
+TFieldText ReadText(TRecordSpanReader& reader, TMovieStore* store) {
+  const std::string_view text = reader.ReadStringView();
+  return store != nullptr ? store->Keep(text) : TFieldText(text);
+}
+
+// A number as the movie keeps it.
+std::int32_t ReadNumber(const TRecordItem& item, std::int32_t value, int catalogVersion) {
+  if (item.Rule == TFieldRule::Rating && catalogVersion < FirstVersionWithRatingTenths) return RatingInTenths(value);
+  if (item.Rule == TFieldRule::ColorTag) return value % ColorTagCount;
+  return value;
+}
+
+// The record's items as RecordItems lists them. `TSource` is rt::TStream or
 // rt::TBlockReader or TRecordSpanReader, which read the items alike.
 template <typename TSource>
-void ReadRecord(TMovie& m, TSource& source, int catalogVersion, const TValueLayout& layout,
+void ReadRecord(TMovie& m, TMovieStore* store, TSource& source, int catalogVersion, const TValueLayout& layout,
                 TEmptiedValuesTally* tally) {
-  m.Number = source.ReadInt32();
-  m.Date = source.ReadInt32();
-  m.Rating = source.ReadInt32();
-  if (catalogVersion < FirstVersionWithRatingTenths) m.Rating = RatingInTenths(m.Rating);
-  m.Year = source.ReadInt32();
-  m.Length = source.ReadInt32();
-  m.VideoBitrate = source.ReadInt32();
-  m.AudioBitrate = source.ReadInt32();
-  m.Disks = source.ReadInt32();
-  if (catalogVersion >= FirstVersionWithColorTag) m.ColorTag = source.ReadInt32() % ColorTagCount;
-  m.Checked = source.ReadByte();
-  m.MediaLabel = source.ReadString();
-  if (catalogVersion >= FirstVersionWithMediaType) {
-    m.MediaType = source.ReadString();
-    m.Source = source.ReadString();
-  } else {
-    m.MediaType.clear();
-    m.Source.clear();
+  for (const TRecordItem& item : RecordItems) {
+    if (!InRecord(item, catalogVersion)) {
+      // A text the version lacks is empty; other items keep what the movie had.
+      if (item.Type == TItemType::Text) (m.*item.Text).clear();
+      continue;
+    }
+    switch (item.Type) {
+      case TItemType::Integer: m.*item.Integer = ReadNumber(item, source.ReadInt32(), catalogVersion); break;
+      case TItemType::Flag: m.*item.Byte = source.ReadByte(); break;
+      case TItemType::Text: m.*item.Text = ReadText(source, store); break;
+      case TItemType::Picture: {
+        const std::int32_t pictureSize = source.ReadInt32();
+        // A size of zero or below carries no bytes and keeps what the movie had.
+        if (pictureSize > 0) m.PictureData = source.ReadBytes(pictureSize);
+        break;
+      }
+      case TItemType::CustomValues: m.CustomFields.ReadValues(source, layout, tally); break;
+      case TItemType::None: break;
+    }
   }
-  m.Borrower = source.ReadString();
-  m.OriginalTitle = source.ReadString();
-  m.TranslatedTitle = source.ReadString();
-  m.Director = source.ReadString();
-  m.Producer = source.ReadString();
-  m.Country = source.ReadString();
-  m.Category = source.ReadString();
-  m.Actors = source.ReadString();
-  m.URL = source.ReadString();
-  m.Description = source.ReadString();
-  m.Comments = source.ReadString();
-  m.VideoFormat = source.ReadString();
-  m.AudioFormat = source.ReadString();
-  m.Resolution = source.ReadString();
-  m.Framerate = source.ReadString();
-  m.Languages = source.ReadString();
-  m.Subtitles = source.ReadString();
-  m.Size = source.ReadString();
-  m.Picture = source.ReadString();
-  const std::int32_t pictureSize = source.ReadInt32();
-  // A size of zero or below carries no bytes and keeps what the movie had.
-  if (pictureSize > 0) m.PictureData = source.ReadBytes(pictureSize);
-  if (catalogVersion >= FirstVersionWithCustomFields) m.CustomFields.ReadValues(source, layout, tally);
 }
 
 }  // namespace
 
-TMovie::TMovie(TCustomFieldsProperties* definitions) : CustomFields(definitions) {}
+TMovie::TMovie(TCustomFieldsProperties* definitions, TMovieStore* store) : CustomFields(definitions), Store(store) {
+  if (Store != nullptr) Store->_AddRef();
+}
+
+TMovie::~TMovie() = default;
+
+TMovie* TMovie::CreateIn(TMovieStore& store, TCustomFieldsProperties* definitions) {
+  auto* movie = new (store.Room(sizeof(TMovie))) TMovie(definitions, &store);
+  movie->AfterConstruction();
+  return movie;
+}
+
+void TMovie::Free() {
+  TMovieStore* store = Store;
+  if (store == nullptr) {
+    delete this;
+    return;
+  }
+  // The room goes with the store.
+  this->~TMovie();
+  store->_Release();
+}
 
 void TMovie::ReadFromStream(rt::TStream& stream, int catalogVersion, TEmptiedValuesTally* tally) {
+  SourceRecord = nullptr;
   const TValueLayout layout =
       catalogVersion >= FirstVersionWithCustomFields ? CustomFields.Properties->ValueLayout() : TValueLayout();
-  ReadRecord(*this, stream, catalogVersion, layout, tally);
+  ReadRecord(*this, Store, stream, catalogVersion, layout, tally);
 }
 
 void TMovie::ReadFromBlocks(rt::TBlockReader& reader, int catalogVersion, const TValueLayout& layout,
                             TEmptiedValuesTally* tally) {
-  ReadRecord(*this, reader, catalogVersion, layout, tally);
+  SourceRecord = reader.HoldsAll() && Store != nullptr ? reader.Here() : nullptr;
+  ReadRecord(*this, Store, reader, catalogVersion, layout, tally);
 }
 
 void TMovie::ReadFromSpan(TRecordSpanReader& reader, int catalogVersion, const TValueLayout& layout,
                           TEmptiedValuesTally* tally) {
-  ReadRecord(*this, reader, catalogVersion, layout, tally);
+  SourceRecord = nullptr;
+  ReadRecord(*this, Store, reader, catalogVersion, layout, tally);
+}
+
+std::optional<std::size_t> TMovie::SameItemBytes(const TRecordItem& item, const std::uint8_t* at) const {
+  switch (item.Type) {
+    case TItemType::Integer:
+      if (rt::DecodeInt32(at) != this->*item.Integer) return std::nullopt;
+      return 4;
+    case TItemType::Flag:
+      if (*at != this->*item.Byte) return std::nullopt;
+      return 1;
+    case TItemType::Text: {
+      const TFieldText& text = this->*item.Text;
+      if (text.empty() ? rt::DecodeInt32(at) != 0 : !text.Views(at)) return std::nullopt;
+      return 4 + text.size();
+    }
+    case TItemType::Picture: {
+      const std::size_t held = PictureData ? PictureData->size() : 0;
+      if (rt::DecodeInt32(at) != static_cast<std::int64_t>(held)) return std::nullopt;
+      if (held > 0 && (!Store->InFile(at + 4, held) || std::memcmp(at + 4, PictureData->data(), held) != 0))
+        return std::nullopt;
+      return 4 + held;
+    }
+    case TItemType::CustomValues: {
+      rt::TRecordBuilder block;
+      CustomFields.PutValues(block);
+      const std::size_t size = block.Size();
+      if (size > 0 && (!Store->InFile(at, size) || std::memcmp(at, block.Data(), size) != 0)) return std::nullopt;
+      return size;
+    }
+    case TItemType::None: break;
+  }
+  return 0;
+}
+
+std::size_t TMovie::UnchangedRecordSize(int catalogVersion) const {
+  if (SourceRecord == nullptr) return 0;
+  const CatalogVersion read = Store->FileVersion();
+  const CatalogVersion written = WrittenLayoutVersion(catalogVersion);
+  const std::uint8_t* at = SourceRecord;
+  for (const TRecordItem& item : RecordItems) {
+    // The same items in both layouts, or the bytes differ.
+    if (InRecord(item, read) != InRecord(item, written)) return 0;
+    if (!InRecord(item, written)) continue;
+    // Every item but the values block starts with four bytes at least.
+    if (item.Type != TItemType::CustomValues && !Store->InFile(at, 4)) return 0;
+    const std::optional<std::size_t> size = SameItemBytes(item, at);
+    if (!size) return 0;
+    at += *size;
+  }
+  return static_cast<std::size_t>(at - SourceRecord);
 }
 
 void TMovie::WriteToStream(rt::TStream& stream, int catalogVersion) const {
+  // A record that would be written as it was read is copied as one block.
+  if (const std::size_t unchanged = UnchangedRecordSize(catalogVersion); unchanged > 0) {
+    stream.Write(SourceRecord, unchanged);
+    return;
+  }
   const std::size_t pictureSize = PictureData ? PictureData->size() : 0;
   WriteUpToPictureSize(stream, catalogVersion, static_cast<std::int64_t>(pictureSize));
   if (pictureSize > 0) stream.Write(PictureData->data(), pictureSize);
@@ -102,32 +191,27 @@ void TMovie::WriteToStream(rt::TStream& stream, int catalogVersion, rt::TStream&
 }
 
 void TMovie::WriteUpToPictureSize(rt::TStream& stream, int catalogVersion, std::int64_t pictureSize) const {
-  rt::TRecordBuilder record;
-  record.PutInt32(Number);
-  record.PutInt32(Date);
-  record.PutInt32(Rating);
-  record.PutInt32(Year);
-  record.PutInt32(Length);
-  record.PutInt32(VideoBitrate);
-  record.PutInt32(AudioBitrate);
-  record.PutInt32(Disks);
-  if (catalogVersion >= FirstVersionWithColorTag) record.PutInt32(ColorTag);
-  record.PutByte(Checked);
-  for (const std::string* text :
-       {&MediaLabel, &MediaType, &Source,    &Borrower,  &OriginalTitle, &TranslatedTitle, &Director,    &Producer,
-        &Country,    &Category,  &Actors,    &URL,       &Description,   &Comments,        &VideoFormat, &AudioFormat,
-        &Resolution, &Framerate, &Languages, &Subtitles, &Size,          &Picture}) {
-    record.PutString(*text);
-  }
   // The size field is 32 bits: a larger picture cannot be stored truthfully.
   if (pictureSize < 0 || pictureSize > std::numeric_limits<std::int32_t>::max()) throw rt::EWriteError();
+  const CatalogVersion written = WrittenLayoutVersion(catalogVersion);
+  rt::TRecordBuilder record;
+  for (const TRecordItem& item : RecordItems) {
+    if (!InRecord(item, written)) continue;
+    if (item.Type == TItemType::Picture) break;
+    switch (item.Type) {
+      case TItemType::Integer: record.PutInt32(this->*item.Integer); break;
+      case TItemType::Flag: record.PutByte(this->*item.Byte); break;
+      case TItemType::Text: record.PutString((this->*item.Text).View()); break;
+      default: break;
+    }
+  }
   record.PutInt32(static_cast<std::int32_t>(pictureSize));
   // One call through the stream for all of it.
   record.WriteTo(stream);
 }
 
 void TMovie::WriteAfterPicture(rt::TStream& stream, int catalogVersion) const {
-  if (catalogVersion >= FirstVersionWithCustomFields) CustomFields.WriteToStream(stream);
+  if (WrittenLayoutVersion(catalogVersion) >= FirstVersionWithCustomFields) CustomFields.WriteToStream(stream);
 }
 
 }  // namespace cat

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "catalog/custom_fields.h"
+#include "catalog/field_text.h"
 #include "catalog/interfaces.h"
+#include "catalog/movie_store.h"
 #include "catalog/record_span_reader.h"
 #include "runtime/block_reader.h"
 #include "runtime/streams.h"
@@ -15,6 +17,7 @@
 namespace cat {
 
 using TPictureData = std::vector<std::uint8_t>;
+struct TRecordItem;
 
 // Colour tags are numbered below this; reading and setting a tag reduce it
 // by the truncating remainder, so a negative tag stays negative.
@@ -24,51 +27,56 @@ class TMovie : public TInterfacedObject, public IMovieRecord {
 public:
   // Every number 0, every string empty, no picture bytes; values bound to
   // `definitions`, which the movie refers to but does not own.
-  explicit TMovie(TCustomFieldsProperties* definitions);
+  explicit TMovie(TCustomFieldsProperties* definitions, TMovieStore* store = nullptr);
   static TMovie* Create(TCustomFieldsProperties* definitions) { return New<TMovie>(definitions); }
+  // The same movie placed in `store`, which it holds for as long as it lives.
+  static TMovie* CreateIn(TMovieStore& store, TCustomFieldsProperties* definitions);
 
   TCustomFields CustomFields;
+  // The numbers side by side, so that no text's alignment pads them.
   std::int32_t Number = 0;
-  std::string MediaLabel;
-  std::string MediaType;
-  std::string Source;
   std::int32_t Date = 0;
-  std::string Borrower;
   std::int32_t Rating = 0;
-  std::string OriginalTitle;
-  std::string TranslatedTitle;
-  std::string Director;
-  std::string Producer;
-  std::string Country;
-  std::string Category;
   std::int32_t Year = 0;
   std::int32_t Length = 0;
-  std::string Actors;
-  std::string URL;
-  std::string Description;
-  std::string Comments;
-  std::string VideoFormat;
   std::int32_t VideoBitrate = 0;
-  std::string AudioFormat;
   std::int32_t AudioBitrate = 0;
-  std::string Resolution;
-  std::string Framerate;
-  std::string Languages;
-  std::string Subtitles;
-  std::string Size;
   std::int32_t Disks = 0;
+  std::int32_t ColorTag = 0;
   // The byte as read: non-zero is true; written back unchanged.
   std::uint8_t Checked = 0;
-  std::int32_t ColorTag = 0;
+  TFieldText MediaLabel;
+  TFieldText MediaType;
+  TFieldText Source;
+  TFieldText Borrower;
+  TFieldText OriginalTitle;
+  TFieldText TranslatedTitle;
+  TFieldText Director;
+  TFieldText Producer;
+  TFieldText Country;
+  TFieldText Category;
+  TFieldText Actors;
+  TFieldText URL;
+  TFieldText Description;
+  TFieldText Comments;
+  TFieldText VideoFormat;
+  TFieldText AudioFormat;
+  TFieldText Resolution;
+  TFieldText Framerate;
+  TFieldText Languages;
+  TFieldText Subtitles;
+  TFieldText Size;
   // A linked picture's path, or a stored picture's extension (".jpg").
-  std::string Picture;
+  TFieldText Picture;
   // The stored image bytes; absent for a linked picture or none.
   std::optional<TPictureData> PictureData;
 
   // Custom values emptied by normalisation are told to `tally` when given.
   void ReadFromStream(rt::TStream& stream, int catalogVersion, TEmptiedValuesTally* tally = nullptr);
   // The same record as a load reads it: from blocks in memory, its custom
-  // values placed by the layout found once for the whole load.
+  // values placed by the layout found once for the whole load. The texts
+  // of a reader given its bytes whole view them: they must be the bytes
+  // of the movie's store.
   void ReadFromBlocks(rt::TBlockReader& reader, int catalogVersion, const TValueLayout& layout,
                       TEmptiedValuesTally* tally);
   // The same record from bytes in memory, as a recovering load reads it.
@@ -87,12 +95,26 @@ public:
   void SetFieldValue(TFieldIndex fieldIndex, const std::string& value) override;
 
 protected:
-  ~TMovie() override = default;
+  ~TMovie() override;
+  void Free() override;
 
 private:
   // The record's items in file order around the picture's bytes.
   void WriteUpToPictureSize(rt::TStream& stream, int catalogVersion, std::int64_t pictureSize) const;
   void WriteAfterPicture(rt::TStream& stream, int catalogVersion) const;
+
+  // The size of the record read at SourceRecord when a write for
+  // `catalogVersion` would give the same bytes; 0 when it would not.
+  std::size_t UnchangedRecordSize(int catalogVersion) const;
+  // How many bytes at `at` the item, written, would give as they are; none
+  // when it would give others.
+  std::optional<std::size_t> SameItemBytes(const TRecordItem& item, const std::uint8_t* at) const;
+
+  // Where the movie was placed; null on the heap.
+  TMovieStore* Store = nullptr;
+  // Where its record starts in the store's file bytes; null when it was not
+  // read from them.
+  const std::uint8_t* SourceRecord = nullptr;
 };
 
 }  // namespace cat

@@ -1,15 +1,14 @@
-// TMovie's text access to its standard fields by index (fields.h names
-// them): which member each index reads and writes, and the fields with a
-// rule of their own. Custom values are not here: TMovie reaches them
-// through its custom fields block (custom_fields.h).
+// TMovie's text access to its standard fields by index, as RecordItems
+// gives each index its member and rule. Custom values are not here: TMovie
+// reaches them through its custom fields block (custom_fields.h).
 
-#include <array>
 #include <cstdint>
 #include <string>
 
 #include "catalog/field_types.h"
 #include "catalog/fields.h"
 #include "catalog/movie.h"
+#include "catalog/record_items.h"
 #include "runtime/date_text.h"
 #include "runtime/decimal_text.h"
 #include "runtime/integer_text.h"
@@ -19,115 +18,54 @@ namespace cat {
 
 namespace {
 
-// How a field's text is read and set: a text member as it is, a whole
-// number in which -1 means none, or a rule of its own (SpecialFieldValue).
-struct TFieldMember {
-  std::string TMovie::*Text = nullptr;
-  std::int32_t TMovie::*Integer = nullptr;
-  bool Special = false;
-};
-
-// By field index. Checked is a byte and FormattedTitle has no member: the
-// one is special without a member, the other has no entry at all.
-const std::array<TFieldMember, FieldCount> Members = {{
-    {.Integer = &TMovie::Number, .Special = true},
-    {.Special = true},
-    {.Text = &TMovie::MediaLabel},
-    {.Text = &TMovie::MediaType},
-    {.Text = &TMovie::Source},
-    {.Integer = &TMovie::Date, .Special = true},
-    {.Text = &TMovie::Borrower},
-    {.Integer = &TMovie::Rating, .Special = true},
-    {.Text = &TMovie::OriginalTitle},
-    {.Text = &TMovie::TranslatedTitle},
-    {},
-    {.Text = &TMovie::Director},
-    {.Text = &TMovie::Producer},
-    {.Text = &TMovie::Country},
-    {.Text = &TMovie::Category},
-    {.Integer = &TMovie::Year},
-    {.Integer = &TMovie::Length},
-    {.Text = &TMovie::Actors},
-    {.Text = &TMovie::URL},
-    {.Text = &TMovie::Description},
-    {.Text = &TMovie::Comments},
-    {.Text = &TMovie::VideoFormat},
-    {.Integer = &TMovie::VideoBitrate},
-    {.Text = &TMovie::AudioFormat},
-    {.Integer = &TMovie::AudioBitrate},
-    {.Text = &TMovie::Resolution},
-    {.Text = &TMovie::Framerate},
-    {.Text = &TMovie::Languages},
-    {.Text = &TMovie::Subtitles},
-    {.Text = &TMovie::Size},
-    {.Integer = &TMovie::Disks},
-    {.Integer = &TMovie::ColorTag, .Special = true},
-}};
-
-// FormattedTitle and indexes above 31 have no member.
-const TFieldMember NoMember{};
-
-const TFieldMember& MemberOf(TFieldIndex fieldIndex) {
-  return fieldIndex < FieldCount ? Members[fieldIndex] : NoMember;
+const TRecordItem* ItemOf(TFieldIndex fieldIndex) {
+  return fieldIndex < FieldCount ? &RecordItems[ItemOfField[fieldIndex]] : nullptr;
 }
 
-constexpr TFieldIndex NumberIndex = 0;
-constexpr TFieldIndex CheckedIndex = 1;
-constexpr TFieldIndex DateIndex = 5;
-constexpr TFieldIndex RatingIndex = 7;
-constexpr TFieldIndex ColorTagIndex = 31;
-
-std::string SpecialFieldValue(const TMovie& movie, TFieldIndex fieldIndex) {
-  switch (fieldIndex) {
-    case NumberIndex: return std::to_string(movie.Number);
-    case CheckedIndex: return movie.Checked != 0 ? "True" : "False";
-    case DateIndex: return movie.Date <= 0 ? std::string() : rt::DateToText(movie.Date);
-    case RatingIndex: return movie.Rating == -1 ? std::string() : rt::TenthsToText(movie.Rating);
-    case ColorTagIndex: return std::to_string(movie.ColorTag);
-    default: return {};
-  }
-}
-
-void SetSpecialFieldValue(TMovie& movie, TFieldIndex fieldIndex, const std::string& value) {
-  switch (fieldIndex) {
-    case NumberIndex: movie.Number = rt::TextToInt32(value).value_or(0); break;
-    case CheckedIndex: movie.Checked = NormalizeFieldValue(value, ftBoolean, false, true) == "True"; break;
-    case DateIndex: movie.Date = rt::TextToDate(value).value_or(0); break;
-    case RatingIndex: movie.Rating = rt::TextToInt32(value).value_or(-1); break;
-    case ColorTagIndex:
-      // Truncating remainder: a negative tag stays negative (-27 gives -1).
-      movie.ColorTag = rt::TextToInt32(value).value_or(0) % ColorTagCount;
-      break;
-    default: break;
-  }
-}
+std::string NumberText(std::int32_t value) { return value == -1 ? std::string() : std::to_string(value); }
 
 }  // namespace
 
 std::string TMovie::GetFieldValue(TFieldIndex fieldIndex) {
-  const TFieldMember& member = MemberOf(fieldIndex);
-  if (member.Special) return SpecialFieldValue(*this, fieldIndex);
-  if (member.Text != nullptr) return this->*member.Text;
-  if (member.Integer != nullptr) {
-    const std::int32_t value = this->*member.Integer;
-    return value == -1 ? std::string() : std::to_string(value);
+  const TRecordItem* item = ItemOf(fieldIndex);
+  if (item == nullptr) return {};
+  switch (item->Rule) {
+    case TFieldRule::Plain: return item->Text != nullptr ? (this->*item->Text).str() : NumberText(this->*item->Integer);
+    case TFieldRule::Number:
+    case TFieldRule::ColorTag: return std::to_string(this->*item->Integer);
+    case TFieldRule::Checked: return Checked != 0 ? "True" : "False";
+    case TFieldRule::Date: return Date <= 0 ? std::string() : rt::DateToText(Date);
+    case TFieldRule::Rating: return Rating == -1 ? std::string() : rt::TenthsToText(Rating);
+    case TFieldRule::Special: break;
   }
   return {};
 }
 
 std::int32_t TMovie::GetIntFieldValue(TFieldIndex fieldIndex) {
-  const auto member = MemberOf(fieldIndex).Integer;
-  return member != nullptr ? this->*member : -1;
+  const TRecordItem* item = ItemOf(fieldIndex);
+  return item != nullptr && item->Integer != nullptr ? this->*item->Integer : -1;
 }
 
 void TMovie::SetFieldValue(TFieldIndex fieldIndex, const std::string& value) {
-  const TFieldMember& member = MemberOf(fieldIndex);
-  if (member.Special) {
-    SetSpecialFieldValue(*this, fieldIndex, value);
-  } else if (member.Text != nullptr) {
-    this->*member.Text = value;
-  } else if (member.Integer != nullptr) {
-    this->*member.Integer = rt::TextToInt32(value).value_or(-1);
+  const TRecordItem* item = ItemOf(fieldIndex);
+  if (item == nullptr) return;
+  switch (item->Rule) {
+    case TFieldRule::Plain:
+      if (item->Text != nullptr) {
+        this->*item->Text = value;
+      } else {
+        this->*item->Integer = rt::TextToInt32(value).value_or(-1);
+      }
+      break;
+    case TFieldRule::Number: Number = rt::TextToInt32(value).value_or(0); break;
+    case TFieldRule::Checked: Checked = NormalizeFieldValue(value, ftBoolean, false, true) == "True"; break;
+    case TFieldRule::Date: Date = rt::TextToDate(value).value_or(0); break;
+    case TFieldRule::Rating: Rating = rt::TextToInt32(value).value_or(-1); break;
+    case TFieldRule::ColorTag:
+      // Truncating remainder: a negative tag stays negative (-27 gives -1).
+      ColorTag = rt::TextToInt32(value).value_or(0) % ColorTagCount;
+      break;
+    case TFieldRule::Special: break;
   }
 }
 

@@ -12,14 +12,22 @@ TMovieList::~TMovieList() = default;
 
 TMovie* TMovieList::Add() {
   // Held while it is appended, so that a failure destroys it.
-  const TRef<TMovie> movie(TMovie::Create(&CustomFieldsProperties));
+  const TRef<TMovie> movie(NewMovie());
   AddItem(movie.get());
   return movie.get();
 }
 
 TMovie* TMovieList::Items(int index) const { return static_cast<TMovie*>(Get(index)); }
 
-void TMovieList::Clear() { ClearItems(); }
+void TMovieList::Clear() {
+  ClearItems();
+  Store.reset();
+}
+
+TMovieStore& TMovieList::CurrentStore() {
+  if (!Store) Store = TRef<TMovieStore>(TMovieStore::Create());
+  return *Store;
+}
 
 void TMovieList::LoadHeaderFromStream(rt::TStream& stream, TEmptiedValuesTally& tally) {
   LoadOutcome = TLoadOutcome();
@@ -55,13 +63,16 @@ void TMovieList::LoadFromStream(rt::TStream& stream) {
   // one ends the catalog after the last complete movie. A read the system
   // refuses or a lack of memory is no damage of the file: it fails the load.
   const TValueLayout layout = RecordLayout();
-  rt::TBlockReader records(stream);
+  // Read whole into the store: the movies' texts are views of these bytes.
+  const auto expected = static_cast<std::size_t>(stream.BytesLeft());
+  std::uint8_t* bytes = CurrentStore().FileBytes(expected, LoadedVersion);
+  rt::TBlockReader records(stream, bytes, expected);
   // Damage is a record that does not read to its end; where it starts says
   // all there is to say, as every such record fails with the same read error.
   bool damaged = false;
   while (records.Position() < records.Size()) {
     try {
-      const TRef<TMovie> movie(TMovie::Create(&CustomFieldsProperties));
+      const TRef<TMovie> movie(NewMovie());
       movie->ReadFromBlocks(records, LoadedVersion, layout, &tally);
       AddItem(movie.get());
       tally.MovieComplete(movie->Number);

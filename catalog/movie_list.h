@@ -9,6 +9,7 @@
 #include "catalog/interfaces.h"
 #include "catalog/load_outcome.h"
 #include "catalog/movie.h"
+#include "catalog/movie_store.h"
 #include "catalog/signatures.h"
 #include "runtime/streams.h"
 #include "runtime/translation.h"
@@ -83,6 +84,15 @@ protected:
   ~TMovieList() override;
 
 private:
+  // A movie bound to CustomFieldsProperties, placed in the store, not yet added.
+  TMovie* NewMovie() { return TMovie::CreateIn(CurrentStore(), &CustomFieldsProperties); }
+  TMovieStore& CurrentStore();
+
+  // Where the movies added from now on are placed, made when first needed;
+  // every load and Clear start a new one, which the movies of the old one
+  // keep as long as they need it.
+  TRef<TMovieStore> Store;
+
   // It appends the movies it has read and proven.
   friend class TRecoveringLoad;
 };

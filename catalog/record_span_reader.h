@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/exceptions.h"
@@ -50,7 +51,9 @@ public:
     return Data[Next++];
   }
   // Length N then N bytes; N <= 0 gives the empty string.
-  std::string ReadString() {
+  std::string ReadString() { return std::string(ReadStringView()); }
+  // The same in place: valid as long as the bytes.
+  std::string_view ReadStringView() {
     const std::int32_t length = PeekInt32();
     if (length <= 0) {
       if (length < 0 && Checks != TSpanChecks::AsBlockReader) throw rt::EReadError();

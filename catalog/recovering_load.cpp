@@ -63,7 +63,7 @@ bool PlausibleNumbers(const TMovie& m) {
 
 template <typename TVisit>
 bool AllTexts(const TMovie& m, TVisit visit) {
-  for (const std::string* text :
+  for (const TFieldText* text :
        {&m.MediaLabel,  &m.MediaType, &m.Source,      &m.Borrower,    &m.OriginalTitle, &m.TranslatedTitle,
         &m.Director,    &m.Producer,  &m.Country,     &m.Category,    &m.Actors,        &m.URL,
         &m.Description, &m.Comments,  &m.VideoFormat, &m.AudioFormat, &m.Resolution,    &m.Framerate,
@@ -80,8 +80,8 @@ bool AllTexts(const TMovie& m, TVisit visit) {
 bool OddOnlyHere(const TMovie& m) {
   int outOfRange = InRange(m.Number, MostNumber) ? 0 : 1;
   for (const auto& [value, most] : OtherNumbers(m)) outOfRange += InRange(value, most) ? 0 : 1;
-  return outOfRange <= 1 && AllTexts(m, [](const std::string& text) {
-           return text.find(std::string_view("\0\0", 2)) == std::string::npos;
+  return outOfRange <= 1 && AllTexts(m, [](std::string_view text) {
+           return text.find(std::string_view("\0\0", 2)) == std::string_view::npos;
          });
 }
 
@@ -92,15 +92,14 @@ bool IsBlank(const TMovie& m) {
     if (number != 0) return false;
   }
   return m.Checked == 0 && !m.PictureData && m.CustomFields.Count() == 0 &&
-         AllTexts(m, [](const std::string& text) { return text.empty(); });
+         AllTexts(m, [](std::string_view text) { return text.empty(); });
 }
 
 // What can be told of a movie read from a stream without its bytes: its
 // numbers and its standard texts as a strict read would find them.
 bool LooksRead(const TMovie& m) {
-  return PlausibleNumbers(m) && AllTexts(m, [](const std::string& text) {
-           return TRecordSpanReader::PlausibleText(text.data(), text.size());
-         });
+  return PlausibleNumbers(m) &&
+         AllTexts(m, [](std::string_view text) { return TRecordSpanReader::PlausibleText(text.data(), text.size()); });
 }
 
 // Bytes from Begin up to End.
@@ -220,7 +219,7 @@ private:
     while (records.Position() < records.Size()) {
       const std::int64_t start = records.Position();
       const std::int64_t negativeLengths = records.NegativeLengthsRead();
-      const TRef<TMovie> movie(TMovie::Create(&List.CustomFieldsProperties));
+      const TRef<TMovie> movie(List.NewMovie());
       bool readable = true;
       try {
         movie->ReadFromBlocks(records, Version(), Layout, &Tally);
@@ -251,7 +250,7 @@ private:
 
   TTrial ReadAt(std::size_t at, TSpanChecks checks) {
     TTrial trial;
-    trial.Movie = TRef<TMovie>(TMovie::Create(&List.CustomFieldsProperties));
+    trial.Movie = TRef<TMovie>(List.NewMovie());
     TRecordSpanReader reader(Bytes.data(), Bytes.size(), at, checks);
     // Each trial tallies apart: only a movie kept counts.
     TEmptiedValuesTally values;

@@ -1,5 +1,6 @@
 #include "catalog/signatures.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -56,11 +57,17 @@ CatalogVersion IdentifyVersion(rt::TStream& stream) {
   return 0;
 }
 
+CatalogVersion WrittenLayoutVersion(CatalogVersion version) {
+  if (version > 40) return 41;
+  if (version == 40) return 40;
+  return 35;
+}
+
 const std::string& SignatureForWriting(CatalogVersion version) {
   const auto& signatures = Signatures();  // 4.1, 4.0, 3.5, ...
-  if (version > 40) return signatures[0].Text;
-  if (version == 40) return signatures[1].Text;
-  return signatures[2].Text;
+  const CatalogVersion written = WrittenLayoutVersion(version);
+  return std::find_if(signatures.begin(), signatures.end(), [&](const TSignature& s) { return s.Version == written; })
+      ->Text;
 }
 
 }  // namespace cat

@@ -34,5 +34,8 @@ CatalogVersion IdentifyVersion(rt::TStream& stream);
 // The signature written for `version`: above 40 the 4.1 one, 40 the 4.0
 // one, anything below 40 the 3.5 one.
 const std::string& SignatureForWriting(CatalogVersion version);
+// The version whose layout a write for `version` follows: that of the
+// signature SignatureForWriting gives.
+CatalogVersion WrittenLayoutVersion(CatalogVersion version);
 
 }  // namespace cat

@@ -70,7 +70,12 @@ void TPictureReadAhead::StartReaders() {
   sigfillset(&all);
   pthread_sigmask(SIG_SETMASK, &all, &before);
   try {
-    while (Readers.size() < static_cast<std::size_t>(ReaderThreads)) Readers.emplace_back([this] { ReadPictures(); });
+    while (Readers.size() < static_cast<std::size_t>(ReaderThreads)) {
+      Readers.emplace_back([this] { ReadPictures(); });
+      // Named here, not by the thread itself: the name is then set by the
+      // time the run goes on, however late the thread first runs.
+      pthread_setname_np(Readers.back().native_handle(), ReaderThreadName);
+    }
   } catch (const std::system_error&) {
     // Fewer readers, or none: the pictures are still read at their turns.
   } catch (const std::bad_alloc&) {
@@ -86,7 +91,6 @@ TPictureReadAhead::TOpenedAhead* TPictureReadAhead::NextToRead() {
 }
 
 void TPictureReadAhead::ReadPictures() {
-  pthread_setname_np(pthread_self(), ReaderThreadName);
   std::unique_ptr<std::uint8_t[]> piece(new (std::nothrow) std::uint8_t[ReadPieceSize]);
   if (!piece) return;
   std::unique_lock<std::mutex> lock(Shared);

@@ -42,7 +42,7 @@ inline std::vector<TBytes> TextPieces(const cat::TMovie& m, cat::CatalogVersion 
     PutText(next, m.MediaType);
     PutText(next, m.Source);
   }
-  for (const std::string* text :
+  for (const cat::TFieldText* text :
        {&m.Borrower, &m.OriginalTitle, &m.TranslatedTitle, &m.Director, &m.Producer, &m.Country, &m.Category, &m.Actors,
         &m.URL, &m.Description, &m.Comments, &m.VideoFormat, &m.AudioFormat, &m.Resolution, &m.Framerate, &m.Languages,
         &m.Subtitles, &m.Size, &m.Picture}) {

@@ -25,6 +25,11 @@ public:
   // Reads `stream` from its current position. The stream's own position
   // runs ahead by what the block holds: SyncStream() sets it back.
   explicit TBlockReader(TStream& stream, std::size_t blockSize = DefaultBlockSize);
+  // Reads `stream` from its current position into the caller's `buffer`,
+  // up to `capacity` bytes at once, and asks for nothing more: what they
+  // lack ends the stream. The buffer must outlive what the reader serves
+  // (HoldsAll).
+  TBlockReader(TStream& stream, std::uint8_t* buffer, std::size_t capacity);
   TBlockReader(const TBlockReader&) = delete;
   TBlockReader& operator=(const TBlockReader&) = delete;
 
@@ -36,7 +41,7 @@ public:
 
   std::int32_t ReadInt32() {
     if (End - Next < 4) Fill(4);
-    const std::int32_t value = DecodeInt32(Block.get() + Next);
+    const std::int32_t value = DecodeInt32(Block + Next);
     Next += 4;
     return value;
   }
@@ -53,7 +58,7 @@ public:
     }
     const auto count = static_cast<std::size_t>(length);
     if (End - Next >= count) {
-      std::string value(reinterpret_cast<const char*>(Block.get() + Next), count);
+      std::string value(reinterpret_cast<const char*>(Block + Next), count);
       Next += count;
       return value;
     }
@@ -61,6 +66,23 @@ public:
     std::string value(count, '\0');
     ReadInto(value.data(), count);
     return value;
+  }
+  // Whether the reader was given its bytes whole: what it serves stays where it is.
+  bool HoldsAll() const { return OwnBlock == nullptr; }
+  // With HoldsAll, where the next item starts.
+  const std::uint8_t* Here() const { return Block + Next; }
+  // With HoldsAll, the same item as ReadString in place: the address of its
+  // length, or null for the empty string.
+  const std::uint8_t* ReadStringItem() {
+    const std::size_t start = Next;
+    const std::int32_t length = ReadInt32();
+    if (length <= 0) {
+      if (length < 0) ++NegativeLengths;
+      return nullptr;
+    }
+    if (End - Next < static_cast<std::size_t>(length)) throw EReadError();
+    Next += static_cast<std::size_t>(length);
+    return Block + start;
   }
   // `count` bytes into a new buffer; a negative count is a read error too.
   std::vector<std::uint8_t> ReadBytes(std::int64_t count);
@@ -78,10 +100,11 @@ private:
   TStream& Stream;
   const std::int64_t StreamSize;
   const std::size_t Capacity;
-  std::unique_ptr<std::uint8_t[]> Block;  // not zeroed: only bytes read are looked at
-  std::int64_t BlockStart;                // stream offset of Block[0]
-  std::size_t Next = 0;                   // next byte to serve
-  std::size_t End = 0;                    // bytes of the block that hold data
+  std::unique_ptr<std::uint8_t[]> OwnBlock;  // not zeroed: only bytes read are looked at
+  std::uint8_t* Block;                       // OwnBlock, or the bytes given whole
+  std::int64_t BlockStart;                   // stream offset of Block[0]
+  std::size_t Next = 0;                      // next byte to serve
+  std::size_t End = 0;                       // bytes of the block that hold data
   std::int64_t NegativeLengths = 0;
 };
 

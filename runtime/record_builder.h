@@ -27,6 +27,10 @@ public:
   // TStream::WriteString.
   void PutString(std::string_view value);
 
+  // What was put so far.
+  const std::uint8_t* Data() const { return Bytes.data(); }
+  std::size_t Size() const { return Bytes.size(); }
+
   // Writes what was put and starts afresh.
   void WriteTo(TStream& stream);
 

@@ -1,5 +1,7 @@
 #include "runtime/text_arena.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace rt {
@@ -12,14 +14,30 @@ char* TTextArena::Allocate(std::size_t size) {
     return Chunks.back().get();
   }
   if (size > Left) {
-    Chunks.push_back(std::unique_ptr<char[]>(new char[ChunkSize]));
+    // Chunks grow from small ones, so that a small list asks for little.
+    const std::size_t grown = Filled < 6 ? FirstChunkSize << Filled : ChunkSize;
+    const std::size_t chunk = std::max(std::min(grown, ChunkSize), size);
+    Chunks.push_back(std::unique_ptr<char[]>(new char[chunk]));
+    ++Filled;
     Free = Chunks.back().get();
-    Left = ChunkSize;
+    Left = chunk;
   }
   char* block = Free;
   Free += size;
   Left -= size;
   return block;
+}
+
+char* TTextArena::Allocate(std::size_t size, std::size_t alignment) {
+  // Chunks start aligned for any type; the padding is taken from the rest.
+  const std::size_t padding = (alignment - reinterpret_cast<std::uintptr_t>(Free) % alignment) % alignment;
+  if (size + padding <= Left) {
+    Free += padding;
+    Left -= padding;
+  } else {
+    Left = 0;
+  }
+  return Allocate(size);
 }
 
 std::string_view TTextArena::Keep(std::string_view text) {

@@ -13,16 +13,21 @@ namespace rt {
 class TTextArena {
 public:
   static constexpr std::size_t ChunkSize = std::size_t{256} * 1024;
+  static constexpr std::size_t FirstChunkSize = std::size_t{4} * 1024;
 
   // A copy of `text` that lives as long as the arena.
   std::string_view Keep(std::string_view text);
   // `size` bytes (not zeroed, not aligned) that live as long as the arena.
   char* Allocate(std::size_t size);
+  // The same, aligned to `alignment` (a power of two, at most that of
+  // std::max_align_t), as objects placed in the arena need.
+  char* Allocate(std::size_t size, std::size_t alignment);
 
 private:
   std::vector<std::unique_ptr<char[]>> Chunks;
   char* Free = nullptr;  // the rest of the last chunk
   std::size_t Left = 0;
+  std::size_t Filled = 0;  // chunks of the growing size made so far
 };
 
 }  // namespace rt

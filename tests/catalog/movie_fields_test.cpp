@@ -21,7 +21,7 @@ using TMemberText = std::string (*)(const TMovie&);
 template <auto Field>
 std::string Member(const TMovie& movie) {
   const auto& value = movie.*Field;
-  if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>) {
+  if constexpr (std::is_same_v<std::decay_t<decltype(value)>, cat::TFieldText>) {
     return value;
   } else {
     return std::to_string(value);
