@@ -94,12 +94,18 @@ using TReportForm = cli::TCommandLine::TReportForm;
 // The run's catalog, left to the system when the process ends: the exit
 // frees its memory at once, where releasing it would visit every movie.
 // By then the run has written, synced and closed the target, and exit()
-// flushes standard output and error as ever. The holder is never destroyed
-// and the catalog stays reachable from it, so the leak check at exit finds
-// nothing to report.
+// flushes standard output and error as ever. The holder is never destroyed.
+// Under AddressSanitizer (g++ builds the sanitized tests) the catalog is
+// released as before: its texts hold their blocks through packed
+// references that the leak check at exit cannot follow, and the check is
+// to see every block freed.
 void KeepUntilExit(cat::TRef<cat::TMovieList> catalog) {
+#ifdef __SANITIZE_ADDRESS__
+  catalog.reset();
+#else
   static auto* const kept = new cat::TRef<cat::TMovieList>();
   *kept = std::move(catalog);
+#endif
 }
 
 // Runs `work` with its report on standard output in `form` and, unless
