@@ -14,9 +14,9 @@ struct TSlice {
   std::size_t Length = 0;
 };
 
-// Below this a read is one slice: starting threads costs more than the
-// faults they would share.
-inline constexpr std::size_t MinSliceSize = std::size_t{2} * 1024 * 1024;
+// Below twice this a read is one slice: starting threads costs about what
+// the faults they would share do. Eight slices pay from 8 MiB on.
+inline constexpr std::size_t MinSliceSize = std::size_t{1024} * 1024;
 inline constexpr int MaxSlices = 8;
 // The name of the threads that read slices, as the system lists them.
 inline constexpr const char* SliceReaderThreadName = "slice-reader";

@@ -27,7 +27,7 @@ std::string Wrapped(const std::string& path, const std::string& inner) {
 TEST(ReadFailure, ADiskErrorAnywhereFailsTheLoadWithTheSystemsText) {
   // Several times the stream's read buffer, so that records fail in a later
   // read; over 2 MiB, read in more than one large piece, failing well
-  // after the first; and 9 MiB, read in four slices side by side.
+  // after the first; and 9 MiB, read in several slices side by side.
   constexpr long long MiB = 1 << 20;
   const long long perMovie =
       static_cast<long long>(testbytes::Catalog(41, 2).Size() - testbytes::Catalog(41, 1).Size());
@@ -61,7 +61,7 @@ TEST(ReadFailure, ADiskErrorAnywhereFailsTheLoadWithTheSystemsText) {
       // The records are read into page-aligned memory from the header's end.
       const std::vector<rt::TSlice> slices = rt::PlanSlices(0, static_cast<std::size_t>(size - headerEnd),
                                                             static_cast<std::size_t>(sysconf(_SC_PAGESIZE)));
-      EXPECT_EQ(4U, slices.size());
+      ASSERT_GE(slices.size(), 4U);
       const long long thirdSlice = headerEnd + static_cast<long long>(slices[2].Start);
       cases.push_back({"in a middle slice", thirdSlice + 1000, ioError});
       cases.push_back({"at the start of a middle slice", thirdSlice, ioError});

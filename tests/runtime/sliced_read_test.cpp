@@ -57,7 +57,7 @@ struct TReadCase {
 const TReadCase ReadCases[] = {
     {"empty", 0, 0, 0, 0, 0},
     {"one byte", 1, 0, 1, 1, 1},
-    {"not a page multiple", 3 * MiB + 123, 0, 3 * MiB + 123, 3 * MiB + 123, 1},
+    {"not a page multiple", Split / 2 + 123, 0, Split / 2 + 123, Split / 2 + 123, 1},
     {"just below the split", Split - 1, 0, Split - 1, Split - 1, 1},
     {"at the split", Split, 0, Split, Split, 2},
     {"just above the split, from an odd offset", Split + 4097 + 77, 77, Split + 4097, Split + 4097 + 77, 2},
