@@ -100,7 +100,7 @@ std::size_t TFileStream::ReadUpTo(void* buffer, std::size_t count) {
   StartReading();
   auto* out = static_cast<std::uint8_t*>(buffer);
   const std::size_t fromBuffer = BufferFill - BufferPos;
-  std::memcpy(out, Buffer.data() + BufferPos, fromBuffer);
+  if (fromBuffer > 0) std::memcpy(out, Buffer.data() + BufferPos, fromBuffer);
   FilePos += static_cast<std::int64_t>(BufferFill);
   BufferPos = 0;
   BufferFill = 0;
