@@ -55,6 +55,13 @@ TValueLayout TMovieList::RecordLayout() {
   return LoadedVersion >= FirstVersionWithCustomFields ? CustomFieldsProperties.ValueLayout() : TValueLayout();
 }
 
+namespace {
+
+// Below this, a load places too few movies to be worth a thread.
+constexpr std::size_t BlocksAheadFrom = std::size_t{4} * 1024 * 1024;
+
+}  // namespace
+
 void TMovieList::LoadFromStream(rt::TStream& stream) {
   TEmptiedValuesTally tally;
   LoadHeaderFromStream(stream, tally);
@@ -67,6 +74,10 @@ void TMovieList::LoadFromStream(rt::TStream& stream) {
   const auto expected = static_cast<std::size_t>(stream.BytesLeft());
   std::uint8_t* bytes = CurrentStore().FileBytes(expected, LoadedVersion);
   rt::TBlockReader records(stream, bytes, expected);
+  // The records of a large file place many movies: their blocks are
+  // faulted in off this thread.
+  std::unique_ptr<rt::TChunksAhead> blocksAhead;
+  if (expected >= BlocksAheadFrom) blocksAhead = CurrentStore().BlocksMadeAhead();
   // Damage is a record that does not read to its end; where it starts says
   // all there is to say, as every such record fails with the same read error.
   bool damaged = false;
