@@ -55,13 +55,6 @@ TValueLayout TMovieList::RecordLayout() {
   return LoadedVersion >= FirstVersionWithCustomFields ? CustomFieldsProperties.ValueLayout() : TValueLayout();
 }
 
-namespace {
-
-// Below this, a load places too few movies to be worth a thread.
-constexpr std::size_t BlocksAheadFrom = std::size_t{4} * 1024 * 1024;
-
-}  // namespace
-
 void TMovieList::LoadFromStream(rt::TStream& stream) {
   TEmptiedValuesTally tally;
   LoadHeaderFromStream(stream, tally);
@@ -76,8 +69,7 @@ void TMovieList::LoadFromStream(rt::TStream& stream) {
   rt::TBlockReader records(stream, bytes, expected);
   // The records of a large file place many movies: their blocks are
   // faulted in off this thread.
-  std::unique_ptr<rt::TChunksAhead> blocksAhead;
-  if (expected >= BlocksAheadFrom) blocksAhead = CurrentStore().BlocksMadeAhead();
+  const std::unique_ptr<rt::TChunksAhead> blocksAhead = CurrentStore().BlocksMadeAhead(expected);
   // Damage is a record that does not read to its end; where it starts says
   // all there is to say, as every such record fails with the same read error.
   bool damaged = false;
