@@ -270,7 +270,8 @@ std::vector<TLookupRow> RepeatedRows(std::size_t copies) {
   return rows;
 }
 
-const std::vector<std::size_t> CopiesOfRows = {1, 1 + conversion::TPictureWarmUp::FewestPictures / LookupRows().size()};
+const std::vector<std::size_t> CopiesOfRows = {
+    1, 1 + 2 * conversion::TPictureWarmUp::FewestPictures / LookupRows().size()};
 
 struct TLookupFixture {
   TTempFolder Folder;
