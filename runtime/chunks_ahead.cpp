@@ -17,11 +17,11 @@ namespace {
 // touching each page otherwise. Every page that holds a byte of it is the
 // chunk's to write.
 void FaultIn(char* chunk, std::size_t size) {
-  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-  const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(chunk) / page * page;
-  const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(chunk) + size + page - 1) / page * page;
-  if (madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE) == 0) return;
-  for (std::size_t at = 0; at < size; at += static_cast<std::size_t>(page)) chunk[at] = 0;
+  const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  const std::size_t before = reinterpret_cast<std::uintptr_t>(chunk) % page;
+  const std::size_t length = (before + size + page - 1) / page * page;
+  if (madvise(chunk - before, length, MADV_POPULATE_WRITE) == 0) return;
+  for (std::size_t at = 0; at < size; at += page) chunk[at] = 0;
   chunk[size - 1] = 0;
 }
 
