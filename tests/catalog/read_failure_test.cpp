@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 
 #include "catalog_layout.h"
 #include "child_program.h"
+#include "runtime/file_stream.h"
 #include "runtime/sliced_read.h"
 #include "support/temp_folder.h"
 
@@ -58,11 +60,15 @@ TEST(ReadFailure, ADiskErrorAnywhereFailsTheLoadWithTheSystemsText) {
     };
     if (size > 2 * MiB) cases.push_back({"at 1.5 MiB", 3 * MiB / 2, ioError});
     if (size > 8 * MiB) {
-      // The records are read into page-aligned memory from the header's end.
-      const std::vector<rt::TSlice> slices = rt::PlanSlices(0, static_cast<std::size_t>(size - headerEnd),
-                                                            static_cast<std::size_t>(sysconf(_SC_PAGESIZE)));
+      // The records are read into page-aligned memory from the header's
+      // end: what the stream's buffer holds of them first, then the rest
+      // in slices.
+      constexpr auto buffered = static_cast<long long>(rt::TFileStream::BufferSize);
+      const std::vector<rt::TSlice> slices =
+          rt::PlanSlices(static_cast<std::uintptr_t>(buffered - headerEnd), static_cast<std::size_t>(size - buffered),
+                         static_cast<std::size_t>(sysconf(_SC_PAGESIZE)));
       ASSERT_GE(slices.size(), 4U);
-      const long long thirdSlice = headerEnd + static_cast<long long>(slices[2].Start);
+      const long long thirdSlice = buffered + static_cast<long long>(slices[2].Start);
       cases.push_back({"in a middle slice", thirdSlice + 1000, ioError});
       cases.push_back({"at the start of a middle slice", thirdSlice, ioError});
       cases.push_back({"in the last byte of a middle slice", thirdSlice - 1, ioError});
