@@ -16,7 +16,7 @@ namespace rt {
 
 class TChunksAhead {
 public:
-  static constexpr std::size_t ChunkSize = std::size_t{1024} * 1024;
+  static constexpr std::size_t ChunkSize = std::size_t{512} * 1024;
   // The name of the thread that makes them, as the system lists it.
   static constexpr const char* ThreadName = "chunks-ahead";
 
