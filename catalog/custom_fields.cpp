@@ -177,8 +177,10 @@ std::uint32_t PackedPlaces(const char* block) {
   return static_cast<std::uint32_t>(rt::DecodeInt32(reinterpret_cast<const std::uint8_t*>(block)));
 }
 
+std::size_t PackedEndBytes(const char* block) { return static_cast<std::uint8_t>(block[4]); }
+
 std::size_t PackedEnd(const char* block, std::size_t place) {
-  const auto endBytes = static_cast<std::size_t>(block[4]);
+  const std::size_t endBytes = PackedEndBytes(block);
   const char* end = block + PackedHeaderSize + place * endBytes;
   std::uint64_t value = 0;
   for (std::size_t b = 0; b < endBytes; ++b) value |= std::uint64_t{static_cast<std::uint8_t>(end[b])} << (8 * b);
@@ -189,7 +191,7 @@ std::string_view PackedValue(const char* block, std::size_t place) {
   const std::uint32_t places = PackedPlaces(block);
   if (place >= places) return {};
   const std::size_t begin = place == 0 ? 0 : PackedEnd(block, place - 1);
-  const char* texts = block + PackedHeaderSize + std::size_t{places} * static_cast<std::size_t>(block[4]);
+  const char* texts = block + PackedHeaderSize + std::size_t{places} * PackedEndBytes(block);
   return {texts + begin, PackedEnd(block, place) - begin};
 }
 
