@@ -379,7 +379,7 @@ void TCustomFields::ReadValues(TSource& source, const TValueLayout& layout, TEmp
     }
     const auto place = static_cast<std::size_t>(target.Place);
     const FieldType type = target.Definition->FieldType;
-    if (NormalizationKeepsText(type)) {
+    if (NormalizationKeepsText(type) || KnownNormalized(text, type)) {
       if (text.data() == scratch.data()) {
         held[place] = std::move(scratch);
         scratch.clear();
