@@ -1,9 +1,9 @@
 #pragma once
 // Custom field definitions (one list per catalog) and values (per movie,
 // indexed by the definitions' value places: a view of the file's values
-// block, or one packed block), and their two blocks of the catalog file. The types a definition names and the
-// normalisation of its values are in field_types.h; the standard fields
-// every movie has, in fields.h.
+// block, or one packed block), and their two blocks of the catalog file.
+// The types a definition names and the normalisation of its values are in
+// field_types.h; the standard fields every movie has, in fields.h.
 
 #include <array>
 #include <cstdint>
@@ -186,7 +186,7 @@ private:
   void Keep(const std::vector<TText>& byPlace);
   std::vector<std::string_view> Unpacked() const;
 
-  // Null when no value is held; else the address of the values block in
+  // Null for no values; else the address of the values block in
   // the file with ViewMark, or that of a block in ValueTexts: the number of
   // places (4 bytes) and the bytes each end takes (1: 4, or 8 only when the
   // texts pass 4 GiB), where each place's text ends (little-endian), then
