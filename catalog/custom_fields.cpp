@@ -353,15 +353,42 @@ bool WritesAsRead(const TCustomFieldsProperties& definitions, const TValueViewLa
   return !normalizes || rt::FormatSettings() == views.Settings;
 }
 
+// Gathers the non-empty value `text` read for `target` as SetValue keeps
+// it; false when what is kept differs from `text`.
+bool GatherValue(const TValueTarget& target, std::string_view text, std::string& scratch, const TValueLayout& layout,
+                 TEmptiedValuesTally* tally) {
+  const auto place = static_cast<std::size_t>(target.Place);
+  std::string_view& gathered = layout.Gathered[place];
+  std::string& held = layout.Held[place];
+  const FieldType type = target.Definition->FieldType;
+  if (NormalizationKeepsText(type) || KnownNormalized(text, type)) {
+    if (text.data() == scratch.data()) {
+      held = std::move(scratch);
+      scratch.clear();
+      gathered = held;
+    } else {
+      gathered = text;
+    }
+    return true;
+  }
+  const std::string original(text);
+  std::string normalized = NormalizeFieldValue(original, type, false, true);
+  if (tally != nullptr) tally->MovieValue(*target.Definition, original, normalized);
+  const bool same = normalized == original;
+  if (!normalized.empty()) {
+    held = std::move(normalized);
+    gathered = held;
+  }
+  return same;
+}
+
 }  // namespace
 
 template <typename TSource>
 void TCustomFields::ReadValues(TSource& source, const TValueLayout& layout, TEmptiedValuesTally* tally,
                                const TMovieStore* store) {
-  std::vector<std::string_view>& byPlace = layout.Gathered;
-  std::vector<std::string>& held = layout.Held;
-  byPlace.assign(static_cast<std::size_t>(Properties->ValuePlaceCount()), {});
-  held.resize(byPlace.size());
+  layout.Gathered.assign(static_cast<std::size_t>(Properties->ValuePlaceCount()), {});
+  layout.Held.resize(layout.Gathered.size());
   std::string scratch;
   const std::uint8_t* block = store != nullptr ? NextItem(source) : nullptr;
   // The values stay a view of their block while each reads as it is kept.
@@ -377,32 +404,13 @@ void TCustomFields::ReadValues(TSource& source, const TValueLayout& layout, TEmp
       if (item != nullptr && rt::DecodeInt32(item) < 0) asRead = false;
       continue;
     }
-    const auto place = static_cast<std::size_t>(target.Place);
-    const FieldType type = target.Definition->FieldType;
-    if (NormalizationKeepsText(type) || KnownNormalized(text, type)) {
-      if (text.data() == scratch.data()) {
-        held[place] = std::move(scratch);
-        scratch.clear();
-        byPlace[place] = held[place];
-      } else {
-        byPlace[place] = text;
-      }
-      continue;
-    }
-    const std::string original(text);
-    std::string normalized = NormalizeFieldValue(original, type, false, true);
-    if (tally != nullptr) tally->MovieValue(*target.Definition, original, normalized);
-    if (normalized != original) asRead = false;
-    if (!normalized.empty()) {
-      held[place] = std::move(normalized);
-      byPlace[place] = held[place];
-    }
+    if (!GatherValue(target, text, scratch, layout, tally)) asRead = false;
   }
   if (asRead && store->InFile(block, static_cast<std::size_t>(NextItem(source) - block))) {
     Values = reinterpret_cast<std::uintptr_t>(block) | ViewMark;
     return;
   }
-  Keep(byPlace);
+  Keep(layout.Gathered);
 }
 
 template void TCustomFields::ReadValues<rt::TStream>(rt::TStream&, const TValueLayout&, TEmptiedValuesTally*,
