@@ -197,21 +197,70 @@ std::string_view PackedValue(const char* block, std::size_t place) {
 
 }  // namespace
 
+namespace {
+
+// A mixed block: the number of places (4 bytes), 4 unused, then by place
+// the address of the value's item (its 32-bit length, then its bytes) or
+// null where none is held.
+constexpr std::size_t MixedHeaderSize = 8;
+
+const std::uint8_t* MixedItem(const char* block, std::size_t place) {
+  const std::uint8_t* item;
+  std::memcpy(&item, block + MixedHeaderSize + place * sizeof item, sizeof item);
+  return item;
+}
+
+std::string_view ItemText(const std::uint8_t* item) {
+  if (item == nullptr) return {};
+  return {reinterpret_cast<const char*>(item + 4), static_cast<std::size_t>(rt::DecodeInt32(item))};
+}
+
+// Items are written with a 32-bit length.
+bool FitsAnItem(std::string_view text) { return text.size() <= std::numeric_limits<std::int32_t>::max(); }
+
+}  // namespace
+
 const std::uint8_t* TCustomFields::Viewed() const {
   if ((Values & ViewMark) == 0) return nullptr;
-  // NOLINTNEXTLINE(performance-no-int-to-ptr): the view mark is the address's top bit
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): the marks are the address's top bits
   return reinterpret_cast<const std::uint8_t*>(Values & ~ViewMark);
+}
+
+const char* TCustomFields::Mixed() const {
+  if ((Values & MixedMark) == 0) return nullptr;
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): the marks are the address's top bits
+  return reinterpret_cast<const char*>(Values & ~MixedMark);
 }
 
 const char* TCustomFields::Packed() const {
   // NOLINTNEXTLINE(performance-no-int-to-ptr): a packed block carries no mark
-  return (Values & ViewMark) != 0 ? nullptr : reinterpret_cast<const char*>(Values);
+  return (Values & (ViewMark | MixedMark)) != 0 ? nullptr : reinterpret_cast<const char*>(Values);
 }
 
 std::string_view TCustomFields::At(int place) const {
   if (place < 0 || Values == 0) return {};
+  const auto index = static_cast<std::size_t>(place);
   if (const std::uint8_t* block = Viewed()) return Properties->ValueViews.Of(block).Value(block, place);
-  return PackedValue(Packed(), static_cast<std::size_t>(place));
+  if (const char* mixed = Mixed()) return index < PackedPlaces(mixed) ? ItemText(MixedItem(mixed, index)) : "";
+  return PackedValue(Packed(), index);
+}
+
+template <typename TVisit>
+void TCustomFields::ForEachPlace(TVisit visit) const {
+  if (const std::uint8_t* block = Viewed()) {
+    Properties->ValueViews.Of(block).ForEach(block, [&](int place, std::string_view text) {
+      visit(static_cast<std::size_t>(place),
+            text.empty() ? nullptr : reinterpret_cast<const std::uint8_t*>(text.data()) - 4, text);
+    });
+  } else if (const char* mixed = Mixed()) {
+    for (std::size_t place = 0; place < PackedPlaces(mixed); ++place) {
+      const std::uint8_t* item = MixedItem(mixed, place);
+      visit(place, item, ItemText(item));
+    }
+  } else if (const char* packed = Packed()) {
+    for (std::size_t place = 0; place < PackedPlaces(packed); ++place)
+      visit(place, nullptr, PackedValue(packed, place));
+  }
 }
 
 template <typename TText>
@@ -241,16 +290,41 @@ void TCustomFields::Keep(const std::vector<TText>& byPlace) {
   Values = reinterpret_cast<std::uintptr_t>(block);
 }
 
+const std::uint8_t* TCustomFields::KeepItem(std::string_view text) {
+  auto* item = reinterpret_cast<std::uint8_t*>(Properties->ValueTexts.Allocate(4 + text.size()));
+  rt::EncodeInt32(static_cast<std::int32_t>(text.size()), item);
+  std::memcpy(item + 4, text.data(), text.size());
+  return item;
+}
+
+void TCustomFields::KeepItems(const std::vector<const std::uint8_t*>& byPlace) {
+  std::size_t places = byPlace.size();
+  while (places > 0 && byPlace[places - 1] == nullptr) --places;
+  if (places == 0) {
+    Values = 0;
+    return;
+  }
+  char* block = Properties->ValueTexts.Allocate(MixedHeaderSize + places * sizeof(const std::uint8_t*));
+  rt::EncodeInt32(static_cast<std::int32_t>(places), reinterpret_cast<std::uint8_t*>(block));
+  std::memcpy(block + MixedHeaderSize, byPlace.data(), places * sizeof(const std::uint8_t*));
+  Values = reinterpret_cast<std::uintptr_t>(block) | MixedMark;
+}
+
 std::vector<std::string_view> TCustomFields::Unpacked() const {
   std::vector<std::string_view> byPlace;
-  if (const std::uint8_t* block = Viewed()) {
-    const TValueViewLayout& views = Properties->ValueViews.Of(block);
-    byPlace.resize(views.ValueOfPlace.size());
-    views.ForEach(block, [&](int place, std::string_view text) { byPlace[static_cast<std::size_t>(place)] = text; });
-  } else if (const char* packed = Packed()) {
-    byPlace.resize(PackedPlaces(packed));
-    for (std::size_t place = 0; place < byPlace.size(); ++place) byPlace[place] = PackedValue(packed, place);
-  }
+  ForEachPlace([&](std::size_t place, const std::uint8_t*, std::string_view text) {
+    if (place >= byPlace.size()) byPlace.resize(place + 1);
+    byPlace[place] = text;
+  });
+  return byPlace;
+}
+
+std::vector<const std::uint8_t*> TCustomFields::Items() const {
+  std::vector<const std::uint8_t*> byPlace;
+  ForEachPlace([&](std::size_t place, const std::uint8_t* item, std::string_view) {
+    if (place >= byPlace.size()) byPlace.resize(place + 1);
+    byPlace[place] = item;
+  });
   return byPlace;
 }
 
@@ -266,7 +340,17 @@ void TCustomFields::SetValue(const std::string& tag, const std::string& value) {
   const TCustomFieldProperties* definition = Properties->AddField(tag);
   const std::string normalized = NormalizeFieldValue(value, definition->FieldType, false, true);
   const auto place = static_cast<std::size_t>(Properties->ValuePlaceFor(tag));
-  // An old block stays where it is; the values keep pointing into it until repacked.
+  // Values that are items where they lie (in the file, or copied one by
+  // one) stay there, and only the value set is copied. An old block stays
+  // where it is; the values keep pointing into it until repacked.
+  if ((Viewed() != nullptr || Mixed() != nullptr) && FitsAnItem(normalized)) {
+    std::vector<const std::uint8_t*> items = Items();
+    if (normalized.empty() && place >= items.size()) return;
+    if (place >= items.size()) items.resize(place + 1);
+    items[place] = normalized.empty() ? nullptr : KeepItem(normalized);
+    KeepItems(items);
+    return;
+  }
   std::vector<std::string_view> byPlace = Unpacked();
   if (normalized.empty() && place >= byPlace.size()) return;
   if (place >= byPlace.size()) byPlace.resize(place + 1);
@@ -277,20 +361,22 @@ void TCustomFields::SetValue(const std::string& tag, const std::string& value) {
 bool TCustomFields::RemoveValue(const std::string& tag) {
   const int place = Properties->ValuePlaceOf(tag);
   if (At(place).empty()) return false;
+  const auto index = static_cast<std::size_t>(place);
+  if (Viewed() != nullptr || Mixed() != nullptr) {
+    std::vector<const std::uint8_t*> items = Items();
+    items[index] = nullptr;
+    KeepItems(items);
+    return true;
+  }
   std::vector<std::string_view> byPlace = Unpacked();
-  byPlace[static_cast<std::size_t>(place)] = {};
+  byPlace[index] = {};
   Keep(byPlace);
   return true;
 }
 
 int TCustomFields::Count() const {
   int held = 0;
-  if (const std::uint8_t* block = Viewed()) {
-    Properties->ValueViews.Of(block).ForEach(block, [&](int, std::string_view text) { held += text.empty() ? 0 : 1; });
-  } else if (const char* packed = Packed()) {
-    for (std::size_t place = 0; place < PackedPlaces(packed); ++place)
-      held += PackedValue(packed, place).empty() ? 0 : 1;
-  }
+  ForEachPlace([&](std::size_t, const std::uint8_t*, std::string_view text) { held += text.empty() ? 0 : 1; });
   return held;
 }
 
@@ -368,6 +454,7 @@ bool GatherValue(const TValueTarget& target, std::string_view text, std::string&
       gathered = held;
     } else {
       gathered = text;
+      layout.Items[place] = reinterpret_cast<const std::uint8_t*>(text.data()) - 4;
     }
     return true;
   }
@@ -389,10 +476,12 @@ void TCustomFields::ReadValues(TSource& source, const TValueLayout& layout, TEmp
                                const TMovieStore* store) {
   layout.Gathered.assign(static_cast<std::size_t>(Properties->ValuePlaceCount()), {});
   layout.Held.resize(layout.Gathered.size());
+  layout.Items.assign(layout.Gathered.size(), nullptr);
   std::string scratch;
   const std::uint8_t* block = store != nullptr ? NextItem(source) : nullptr;
+  const TValueViewLayout* views = block != nullptr ? layout.ViewsIn(*store, *Properties) : nullptr;
   // The values stay a view of their block while each reads as it is kept.
-  bool asRead = block != nullptr && layout.ViewsIn(*store, *Properties) != nullptr;
+  bool asRead = views != nullptr;
   // As SetValue for each value, except that a value that holds nothing is
   // skipped: the values start empty, so it could only erase what an earlier
   // copy of its tag (differing only in case) held, and that must stay.
@@ -406,11 +495,31 @@ void TCustomFields::ReadValues(TSource& source, const TValueLayout& layout, TEmp
     }
     if (!GatherValue(target, text, scratch, layout, tally)) asRead = false;
   }
-  if (asRead && store->InFile(block, static_cast<std::size_t>(NextItem(source) - block))) {
+  if (views == nullptr || !store->InFile(block, static_cast<std::size_t>(NextItem(source) - block))) {
+    Keep(layout.Gathered);
+    return;
+  }
+  if (asRead) {
     Values = reinterpret_cast<std::uintptr_t>(block) | ViewMark;
     return;
   }
-  Keep(layout.Gathered);
+  // Only what the load changed is copied, unless copying everything
+  // packed takes less.
+  std::size_t packedSize = PackedHeaderSize, mixedSize = MixedHeaderSize;
+  for (std::size_t place = 0; place < layout.Items.size(); ++place) {
+    const std::string_view text = layout.Gathered[place];
+    packedSize += 4 + text.size();
+    mixedSize += sizeof(const std::uint8_t*) + (layout.Items[place] == nullptr && !text.empty() ? 4 + text.size() : 0);
+  }
+  if (packedSize <= mixedSize) {
+    Keep(layout.Gathered);
+    return;
+  }
+  for (std::size_t place = 0; place < layout.Items.size(); ++place) {
+    const std::string_view text = layout.Gathered[place];
+    if (layout.Items[place] == nullptr && !text.empty()) layout.Items[place] = KeepItem(text);
+  }
+  KeepItems(layout.Items);
 }
 
 template void TCustomFields::ReadValues<rt::TStream>(rt::TStream&, const TValueLayout&, TEmptiedValuesTally*,

@@ -68,6 +68,8 @@ struct TValueLayout {
   mutable std::vector<std::string_view> Gathered;  // by place
   // By place: the texts gathered that are not views of a reader's bytes.
   mutable std::vector<std::string> Held;
+  // By place: the items of the texts gathered as the reader's bytes have them.
+  mutable std::vector<const std::uint8_t*> Items;
 
   // The layout of the values blocks in the file bytes of `store`, made
   // the first time it is asked for; null when they cannot be viewed.
@@ -133,8 +135,10 @@ private:
 };
 
 // One movie's values, by value place: a view of the values block of its
-// file where the load kept every value as the file has it, else their
-// texts packed in the definitions' ValueTexts. Holds a value only for a tag
+// file where the load kept every value as the file has it; the values the
+// file has where they are and the others copied, where it kept only some
+// or they were set since; else their texts packed in the definitions'
+// ValueTexts. Holds a value only for a tag
 // whose normalised value is non-empty. Refers to, does not own, the
 // definitions.
 class TCustomFields {
@@ -172,26 +176,40 @@ public:
   TCustomFieldsProperties* Properties;
 
 private:
-  // Marks a view of a values block in a file, above every address a
-  // process is given.
+  // Mark a view of a values block in a file and a mixed block, above
+  // every address a process is given.
   static constexpr std::uintptr_t ViewMark = std::uintptr_t{1} << 63;
-  static_assert(sizeof(std::uintptr_t) == 8, "the view mark needs 64-bit addresses");
+  static constexpr std::uintptr_t MixedMark = std::uintptr_t{1} << 62;
+  static_assert(sizeof(std::uintptr_t) == 8, "the marks need 64-bit addresses");
 
   std::string_view At(int place) const;
-  // The values block viewed; null for packed values or none.
+  // The values block viewed, the mixed block, the packed block; null
+  // when the values are not so held.
   const std::uint8_t* Viewed() const;
+  const char* Mixed() const;
   const char* Packed() const;
+  // `visit(place, item, text)` for each place held, `item` null for a
+  // packed text.
+  template <typename TVisit>
+  void ForEachPlace(TVisit visit) const;
   // Packs `byPlace` into one block of the definitions' ValueTexts.
   template <typename TText>
   void Keep(const std::vector<TText>& byPlace);
+  // A copy of `text` as an item in ValueTexts.
+  const std::uint8_t* KeepItem(std::string_view text);
+  // A mixed block of `byPlace` in ValueTexts.
+  void KeepItems(const std::vector<const std::uint8_t*>& byPlace);
   std::vector<std::string_view> Unpacked() const;
+  // By place, the items of viewed or mixed values.
+  std::vector<const std::uint8_t*> Items() const;
 
-  // Null for no values; else the address of the values block in
-  // the file with ViewMark, or that of a block in ValueTexts: the number of
-  // places (4 bytes) and the bytes each end takes (1: 4, or 8 only when the
-  // texts pass 4 GiB), where each place's text ends (little-endian), then
-  // every text one after the other. Places past the last value held are
-  // left out.
+  // Null for no values; else the address of the values block in the file
+  // with ViewMark; or with MixedMark that of a mixed block in ValueTexts,
+  // whose values are items in the file or copied there one by one; or that
+  // of a packed block in ValueTexts: the number of places (4 bytes) and the
+  // bytes each end takes (1: 4, or 8 only when the texts pass 4 GiB), where
+  // each place's text ends (little-endian), then every text one after the
+  // other. Places past the last value held are left out.
   std::uintptr_t Values = 0;
 };
 

@@ -1,6 +1,7 @@
 // The custom values of a loaded movie stay where the file has them when
-// the load keeps every one as it is, and are copied when it changes one;
-// either way they read, change and save as the values they are.
+// the load keeps them as they are, and only those it changes or a caller
+// sets are copied; either way they read, change and save as the values
+// they are.
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,12 @@ TBytes Record(int index, const TBytes& values) {
 // The values items "Kind" and "Note" of movie `index`.
 TBytes KindAndNote(const TBytes& kind, int index) {
   return TBytes().Append(kind).Str("note " + std::to_string(index + 1));
+}
+
+// A note long enough that a movie's values cost less pointed at than
+// copied whole.
+std::string LongNote(int index) {
+  return "note " + std::to_string(index + 1) + ", as long as a sentence or two of what is on the disc";
 }
 
 std::vector<std::uint8_t> Catalog(const TBytes& definitions, const std::vector<TBytes>& records) {
@@ -118,25 +125,68 @@ TEST(CustomValueViews, AValueNormalisationKeepsLeavesTheValuesInTheFile) {
     SCOPED_TRACE(c.Name);
     const TBytes definitions = Definitions({{"Kind", c.TypeName}, {"Note", "ftString"}});
     const cat::TRef<cat::TMovieList> list =
-        Loaded(Catalog(definitions, {Record(0, KindAndNote(c.Kind, 0)), Record(1, KindAndNote(c.Kind, 1))}));
+        Loaded(Catalog(definitions, {Record(0, TBytes().Append(c.Kind).Str(LongNote(0))),
+                                     Record(1, TBytes().Append(c.Kind).Str(LongNote(1)))}));
     ASSERT_EQ(list->Count(), 2);
 
     for (int i = 0; i < 2; ++i) {
       const cat::TMovie& movie = *list->Items(i);
       EXPECT_EQ(movie.CustomFields.GetValue("Kind"), c.Kept);
-      EXPECT_EQ(movie.CustomFields.GetValue("Note"), "note " + std::to_string(i + 1));
+      EXPECT_EQ(movie.CustomFields.GetValue("Note"), LongNote(i));
       EXPECT_EQ(movie.CustomFields.Count(), c.Kept.empty() ? 1 : 2);
       const char* block = ValuesBlockOf(movie);
       if (!c.Kept.empty()) {
         EXPECT_EQ(movie.CustomFields.StoredValue("Kind").data() == block + 4, c.Viewed);
       }
-      EXPECT_EQ(movie.CustomFields.StoredValue("Note").data() == block + c.Kind.Size() + 4, c.Viewed);
+      EXPECT_EQ(movie.CustomFields.StoredValue("Note").data(), block + c.Kind.Size() + 4);
     }
 
     TBytes records;
-    for (int i = 0; i < 2; ++i) records.Append(Record(i, KindAndNote(TBytes().Str(c.Kept), i)));
+    for (int i = 0; i < 2; ++i) records.Append(Record(i, TBytes().Str(c.Kept).Str(LongNote(i))));
     EXPECT_TRUE(EndsWith(Saved(*list), records.Data));
   }
+}
+
+// Short values a load changes some of are copied whole where that takes
+// less than pointing at those it kept.
+TEST(CustomValueViews, ShortValuesAreCopiedWholeWhereThatTakesLess) {
+  const TBytes definitions = Definitions({{"Kind", "ftReal"}, {"Note", "ftString"}});
+  const cat::TRef<cat::TMovieList> list = Loaded(Catalog(definitions, {Record(0, TBytes().Str("1.5").Str("n"))}));
+  ASSERT_EQ(list->Count(), 1);
+  const cat::TCustomFields& fields = list->Items(0)->CustomFields;
+  EXPECT_EQ(fields.GetValue("Kind"), "1.500");
+  EXPECT_EQ(fields.GetValue("Note"), "n");
+  EXPECT_NE(fields.StoredValue("Note").data(), ValuesBlockOf(*list->Items(0)) + 4 + 3 + 4);
+}
+
+// A value set or removed after the load is the only one copied: the
+// movie's other values stay where the file has them.
+TEST(CustomValueViews, AValueSetIsTheOnlyOneCopied) {
+  const TBytes definitions = Definitions({{"Kind", "ftReal"}, {"Note", "ftString"}, {"Shelf", "ftString"}});
+  const TBytes values = TBytes().Str("1.500").Str("note").Str("top");
+  const cat::TRef<cat::TMovieList> list = Loaded(Catalog(definitions, {Record(0, values)}));
+  ASSERT_EQ(list->Count(), 1);
+  cat::TCustomFields& fields = list->Items(0)->CustomFields;
+  const char* block = ValuesBlockOf(*list->Items(0));
+  const char* note = block + 4 + 5 + 4;
+  const char* shelf = note + 4 + 4;
+  EXPECT_EQ(fields.StoredValue("Kind").data(), block + 4);
+  EXPECT_EQ(fields.StoredValue("Note").data(), note);
+  EXPECT_EQ(fields.StoredValue("Shelf").data(), shelf);
+
+  fields.SetValue("Note", "other note");
+  EXPECT_EQ(fields.GetValue("Note"), "other note");
+  EXPECT_EQ(fields.StoredValue("Kind").data(), block + 4);
+  EXPECT_EQ(fields.StoredValue("Shelf").data(), shelf);
+
+  fields.SetValue("Extra", "new");
+  EXPECT_TRUE(fields.RemoveValue("Kind"));
+  EXPECT_FALSE(fields.RemoveValue("Kind"));
+  EXPECT_EQ(fields.StoredValue("Shelf").data(), shelf);
+  EXPECT_EQ(fields.Tags(), (std::vector<std::string>{"Extra", "Note", "Shelf"}));
+  EXPECT_EQ(fields.Count(), 3);
+
+  EXPECT_TRUE(EndsWith(Saved(*list), Record(0, TBytes().Str("new").Str("").Str("other note").Str("top")).Data));
 }
 
 // After the load, whatever changes the values or how they are written
