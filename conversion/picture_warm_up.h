@@ -7,6 +7,7 @@
 // kept or reported.
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <thread>
@@ -20,9 +21,12 @@ namespace conversion {
 class TPictureWarmUp {
 public:
   static constexpr int ThreadCount = 8;
-  // Started once the run has met so many linked pictures: with fewer, the
-  // lookups are short however cold.
+  // Started once the run has met so many linked pictures, and only when
+  // finding them took so long that they cannot all have been in memory:
+  // with fewer pictures the lookups are short however cold, and in memory
+  // the threads would only take turns with the run's own lookups.
   static constexpr std::size_t FewestPictures = 256;
+  static constexpr std::chrono::milliseconds ColdLookups{10};
   // As the system lists the threads (15 bytes at most).
   static constexpr const char* ThreadName = "picture-warm-up";
 
