@@ -71,7 +71,7 @@ void ReadRecord(TMovie& m, TMovieStore* store, TSource& source, int catalogVersi
         if (pictureSize > 0) m.PictureData = source.ReadBytes(pictureSize);
         break;
       }
-      case TItemType::CustomValues: m.CustomFields.ReadValues(source, layout, tally); break;
+      case TItemType::CustomValues: m.CustomFields.ReadValues(source, layout, tally, store); break;
       case TItemType::None: break;
     }
   }
@@ -141,13 +141,7 @@ std::optional<std::size_t> TMovie::SameItemBytes(const TRecordItem& item, const 
         return std::nullopt;
       return 4 + held;
     }
-    case TItemType::CustomValues: {
-      rt::TRecordBuilder block;
-      CustomFields.PutValues(block);
-      const std::size_t size = block.Size();
-      if (size > 0 && (!Store->InFile(at, size) || std::memcmp(at, block.Data(), size) != 0)) return std::nullopt;
-      return size;
-    }
+    case TItemType::CustomValues: return CustomFields.UnchangedBlockSize(at);
     case TItemType::None: break;
   }
   return 0;
