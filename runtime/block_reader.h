@@ -14,6 +14,7 @@
 
 #include "runtime/exceptions.h"
 #include "runtime/little_endian.h"
+#include "runtime/prefetch_cursor.h"
 #include "runtime/streams.h"
 
 namespace rt {
@@ -49,6 +50,20 @@ public:
     if (End == Next) Fill(1);
     return Block[Next++];
   }
+  // The next `count` bytes, checked once for a run of fixed-size items: in
+  // place where the block holds them, else copied into `spare` (`count`
+  // bytes). Valid until the next read. Fails as reading them one by one
+  // would, though without consuming any of them.
+  const std::uint8_t* ReadRun(std::size_t count, std::uint8_t* spare) {
+    if (End - Next >= count) {
+      const std::uint8_t* run = Block + Next;
+      Next += count;
+      return run;
+    }
+    if (BytesLeft() < static_cast<std::int64_t>(count)) throw EReadError();
+    ReadInto(spare, count);
+    return spare;
+  }
   // Length N then N bytes; N <= 0 gives the empty string.
   std::string ReadString() {
     const std::int32_t length = ReadInt32();
@@ -74,6 +89,7 @@ public:
   // With HoldsAll, the same item as ReadString in place: the address of its
   // length, or null for the empty string.
   const std::uint8_t* ReadStringItem() {
+    Prefetch.Ahead(Block + Next, Block + End);
     const std::size_t start = Next;
     const std::int32_t length = ReadInt32();
     if (length <= 0) {
@@ -106,6 +122,7 @@ private:
   std::size_t Next = 0;                      // next byte to serve
   std::size_t End = 0;                       // bytes of the block that hold data
   std::int64_t NegativeLengths = 0;
+  TPrefetchCursor Prefetch;  // of the bytes given whole
 };
 
 }  // namespace rt

@@ -80,6 +80,43 @@ TEST(BlockReader, ReadsAsTheStreamDoesAtEveryLengthAndBlockSize) {
   }
 }
 
+// A run of fixed-size items, checked once, gives the stream's bytes
+// wherever the blocks split it, and a stream that ends inside it fails the
+// read as reading its items one by one would, consuming none of them.
+TEST(BlockReader, ARunIsTheStreamsBytesWhereverTheBlocksSplitIt) {
+  constexpr std::size_t RunSize = 9;
+  std::vector<std::uint8_t> bytes(40);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i + 1);
+  for (const std::size_t start : {std::size_t{0}, std::size_t{5}, std::size_t{13}}) {
+    for (const std::size_t length : {start + RunSize - 1, start + RunSize, bytes.size()}) {
+      const std::vector<std::uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length));
+      for (const std::size_t blockSize : {std::size_t{16}, std::size_t{17}, std::size_t{40}, std::size_t{0}}) {
+        SCOPED_TRACE("run at " + std::to_string(start) + ", cut at " + std::to_string(length) + ", block of " +
+                     std::to_string(blockSize) + " (0: the bytes whole)");
+        TTrickleStream trickle(cut);
+        std::vector<std::uint8_t> whole(cut.size());
+        rt::TBlockReader reader = blockSize == 0 ? rt::TBlockReader(trickle, whole.data(), whole.size())
+                                                 : rt::TBlockReader(trickle, blockSize);
+        for (std::size_t i = 0; i < start; ++i) reader.ReadByte();
+        std::uint8_t spare[RunSize] = {};
+        if (length < start + RunSize) {
+          EXPECT_THROW(reader.ReadRun(RunSize, spare), rt::EReadError);
+          EXPECT_EQ(reader.Position(), static_cast<std::int64_t>(start));
+          continue;
+        }
+        const std::uint8_t* run = reader.ReadRun(RunSize, spare);
+        EXPECT_EQ(std::vector<std::uint8_t>(run, run + RunSize),
+                  std::vector<std::uint8_t>(cut.begin() + static_cast<std::ptrdiff_t>(start),
+                                            cut.begin() + static_cast<std::ptrdiff_t>(start + RunSize)));
+        EXPECT_EQ(reader.Position(), static_cast<std::int64_t>(start + RunSize));
+        if (length > start + RunSize) {
+          EXPECT_EQ(reader.ReadByte(), cut[start + RunSize]);
+        }
+      }
+    }
+  }
+}
+
 TEST(BlockReader, StartsAtTheStreamsPositionAndGivesItBack) {
   TBytes b;
   b.Str("header").Int32(42).Str("next");
