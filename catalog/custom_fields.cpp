@@ -313,16 +313,40 @@ void TCustomFields::WriteToStream(rt::TStream& stream) const {
   block.WriteTo(stream);
 }
 
-void TCustomFields::PutValues(rt::TRecordBuilder& block) const {
+template <typename TPut>
+bool TCustomFields::ForEachWrittenValue(TPut put) const {
   for (int i = 0; i < Properties->Count(); ++i) {
     const TCustomFieldProperties* definition = Properties->Objects(i);
     const std::string_view stored = At(definition->ValuePlace);
-    if (NormalizationKeepsText(definition->FieldType)) {
-      block.PutString(stored);
-    } else {
-      block.PutString(NormalizeFieldValue(std::string(stored), definition->FieldType, false, true));
-    }
+    const bool more = NormalizationKeepsText(definition->FieldType)
+                          ? put(stored)
+                          : put(NormalizeFieldValue(std::string(stored), definition->FieldType, false, true));
+    if (!more) return false;
   }
+  return true;
+}
+
+void TCustomFields::PutValues(rt::TRecordBuilder& block) const {
+  ForEachWrittenValue([&](std::string_view value) {
+    block.PutString(value);
+    return true;
+  });
+}
+
+std::optional<std::size_t> TCustomFields::SameValuesBytes(const std::uint8_t* at, const std::uint8_t* end) const {
+  const std::uint8_t* next = at;
+  const bool same = ForEachWrittenValue([&](std::string_view value) {
+    // PutString's items: a 32-bit length, then the bytes.
+    if (static_cast<std::size_t>(end - next) < 4 || static_cast<std::size_t>(end - next) - 4 < value.size()) {
+      return false;
+    }
+    if (rt::DecodeInt32(next) != static_cast<std::int64_t>(value.size())) return false;
+    if (!value.empty() && std::memcmp(next + 4, value.data(), value.size()) != 0) return false;
+    next += 4 + value.size();
+    return true;
+  });
+  if (!same) return std::nullopt;
+  return static_cast<std::size_t>(next - at);
 }
 
 }  // namespace cat

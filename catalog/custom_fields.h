@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -147,6 +148,9 @@ public:
   void WriteToStream(rt::TStream& stream) const;
   // The same block put after what `block` holds.
   void PutValues(rt::TRecordBuilder& block) const;
+  // How many of the bytes from `at` to `end` the values block, written,
+  // would give as they are; none when it would give others.
+  std::optional<std::size_t> SameValuesBytes(const std::uint8_t* at, const std::uint8_t* end) const;
 
   TCustomFieldsProperties* Properties;
 
@@ -157,6 +161,10 @@ private:
   template <typename TText>
   void Keep(const std::vector<TText>& byPlace);
   std::vector<std::string_view> Unpacked() const;
+  // Gives `put` each value as the values block writes it, in order, until
+  // `put` returns false; whether it never did.
+  template <typename TPut>
+  bool ForEachWrittenValue(TPut put) const;
 
   // One block per movie in ValueTexts: where each place's text ends
   // (EndBytes bytes each, little-endian), then every text one after the

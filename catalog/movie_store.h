@@ -38,6 +38,8 @@ public:
   bool InFile(const std::uint8_t* begin, std::size_t size) const {
     return File && begin >= File->Data() && size <= static_cast<std::size_t>(File->Data() + File->Size() - begin);
   }
+  // Where the file's bytes end; null without them.
+  const std::uint8_t* FileEnd() const { return File ? File->Data() + File->Size() : nullptr; }
   // The version of the file read into the store.
   int FileVersion() const { return Version; }
   // A view of a copy of `text`, which is shorter than 2 GiB.
