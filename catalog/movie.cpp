@@ -194,6 +194,37 @@ std::size_t UnchangedSize(const TMovie& m, const TMovieStore& store, const std::
   return same ? static_cast<std::size_t>(at - record) : 0;
 }
 
+// Item `I` of layout version `V` as a write puts it; the picture's bytes
+// are the caller's.
+template <std::size_t I, CatalogVersion V>
+void PutItem(const TMovie& m, rt::TRecordBuilder& record) {
+  constexpr TRecordItem item = RecordItems[I];
+  static_assert(item.Type != TItemType::Picture);
+  if constexpr (!InRecord(item, V) || item.Type == TItemType::None) {
+    return;
+  } else if constexpr (item.Type == TItemType::Integer) {
+    record.PutInt32(m.*item.Integer);
+  } else if constexpr (item.Type == TItemType::Flag) {
+    record.PutByte(m.*item.Byte);
+  } else if constexpr (item.Type == TItemType::Text) {
+    record.PutString((m.*item.Text).View());
+  } else {
+    m.CustomFields.PutValues(record);
+  }
+}
+
+template <std::size_t First, std::size_t Last, CatalogVersion V>
+void PutItems(const TMovie& m, rt::TRecordBuilder& record) {
+  ForEachItem<First, Last>([&](auto i) { PutItem<i(), V>(m, record); });
+}
+
+// The picture's size as its 32-bit field holds it: a larger picture cannot
+// be stored truthfully.
+std::int32_t PictureSizeField(std::int64_t pictureSize) {
+  if (pictureSize < 0 || pictureSize > std::numeric_limits<std::int32_t>::max()) throw rt::EWriteError();
+  return static_cast<std::int32_t>(pictureSize);
+}
+
 }  // namespace
 
 TMovie::TMovie(TCustomFieldsProperties* definitions, TMovieStore* store) : CustomFields(definitions), Store(store) {
@@ -261,45 +292,45 @@ void TMovie::WriteToStream(rt::TStream& stream, int catalogVersion) const {
     stream.Write(unchanged.data(), unchanged.size());
     return;
   }
-  WriteNewRecord(stream, catalogVersion);
-}
-
-void TMovie::WriteNewRecord(rt::TStream& stream, int catalogVersion) const {
-  const std::size_t pictureSize = PictureData ? PictureData->size() : 0;
-  WriteUpToPictureSize(stream, catalogVersion, static_cast<std::int64_t>(pictureSize));
-  if (pictureSize > 0) stream.Write(PictureData->data(), pictureSize);
-  WriteAfterPicture(stream, catalogVersion);
+  rt::TRecordBuilder scratch;
+  WriteNewRecord(stream, catalogVersion, scratch);
 }
 
 void TMovie::WriteToStream(rt::TStream& stream, int catalogVersion, rt::TStream& picture,
                            std::int64_t pictureSize) const {
-  WriteUpToPictureSize(stream, catalogVersion, pictureSize);
-  stream.CopyFrom(picture, pictureSize);
-  WriteAfterPicture(stream, catalogVersion);
+  rt::TRecordBuilder scratch;
+  WriteWithPicture(stream, catalogVersion, picture, pictureSize, scratch);
 }
 
-void TMovie::WriteUpToPictureSize(rt::TStream& stream, int catalogVersion, std::int64_t pictureSize) const {
-  // The size field is 32 bits: a larger picture cannot be stored truthfully.
-  if (pictureSize < 0 || pictureSize > std::numeric_limits<std::int32_t>::max()) throw rt::EWriteError();
-  const CatalogVersion written = WrittenLayoutVersion(catalogVersion);
-  rt::TRecordBuilder record;
-  for (const TRecordItem& item : RecordItems) {
-    if (!InRecord(item, written)) continue;
-    if (item.Type == TItemType::Picture) break;
-    switch (item.Type) {
-      case TItemType::Integer: record.PutInt32(this->*item.Integer); break;
-      case TItemType::Flag: record.PutByte(this->*item.Byte); break;
-      case TItemType::Text: record.PutString((this->*item.Text).View()); break;
-      default: break;
+void TMovie::WriteNewRecord(rt::TStream& stream, int catalogVersion, rt::TRecordBuilder& scratch) const {
+  const std::size_t pictureSize = PictureData ? PictureData->size() : 0;
+  const std::int32_t sizeField = PictureSizeField(static_cast<std::int64_t>(pictureSize));
+  scratch.Clear();
+  InLayoutOf(WrittenLayoutVersion(catalogVersion), [&](auto written) {
+    PutItems<0, PictureItem, written()>(*this, scratch);
+    scratch.PutInt32(sizeField);
+    // Without picture bytes the whole record is one write.
+    if (pictureSize > 0) {
+      scratch.WriteTo(stream);
+      stream.Write(PictureData->data(), pictureSize);
     }
-  }
-  record.PutInt32(static_cast<std::int32_t>(pictureSize));
-  // One call through the stream for all of it.
-  record.WriteTo(stream);
+    PutItems<PictureItem + 1, RecordItems.size(), written()>(*this, scratch);
+    scratch.WriteTo(stream);
+  });
 }
 
-void TMovie::WriteAfterPicture(rt::TStream& stream, int catalogVersion) const {
-  if (WrittenLayoutVersion(catalogVersion) >= FirstVersionWithCustomFields) CustomFields.WriteToStream(stream);
+void TMovie::WriteWithPicture(rt::TStream& stream, int catalogVersion, rt::TStream& picture, std::int64_t pictureSize,
+                              rt::TRecordBuilder& scratch) const {
+  const std::int32_t sizeField = PictureSizeField(pictureSize);
+  scratch.Clear();
+  InLayoutOf(WrittenLayoutVersion(catalogVersion), [&](auto written) {
+    PutItems<0, PictureItem, written()>(*this, scratch);
+    scratch.PutInt32(sizeField);
+    scratch.WriteTo(stream);
+    stream.CopyFrom(picture, pictureSize);
+    PutItems<PictureItem + 1, RecordItems.size(), written()>(*this, scratch);
+    scratch.WriteTo(stream);
+  });
 }
 
 }  // namespace cat

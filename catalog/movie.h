@@ -14,6 +14,7 @@
 #include "catalog/record_span_reader.h"
 #include "runtime/block_reader.h"
 #include "runtime/prefetch_cursor.h"
+#include "runtime/record_builder.h"
 #include "runtime/streams.h"
 
 namespace cat {
@@ -106,11 +107,12 @@ protected:
   void Free() override;
 
 private:
-  // The record laid out item by item, never copied from the bytes read.
-  void WriteNewRecord(rt::TStream& stream, int catalogVersion) const;
-  // The record's items in file order around the picture's bytes.
-  void WriteUpToPictureSize(rt::TStream& stream, int catalogVersion, std::int64_t pictureSize) const;
-  void WriteAfterPicture(rt::TStream& stream, int catalogVersion) const;
+  // The record laid out item by item, never copied from the bytes read;
+  // `scratch` holds its bytes on their way to the stream.
+  void WriteNewRecord(rt::TStream& stream, int catalogVersion, rt::TRecordBuilder& scratch) const;
+  // The same with the picture's bytes copied from `picture`.
+  void WriteWithPicture(rt::TStream& stream, int catalogVersion, rt::TStream& picture, std::int64_t pictureSize,
+                        rt::TRecordBuilder& scratch) const;
 
   // Where the movie was placed; null on the heap.
   TMovieStore* Store = nullptr;
@@ -118,7 +120,8 @@ private:
   // read from them.
   const std::uint8_t* SourceRecord = nullptr;
 
-  // It holds the store of the records it holds back.
+  // It writes records with a builder of its own and holds the store of
+  // the records it holds back.
   friend class TRecordsWriter;
 };
 

@@ -123,6 +123,14 @@ inline constexpr std::size_t LeadingItems = [] {
   return count;
 }();
 
+// Where the stored picture's item stands: a write puts the bytes before
+// it and after it apart, with the picture's bytes between.
+inline constexpr std::size_t PictureItem =
+    static_cast<std::size_t>(std::find_if(RecordItems.begin(), RecordItems.end(),
+                                          [](const TRecordItem& item) { return item.Type == TItemType::Picture; }) -
+                             RecordItems.begin());
+static_assert(PictureItem < RecordItems.size(), "the record has a picture item");
+
 inline constexpr std::size_t FixedItemSize(const TRecordItem& item) { return item.Type == TItemType::Flag ? 1 : 4; }
 
 // Where, in a record of `version`, leading item `index` starts; with

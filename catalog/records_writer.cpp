@@ -10,7 +10,7 @@ void TRecordsWriter::Write(const TMovie& movie) {
   const std::span<const std::uint8_t> unchanged = movie.UnchangedRecord(Version, Prefetch);
   if (unchanged.empty()) {
     Flush();
-    movie.WriteNewRecord(Stream, Version);
+    movie.WriteNewRecord(Stream, Version, Scratch);
     return;
   }
   if (Held != nullptr && Held + HeldSize == unchanged.data()) {
@@ -26,7 +26,7 @@ void TRecordsWriter::Write(const TMovie& movie) {
 
 void TRecordsWriter::Write(const TMovie& movie, rt::TStream& picture, std::int64_t pictureSize) {
   Flush();
-  movie.WriteToStream(Stream, Version, picture, pictureSize);
+  movie.WriteWithPicture(Stream, Version, picture, pictureSize, Scratch);
 }
 
 void TRecordsWriter::Flush() {

@@ -12,6 +12,7 @@
 #include "catalog/movie_store.h"
 #include "catalog/signatures.h"
 #include "runtime/prefetch_cursor.h"
+#include "runtime/record_builder.h"
 #include "runtime/streams.h"
 
 namespace cat {
@@ -43,6 +44,7 @@ private:
   rt::TStream& Stream;
   CatalogVersion Version;
   rt::TPrefetchCursor Prefetch;
+  rt::TRecordBuilder Scratch;  // a record written anew, on its way
   // Records held back, in the bytes of `HeldIn`, which keeps them.
   TRef<TMovieStore> HeldIn;
   const std::uint8_t* Held = nullptr;

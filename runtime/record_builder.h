@@ -33,6 +33,8 @@ public:
 
   // Writes what was put and starts afresh.
   void WriteTo(TStream& stream);
+  // Starts afresh without writing.
+  void Clear() { Bytes.clear(); }
 
 private:
   std::vector<std::uint8_t> Bytes;
