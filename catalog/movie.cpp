@@ -39,7 +39,8 @@ TFieldText ReadText(rt::TBlockReader& reader, TMovieStore* store) {
     const std::uint8_t* item = reader.ReadStringItem();
     return item != nullptr ? TFieldText::ViewOfItem(item) : TFieldText();
   }
-  const std::string text = reader.ReadString();
+  std::string spare;
+  const std::string_view text = reader.ReadStringView(spare);
   return store != nullptr ? store->Keep(text) : TFieldText(text);
 }
 

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/exceptions.h"
@@ -81,6 +82,20 @@ public:
     std::string value(count, '\0');
     ReadInto(value.data(), count);
     return value;
+  }
+  // The same text in place where the block holds it, valid until the next
+  // read; one that spans blocks is read into `spare` and viewed there.
+  std::string_view ReadStringView(std::string& spare) {
+    if (End - Next >= 4) {
+      const std::int32_t length = DecodeInt32(Block + Next);
+      if (length > 0 && End - Next - 4 >= static_cast<std::size_t>(length)) {
+        const auto* text = reinterpret_cast<const char*>(Block + Next + 4);
+        Next += 4 + static_cast<std::size_t>(length);
+        return {text, static_cast<std::size_t>(length)};
+      }
+    }
+    spare = ReadString();
+    return spare;
   }
   // Whether the reader was given its bytes whole: what it serves stays where it is.
   bool HoldsAll() const { return OwnBlock == nullptr; }

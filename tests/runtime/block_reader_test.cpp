@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "runtime/exceptions.h"
@@ -25,6 +26,9 @@ public:
   }
 };
 
+// Where the negative length of Items() ends.
+constexpr std::size_t NegativeLengthEnd = 4 + 1 + 9 + 104 + 4 + 4;
+
 // The items of a record-like sequence: every kind of item, a string larger
 // than the smaller blocks, an empty and a negative length.
 TBytes Items() {
@@ -37,10 +41,22 @@ TBytes Items() {
   return b;
 }
 
+// How a transcript reads the strings of a block reader.
+enum class TStrings { Copied, Viewed };
+
+template <typename TSource>
+std::string ReadText(TSource& source, TStrings strings) {
+  if constexpr (std::is_same_v<TSource, rt::TBlockReader>) {
+    std::string spare;
+    if (strings == TStrings::Viewed) return std::string(source.ReadStringView(spare));
+  }
+  return source.ReadString();
+}
+
 // Reads the items of Items() from `source` and writes down each value and
 // the position after it, or where it failed and with which message.
 template <typename TSource>
-std::vector<std::string> Transcript(TSource& source) {
+std::vector<std::string> Transcript(TSource& source, TStrings strings = TStrings::Copied) {
   std::vector<std::string> lines;
   const auto after = [&](const std::string& value) {
     lines.push_back(value + " @" + std::to_string(source.Position()));
@@ -48,13 +64,13 @@ std::vector<std::string> Transcript(TSource& source) {
   try {
     after(std::to_string(source.ReadInt32()));
     after(std::to_string(source.ReadByte()));
-    after(source.ReadString());
-    after(source.ReadString());
-    after(source.ReadString());
-    after(source.ReadString());
+    after(ReadText(source, strings));
+    after(ReadText(source, strings));
+    after(ReadText(source, strings));
+    after(ReadText(source, strings));
     const std::vector<std::uint8_t> bytes = source.ReadBytes(source.ReadInt32());
     after(std::string(bytes.begin(), bytes.end()));
-    after(source.ReadString());
+    after(ReadText(source, strings));
   } catch (const rt::EReadError& failure) {
     lines.push_back("failed: " + failure.Message);
   }
@@ -72,10 +88,14 @@ TEST(BlockReader, ReadsAsTheStreamDoesAtEveryLengthAndBlockSize) {
     const std::vector<std::string> expected = Transcript(plain);
     for (const std::size_t blockSize :
          {std::size_t{16}, std::size_t{17}, std::size_t{40}, rt::TBlockReader::DefaultBlockSize}) {
-      SCOPED_TRACE("cut at " + std::to_string(length) + ", block of " + std::to_string(blockSize));
-      TTrickleStream trickle(cut);
-      rt::TBlockReader reader(trickle, blockSize);
-      EXPECT_EQ(expected, Transcript(reader));
+      for (const TStrings strings : {TStrings::Copied, TStrings::Viewed}) {
+        SCOPED_TRACE("cut at " + std::to_string(length) + ", block of " + std::to_string(blockSize) +
+                     (strings == TStrings::Viewed ? ", strings viewed" : ""));
+        TTrickleStream trickle(cut);
+        rt::TBlockReader reader(trickle, blockSize);
+        EXPECT_EQ(expected, Transcript(reader, strings));
+        EXPECT_EQ(reader.NegativeLengthsRead(), length >= NegativeLengthEnd ? 1 : 0);
+      }
     }
   }
 }
