@@ -219,6 +219,29 @@ void PutItems(const TMovie& m, rt::TRecordBuilder& record) {
   ForEachItem<First, Last>([&](auto i) { PutItem<i(), V>(m, record); });
 }
 
+// A record put into a builder after what it held: taken back unless
+// complete, so that a record that fails leaves none of its bytes there.
+class TRecordPut {
+public:
+  explicit TRecordPut(rt::TRecordBuilder& pending) : Pending(pending), Start(pending.Size()) {}
+  TRecordPut(const TRecordPut&) = delete;
+  TRecordPut& operator=(const TRecordPut&) = delete;
+  ~TRecordPut() {
+    if (!Completed) Pending.Truncate(Start);
+  }
+  // Writes what the builder holds, the record's bytes so far included.
+  void WriteTo(rt::TStream& stream) {
+    Pending.WriteTo(stream);
+    Start = 0;
+  }
+  void Complete() { Completed = true; }
+
+private:
+  rt::TRecordBuilder& Pending;
+  std::size_t Start;
+  bool Completed = false;
+};
+
 // The picture's size as its 32-bit field holds it: a larger picture cannot
 // be stored truthfully.
 std::int32_t PictureSizeField(std::int64_t pictureSize) {
@@ -293,45 +316,46 @@ void TMovie::WriteToStream(rt::TStream& stream, int catalogVersion) const {
     stream.Write(unchanged.data(), unchanged.size());
     return;
   }
-  rt::TRecordBuilder scratch;
-  WriteNewRecord(stream, catalogVersion, scratch);
+  rt::TRecordBuilder pending;
+  WriteNewRecord(stream, catalogVersion, pending);
+  pending.WriteTo(stream);
 }
 
 void TMovie::WriteToStream(rt::TStream& stream, int catalogVersion, rt::TStream& picture,
                            std::int64_t pictureSize) const {
-  rt::TRecordBuilder scratch;
-  WriteWithPicture(stream, catalogVersion, picture, pictureSize, scratch);
+  rt::TRecordBuilder pending;
+  WriteWithPicture(stream, catalogVersion, picture, pictureSize, pending);
+  pending.WriteTo(stream);
 }
 
-void TMovie::WriteNewRecord(rt::TStream& stream, int catalogVersion, rt::TRecordBuilder& scratch) const {
+void TMovie::WriteNewRecord(rt::TStream& stream, int catalogVersion, rt::TRecordBuilder& pending) const {
   const std::size_t pictureSize = PictureData ? PictureData->size() : 0;
   const std::int32_t sizeField = PictureSizeField(static_cast<std::int64_t>(pictureSize));
-  scratch.Clear();
+  TRecordPut put(pending);
   InLayoutOf(WrittenLayoutVersion(catalogVersion), [&](auto written) {
-    PutItems<0, PictureItem, written()>(*this, scratch);
-    scratch.PutInt32(sizeField);
-    // Without picture bytes the whole record is one write.
+    PutItems<0, PictureItem, written()>(*this, pending);
+    pending.PutInt32(sizeField);
     if (pictureSize > 0) {
-      scratch.WriteTo(stream);
+      put.WriteTo(stream);
       stream.Write(PictureData->data(), pictureSize);
     }
-    PutItems<PictureItem + 1, RecordItems.size(), written()>(*this, scratch);
-    scratch.WriteTo(stream);
+    PutItems<PictureItem + 1, RecordItems.size(), written()>(*this, pending);
   });
+  put.Complete();
 }
 
 void TMovie::WriteWithPicture(rt::TStream& stream, int catalogVersion, rt::TStream& picture, std::int64_t pictureSize,
-                              rt::TRecordBuilder& scratch) const {
+                              rt::TRecordBuilder& pending) const {
   const std::int32_t sizeField = PictureSizeField(pictureSize);
-  scratch.Clear();
+  TRecordPut put(pending);
   InLayoutOf(WrittenLayoutVersion(catalogVersion), [&](auto written) {
-    PutItems<0, PictureItem, written()>(*this, scratch);
-    scratch.PutInt32(sizeField);
-    scratch.WriteTo(stream);
+    PutItems<0, PictureItem, written()>(*this, pending);
+    pending.PutInt32(sizeField);
+    put.WriteTo(stream);
     stream.CopyFrom(picture, pictureSize);
-    PutItems<PictureItem + 1, RecordItems.size(), written()>(*this, scratch);
-    scratch.WriteTo(stream);
+    PutItems<PictureItem + 1, RecordItems.size(), written()>(*this, pending);
   });
+  put.Complete();
 }
 
 }  // namespace cat

@@ -107,12 +107,14 @@ protected:
   void Free() override;
 
 private:
-  // The record laid out item by item, never copied from the bytes read;
-  // `scratch` holds its bytes on their way to the stream.
-  void WriteNewRecord(rt::TStream& stream, int catalogVersion, rt::TRecordBuilder& scratch) const;
+  // The record laid out item by item, never copied from the bytes read,
+  // put after what `pending` holds; picture bytes are written to `stream`
+  // after what `pending` held, and what is left there is the caller's to
+  // write. A record that fails leaves none of its bytes in `pending`.
+  void WriteNewRecord(rt::TStream& stream, int catalogVersion, rt::TRecordBuilder& pending) const;
   // The same with the picture's bytes copied from `picture`.
   void WriteWithPicture(rt::TStream& stream, int catalogVersion, rt::TStream& picture, std::int64_t pictureSize,
-                        rt::TRecordBuilder& scratch) const;
+                        rt::TRecordBuilder& pending) const;
 
   // Where the movie was placed; null on the heap.
   TMovieStore* Store = nullptr;

@@ -9,8 +9,9 @@ namespace cat {
 void TRecordsWriter::Write(const TMovie& movie) {
   const std::span<const std::uint8_t> unchanged = movie.UnchangedRecord(Version, Prefetch);
   if (unchanged.empty()) {
-    Flush();
-    movie.WriteNewRecord(Stream, Version, Scratch);
+    WriteHeldRun();
+    movie.WriteNewRecord(Stream, Version, Gathered);
+    WriteGatheredWhenFull();
     return;
   }
   if (Held != nullptr && Held + HeldSize == unchanged.data()) {
@@ -21,15 +22,25 @@ void TRecordsWriter::Write(const TMovie& movie) {
     Held = unchanged.data();
     HeldSize = unchanged.size();
   }
-  if (HeldSize >= MostHeldBack) Flush();
+  if (HeldSize >= MostHeldBack) WriteHeldRun();
 }
 
 void TRecordsWriter::Write(const TMovie& movie, rt::TStream& picture, std::int64_t pictureSize) {
-  Flush();
-  movie.WriteWithPicture(Stream, Version, picture, pictureSize, Scratch);
+  WriteHeldRun();
+  movie.WriteWithPicture(Stream, Version, picture, pictureSize, Gathered);
+  WriteGatheredWhenFull();
 }
 
 void TRecordsWriter::Flush() {
+  WriteHeldRun();
+  if (Gathered.Size() > 0) Gathered.WriteTo(Stream);
+}
+
+void TRecordsWriter::WriteGatheredWhenFull() {
+  if (Gathered.Size() >= MostHeldBack) Gathered.WriteTo(Stream);
+}
+
+void TRecordsWriter::WriteHeldRun() {
   if (Held == nullptr) return;
   const std::uint8_t* held = Held;
   const std::size_t size = HeldSize;

@@ -1,9 +1,9 @@
 #pragma once
 // Movie records written to a stream one after another, as a save writes
-// them. Records that would be written as they were read, and that follow
-// one another in the file they were read from, reach the stream as one
-// block straight from that file's bytes: a write per run of them instead
-// of a copy and a call per record.
+// them, in writes of about a megabyte instead of one or more per record:
+// records that would be written as they were read, and that follow one
+// another in the file they were read from, go as one block straight from
+// that file's bytes; records written anew are gathered in one buffer.
 
 #include <cstddef>
 #include <cstdint>
@@ -21,18 +21,18 @@ class TMovie;
 
 class TRecordsWriter {
 public:
-  // A run is written once it holds this much: pieces as large as a file
-  // stream's buffer, which it writes without copying them. Larger writes
-  // are no faster, and the system may stall on making room for them in
-  // its cache.
+  // What is held back is written once it is this much: pieces as large as
+  // a file stream's buffer, which it writes without copying them. Larger
+  // writes are no faster, and the system may stall on making room for them
+  // in its cache.
   static constexpr std::size_t MostHeldBack = std::size_t{1024} * 1024;
 
   TRecordsWriter(rt::TStream& stream, CatalogVersion version) : Stream(stream), Version(version) {}
   TRecordsWriter(const TRecordsWriter&) = delete;
   TRecordsWriter& operator=(const TRecordsWriter&) = delete;
 
-  // Appends the record of `movie`; a record copied as it was read may be
-  // held back until a later call or Flush().
+  // Appends the record of `movie`; it may be held back until a later call
+  // or Flush().
   void Write(const TMovie& movie);
   // Appends the record of `movie` with the `pictureSize` bytes of `picture`
   // as its stored picture (TMovie::WriteToStream), after what is held back.
@@ -41,11 +41,17 @@ public:
   void Flush();
 
 private:
+  void WriteHeldRun();
+  void WriteGatheredWhenFull();
+
   rt::TStream& Stream;
   CatalogVersion Version;
   rt::TPrefetchCursor Prefetch;
-  rt::TRecordBuilder Scratch;  // a record written anew, on its way
-  // Records held back, in the bytes of `HeldIn`, which keeps them.
+  // Records written anew, held back; only one of these and the run below
+  // holds anything at a time.
+  rt::TRecordBuilder Gathered;
+  // A run of records copied as they were read, held back in the bytes of
+  // `HeldIn`, which keeps them.
   TRef<TMovieStore> HeldIn;
   const std::uint8_t* Held = nullptr;
   std::size_t HeldSize = 0;

@@ -71,6 +71,23 @@ TEST(RecordsWriter, RecordsReadOneAfterAnotherAreOneWrite) {
   EXPECT_EQ(stream.Writes, 1);
 }
 
+TEST(RecordsWriter, RecordsWrittenAnewAreGatheredIntoOneWrite) {
+  const cat::TRef<cat::TMovieList> list = Loaded();
+  std::vector<TRecordValues> written;
+  // Without picture bytes, which go to the stream as they are.
+  for (int i = 0; i < Movies; ++i) {
+    list->Items(i)->Year = 1990 + i;
+    list->Items(i)->PictureData.reset();
+    written.push_back(Values(i, ""));
+    written.back().Year = 1990 + i;
+    written.back().PictureSize = 0;
+    written.back().PictureBytes.clear();
+  }
+  TCountingStream stream;
+  EXPECT_EQ(WrittenBy(*list, stream), Records(written));
+  EXPECT_EQ(stream.Writes, 1);
+}
+
 TEST(RecordsWriter, WhatEndsARunKeepsEveryRecordInPlace) {
   struct TCase {
     const char* Name;
