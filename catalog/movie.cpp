@@ -27,18 +27,14 @@ std::int32_t RatingInTenths(std::int32_t points) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(points) * 10u);
 }
 
-// A text item as each source reads it: a view of the bytes a reader holds
-// whole, else a copy, in the movie's store where it has one.
+// A text item as each source reads it, other than from bytes a block
+// reader holds whole: a copy, in the movie's store where it has one.
 TFieldText ReadText(rt::TStream& stream, TMovieStore* store) {
   const std::string text = stream.ReadString();
   return store != nullptr ? store->Keep(text) : TFieldText(text);
 }
 
 TFieldText ReadText(rt::TBlockReader& reader, TMovieStore* store) {
-  if (reader.HoldsAll()) {
-    const std::uint8_t* item = reader.ReadStringItem();
-    return item != nullptr ? TFieldText::ViewOfItem(item) : TFieldText();
-  }
   std::string spare;
   const std::string_view text = reader.ReadStringView(spare);
   return store != nullptr ? store->Keep(text) : TFieldText(text);
@@ -69,6 +65,14 @@ void ReadItem(TMovie& m, TMovieStore* store, TSource& source, const TValueLayout
     m.*item.Integer = ReadNumber<item.Rule, V>(source.ReadInt32());
   } else if constexpr (item.Type == TItemType::Flag) {
     m.*item.Byte = source.ReadByte();
+  } else if constexpr (item.Type == TItemType::Text && std::is_same_v<TSource, rt::TBlockReader>) {
+    // The bytes held whole are viewed in place, a path short enough to inline.
+    if (source.HoldsAll()) {
+      const std::uint8_t* text = source.ReadStringItem();
+      m.*item.Text = text != nullptr ? TFieldText::ViewOfItem(text) : TFieldText();
+    } else {
+      m.*item.Text = ReadText(source, store);
+    }
   } else if constexpr (item.Type == TItemType::Text) {
     m.*item.Text = ReadText(source, store);
   } else if constexpr (item.Type == TItemType::Picture) {
@@ -284,6 +288,7 @@ void TMovie::ReadFromStream(rt::TStream& stream, int catalogVersion, TEmptiedVal
 void TMovie::ReadFromBlocks(rt::TBlockReader& reader, int catalogVersion, const TValueLayout& layout,
                             TEmptiedValuesTally* tally) {
   SourceRecord = reader.HoldsAll() && Store != nullptr ? reader.Here() : nullptr;
+  if (reader.HoldsAll()) reader.PrefetchAhead();
   ReadRecord(*this, Store, reader, catalogVersion, layout, tally);
 }
 

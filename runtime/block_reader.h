@@ -101,10 +101,12 @@ public:
   bool HoldsAll() const { return OwnBlock == nullptr; }
   // With HoldsAll, where the next item starts.
   const std::uint8_t* Here() const { return Block + Next; }
+  // With HoldsAll, asks memory for the bytes the next few kilobytes of
+  // items will be read from (TPrefetchCursor); once per record is enough.
+  void PrefetchAhead() { Prefetch.Ahead(Block + Next, Block + End); }
   // With HoldsAll, the same item as ReadString in place: the address of its
   // length, or null for the empty string.
   const std::uint8_t* ReadStringItem() {
-    Prefetch.Ahead(Block + Next, Block + End);
     const std::size_t start = Next;
     const std::int32_t length = ReadInt32();
     if (length <= 0) {
