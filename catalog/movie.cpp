@@ -80,7 +80,7 @@ void ReadItem(TMovie& m, TMovieStore* store, TSource& source, const TValueLayout
     // A size of zero or below carries no bytes and keeps what the movie had.
     if (pictureSize > 0) m.PictureData = source.ReadBytes(pictureSize);
   } else if constexpr (item.Type == TItemType::CustomValues) {
-    m.CustomFields.ReadValues(source, layout, tally);
+    m.CustomFields.ReadValues(source, layout, tally, store);
   }
 }
 
@@ -174,7 +174,7 @@ std::optional<std::size_t> SameItemSize(const TMovie& m, const TMovieStore& stor
   } else if constexpr (item.Type == TItemType::Picture) {
     return SamePictureSize(m.PictureData, store, at);
   } else {
-    return m.CustomFields.SameValuesBytes(at, store.FileEnd());
+    return m.CustomFields.UnchangedBlockSize(at);
   }
 }
 

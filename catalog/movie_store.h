@@ -40,6 +40,9 @@ public:
   }
   // Where the file's bytes end; null without them.
   const std::uint8_t* FileEnd() const { return File ? File->Data() + File->Size() : nullptr; }
+  // The file's bytes; null and 0 before any were read into the store.
+  const std::uint8_t* FileData() const { return File ? File->Data() : nullptr; }
+  std::size_t FileSize() const { return File ? File->Size() : 0; }
   // The version of the file read into the store.
   int FileVersion() const { return Version; }
   // A view of a copy of `text`, which is shorter than 2 GiB.
