@@ -3,6 +3,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <span>
 #include <string_view>
 
 #include "catalog/record_items.h"
@@ -43,6 +44,36 @@ TFieldText ReadText(TRecordSpanReader& reader, TMovieStore* store) {
   return store != nullptr ? store->Keep(text) : TFieldText(text);
 }
 
+// A picture item as each source reads it: a view of the bytes a reader
+// holds whole, or of the store's file where the span lies in it, else an
+// owned copy. A size of zero or below carries no bytes and keeps what the
+// movie had.
+void ReadPicture(rt::TStream& stream, TMovieStore* /*store*/, TPictureData& picture) {
+  const std::int32_t size = stream.ReadInt32();
+  if (size > 0) picture = stream.ReadBytes(size);
+}
+
+void ReadPicture(rt::TBlockReader& reader, TMovieStore* /*store*/, TPictureData& picture) {
+  if (reader.HoldsAll()) {
+    if (const std::uint8_t* item = reader.ReadBytesItem(); item != nullptr) picture = TPictureData::ViewOfItem(item);
+    return;
+  }
+  const std::int32_t size = reader.ReadInt32();
+  if (size > 0) picture = reader.ReadBytes(size);
+}
+
+void ReadPicture(TRecordSpanReader& reader, TMovieStore* store, TPictureData& picture) {
+  const std::int32_t size = reader.ReadInt32();
+  if (size <= 0) return;
+  const std::span<const std::uint8_t> bytes = reader.ReadBytesInPlace(size);
+  const std::uint8_t* item = bytes.data() - 4;
+  if (store != nullptr && store->InFile(item, 4 + bytes.size())) {
+    picture = TPictureData::ViewOfItem(item);
+  } else {
+    picture = std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+  }
+}
+
 // A number as the movie keeps it.
 std::int32_t ReadNumber(const TRecordItem& item, std::int32_t value, int catalogVersion) {
   if (item.Rule == TFieldRule::Rating && catalogVersion < FirstVersionWithRatingTenths) return RatingInTenths(value);
@@ -65,12 +96,7 @@ void ReadRecord(TMovie& m, TMovieStore* store, TSource& source, int catalogVersi
       case TItemType::Integer: m.*item.Integer = ReadNumber(item, source.ReadInt32(), catalogVersion); break;
       case TItemType::Flag: m.*item.Byte = source.ReadByte(); break;
       case TItemType::Text: m.*item.Text = ReadText(source, store); break;
-      case TItemType::Picture: {
-        const std::int32_t pictureSize = source.ReadInt32();
-        // A size of zero or below carries no bytes and keeps what the movie had.
-        if (pictureSize > 0) m.PictureData = source.ReadBytes(pictureSize);
-        break;
-      }
+      case TItemType::Picture: ReadPicture(source, store, m.PictureData); break;
       case TItemType::CustomValues: m.CustomFields.ReadValues(source, layout, tally); break;
       case TItemType::None: break;
     }
@@ -135,10 +161,9 @@ std::optional<std::size_t> TMovie::SameItemBytes(const TRecordItem& item, const 
       return 4 + text.size();
     }
     case TItemType::Picture: {
-      const std::size_t held = PictureData ? PictureData->size() : 0;
-      if (rt::DecodeInt32(at) != static_cast<std::int64_t>(held)) return std::nullopt;
-      if (held > 0 && (!Store->InFile(at + 4, held) || std::memcmp(at + 4, PictureData->data(), held) != 0))
-        return std::nullopt;
+      // Bytes held are those read here only as the view of this item.
+      const std::size_t held = PictureData.size();
+      if (held == 0 ? rt::DecodeInt32(at) != 0 : !PictureData.Views(at)) return std::nullopt;
       return 4 + held;
     }
     case TItemType::CustomValues: {
@@ -177,9 +202,9 @@ void TMovie::WriteToStream(rt::TStream& stream, int catalogVersion) const {
     stream.Write(SourceRecord, unchanged);
     return;
   }
-  const std::size_t pictureSize = PictureData ? PictureData->size() : 0;
+  const std::size_t pictureSize = PictureData.size();
   WriteUpToPictureSize(stream, catalogVersion, static_cast<std::int64_t>(pictureSize));
-  if (pictureSize > 0) stream.Write(PictureData->data(), pictureSize);
+  if (pictureSize > 0) stream.Write(PictureData.data(), pictureSize);
   WriteAfterPicture(stream, catalogVersion);
 }
 

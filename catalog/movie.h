@@ -10,13 +10,13 @@
 #include "catalog/field_text.h"
 #include "catalog/interfaces.h"
 #include "catalog/movie_store.h"
+#include "catalog/picture_data.h"
 #include "catalog/record_span_reader.h"
 #include "runtime/block_reader.h"
 #include "runtime/streams.h"
 
 namespace cat {
 
-using TPictureData = std::vector<std::uint8_t>;
 struct TRecordItem;
 
 // Colour tags are numbered below this; reading and setting a tag reduce it
@@ -69,7 +69,7 @@ public:
   // A linked picture's path, or a stored picture's extension (".jpg").
   TFieldText Picture;
   // The stored image bytes; absent for a linked picture or none.
-  std::optional<TPictureData> PictureData;
+  TPictureData PictureData;
 
   // Custom values emptied by normalisation are told to `tally` when given.
   void ReadFromStream(rt::TStream& stream, int catalogVersion, TEmptiedValuesTally* tally = nullptr);

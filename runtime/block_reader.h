@@ -84,6 +84,16 @@ public:
     Next += static_cast<std::size_t>(length);
     return Block + start;
   }
+  // With HoldsAll, a 32-bit size then as many bytes in place: the address
+  // of the size, or null for a size of zero or below, which carries none.
+  const std::uint8_t* ReadBytesItem() {
+    const std::size_t start = Next;
+    const std::int32_t size = ReadInt32();
+    if (size <= 0) return nullptr;
+    if (End - Next < static_cast<std::size_t>(size)) throw EReadError();
+    Next += static_cast<std::size_t>(size);
+    return Block + start;
+  }
   // `count` bytes into a new buffer; a negative count is a read error too.
   std::vector<std::uint8_t> ReadBytes(std::int64_t count);
 
