@@ -150,7 +150,7 @@ public:
     for (;;) {
       const std::optional<std::int64_t> restart = ReadInOrder(from, std::move(held));
       if (!restart) break;
-      held = ReadInMemory(*restart);
+      held = ReadByteByByte(*restart);
       if (!held) break;
       from = held->End;
     }
@@ -211,12 +211,12 @@ private:
   // No record is shorter: its leading items, twenty strings and the picture size.
   std::size_t SmallestRecordSize() const { return LeadingItemsSize(Version()) + std::size_t{20} * 4 + 4; }
 
-  // The plain load, as LoadFromStream reads; ends where a
-  // record cannot be read, reads as a blank movie (maybe zeroed bytes) or
-  // as one a strict read would refuse (a negative length among them), and
-  // gives the offset from which the rest must be decided byte by byte: the
-  // start of the movie read before it, which damage may have cut short, or
-  // whose picture may hold zeros that run on into it.
+  // The plain load, as LoadFromStream reads; ends where a record cannot be
+  // read, reads as a blank movie (maybe zeroed bytes) or as one a strict
+  // read would refuse (a negative length among them), and gives the offset
+  // from which the rest must be decided byte by byte: the start of the
+  // movie read before it, which damage may have cut short, or whose picture
+  // may hold zeros that run on into it.
   // Starts at `from`, where `held` ends when given.
   std::optional<std::int64_t> ReadInOrder(std::int64_t from, std::optional<THeld> held) {
     rt::TBlockReader& records = *Records;
@@ -264,7 +264,7 @@ private:
       trial.Read = true;
       trial.Values = values.TakePending();
     } catch (const rt::EReadError&) {
-      // The record may go on past the bytes in memory.
+      // The record may go on past the bytes taken in.
       if (reader.RanOut() && reader.NeededEnd() <= Limit && Grow(reader.NeededEnd())) return ReadAt(at, checks);
     }
     trial.End = reader.Position();
@@ -278,7 +278,7 @@ private:
   // A zero run that lies on the record's bytes, beyond what its own
   // picture's bytes (which may hold any bytes) explain.
   bool TouchesZeroRun(std::size_t start, const TTrial& trial) {
-    // A run past the bytes in memory is known in full, or long enough.
+    // A run past the bytes taken in is known in full, or long enough.
     Have(std::min(Limit, trial.End + DamagingZeroRun));
     auto run = std::upper_bound(ZeroRuns.begin(), ZeroRuns.end(), start,
                                 [](std::size_t at, const TByteRange& r) { return at < r.End; });
@@ -383,7 +383,7 @@ private:
   // or until a few records in a row have read as they should since the last
   // span; then gives the movie read last, for the reading in order to go on
   // after it.
-  std::optional<THeld> ReadInMemory(std::int64_t restart) {
+  std::optional<THeld> ReadByteByByte(std::int64_t restart) {
     Base = restart;
     Bytes = File + (restart - FileStart);
     // The bytes read, though the file may have ended sooner than its size said.
