@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <ctime>
 #include <exception>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -125,6 +126,23 @@ struct TRun {
                   "<= " + bench::FixedText(goal, 1) + "x", Met(both.Ratio() <= goal), Throughput(both)});
   }
 
+  // vrb-import against the plain Python conversion of the same catalog;
+  // the ratio is how many times faster vrb-import is.
+  void AddPlainConversionRow(const bench::TGeneratedCatalog& catalog, const std::string& size,
+                             const std::string& label) {
+    Progress("timing vrb-import against the plain Python conversion");
+    const TCaseResult result =
+        bench::MeasureAgainstPlainConversion(catalog, VRB_IMPORT_PATH, PLAIN_CONVERSION_PATH, Options.Repetitions);
+    const double faster = result.Baseline.Wall.Median / result.Times.Wall.Median;
+    const bench::TSpread pairs = bench::PairRatios(result.Baseline, result.Times);
+    Table.AddRow({"vrb-import convert, against the plain Python conversion" + label, size,
+                  bench::SpreadText(result.Times.Wall), CpuText(result),
+                  BaselineText("bench/plain_conversion.py, same output bytes", result.Baseline),
+                  bench::RatioText(faster) + " faster (pairs " + bench::RatioText(pairs.Min) + "-" +
+                      bench::RatioText(pairs.Max) + ")",
+                  ">= 50x faster", Met(faster >= 50), ""});
+  }
+
   TCaseResult Convert(int movies, std::size_t pictureBytes, int repetitions, std::int64_t* peakMemory,
                       TCaseResult* otherCase = nullptr, TCaseResult* cold = nullptr) {
     const bench::TCatalogShape shape{movies, pictureBytes};
@@ -182,6 +200,7 @@ struct TRun {
                     Met(save.Ratio() <= 3), Throughput(save)});
     }
     AddLoadAndSaveRow(catalog, size, "", 1.6);
+    AddPlainConversionRow(catalog, size, "");
     AddPeakMemoryRow(catalog, "", 1.25);
     LoadOnce = load;
     Data.Release(shape);
@@ -214,6 +233,7 @@ struct TRun {
                   BaselineText("cat > /dev/null", check.Baseline), bench::RatioText(check.Ratio()), "<= 15x",
                   Met(check.Ratio() <= 15), Throughput(check)});
     AddLoadAndSaveRow(catalog, size, ", custom values", 2);
+    AddPlainConversionRow(catalog, size, ", custom values");
     AddPeakMemoryRow(catalog, ", custom values", 1.5);
     Data.Release(shape);
   }
@@ -307,6 +327,34 @@ struct TRun {
                   "<= 64 MiB + the model", Met(static_cast<double>(peak) <= limit), ""});
   }
 
+  // Pictures reached through a link back to their own folder, repeated in
+  // every path: time and memory against the same pictures named plainly.
+  void LoopedFolder() {
+    Progress("preparing " + bench::CountText(Options.LoopedPictures) + " pictures behind a link to their folder");
+    const std::string folder = Data.Root() + "/looped-folder";
+    const bench::TLoopedFolderCatalogs catalogs =
+        bench::MakeLoopedFolderCatalogs(folder, Options.LoopedPictures, Options.LoopedDepth);
+    Progress("timing the check through the link");
+    const TCaseResult check = bench::MeasureLoopedFolderCheck(catalogs, VRB_IMPORT_PATH, Options.Repetitions);
+    const std::string depth = std::to_string(catalogs.Depth);
+    const std::string size = bench::CountText(catalogs.Pictures) + " pictures, names in other case";
+    Table.AddRow({"vrb-import --check, every path through a link to its own folder " + depth + " times", size,
+                  bench::SpreadText(check.Times.Wall), CpuText(check),
+                  BaselineText("the same pictures named plainly", check.Baseline), bench::RatioText(check.Ratio()),
+                  "none: " + depth + " folders more per picture", "", ""});
+    Progress("measuring peak memory of both checks");
+    const std::int64_t deep = bench::CheckPeakMemory(catalogs.Deep);
+    const std::int64_t flat = bench::CheckPeakMemory(catalogs.Flat);
+    const double ratio = static_cast<double>(deep) / static_cast<double>(flat);
+    Table.AddRow({"peak memory, check through the link " + depth + " times", size, bench::MebibytesText(deep), "",
+                  "the same pictures named plainly: " + bench::MebibytesText(flat), bench::RatioText(ratio),
+                  "<= 1.25x: each folder held once, only the paths longer", Met(ratio <= 1.25), ""});
+    if (!Options.KeepData) {
+      std::error_code ignored;
+      std::filesystem::remove_all(folder, ignored);
+    }
+  }
+
   void Scaling() {
     const int factor = Options.ScaleFactor;
     const std::string times = std::to_string(factor) + "x";
@@ -358,6 +406,7 @@ int main(int argc, char** argv) {
   if (argc == 4 && std::string(argv[1]) == bench::ChildConversionFlag)
     return bench::RunChildConversion(argv[2], argv[3]);
   if (argc == 3 && std::string(argv[1]) == bench::ChildLoadFlag) return bench::RunChildLoad(argv[2]);
+  if (argc == 3 && std::string(argv[1]) == bench::ChildCheckFlag) return bench::RunChildCheck(argv[2]);
   try {
     const bench::TBenchOptions options = bench::ParseBenchOptions(argc, argv);
     TRun run(options);
@@ -366,6 +415,7 @@ int main(int argc, char** argv) {
     run.DamagedCatalogs();
     run.ConvertAndMemory();
     run.LargePictureMemory();
+    run.LoopedFolder();
     if (options.Scaling) run.Scaling();
     std::printf(
         "%sMeasured %s on %u cores; medians of %d runs (%d for the %dx rows) with their min-max spread, "

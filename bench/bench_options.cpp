@@ -35,6 +35,8 @@ TBenchOptions ParseBenchOptions(int argc, char** argv) {
       options.LoadMovies = 2000;
       options.ConvertMovies = 200;
       options.LargePictureBytes = std::size_t{8} << 20;
+      options.LoopedPictures = 200;
+      options.LoopedDepth = 8;
       options.ScaleFactor = 2;
       options.Repetitions = 1;
       options.ScaleRepetitions = 1;

@@ -15,6 +15,10 @@ struct TBenchOptions {
   std::size_t ScalePictureBytes = 64 * 1024;
   // The one picture of the peak-memory row for a single large picture.
   std::size_t LargePictureBytes = std::size_t{1} << 30;
+  // The catalogs that reach their pictures through a link back to their
+  // folder: how many pictures, and how often the link stands in each path.
+  int LoopedPictures = 20000;
+  int LoopedDepth = 32;
   int ScaleFactor = 10;
   int Repetitions = 5;
   int ScaleRepetitions = 3;

@@ -200,4 +200,29 @@ TCaseResult MeasureOtherCaseConvert(const TGeneratedCatalog& catalog, int repeti
   return {.Times = times[0], .Baseline = times[1], .Bytes = outputBytes, .Movies = caseTotals.Movies};
 }
 
+TCaseResult MeasureAgainstPlainConversion(const TGeneratedCatalog& catalog, const std::string& vrbImport,
+                                          const std::string& plainConversion, int repetitions) {
+  const std::string folder = FolderOf(catalog.CatalogPath);
+  const std::string converted = folder + "/converted.vrb";
+  const std::string plain = folder + "/converted-plainly.vrb";
+  WarmFiles({catalog.CatalogPath});
+  const std::vector<TStepTimes> times = MeasurePrograms(
+      repetitions,
+      {{vrbImport, catalog.CatalogPath, converted}, {"/usr/bin/python3", plainConversion, catalog.CatalogPath, plain}});
+  const bool same = FileBytes(converted) == FileBytes(plain);
+  const std::int64_t bytes = FileSize(converted);
+  RemoveFile(converted);
+  RemoveFile(plain);
+  if (!same) throw std::runtime_error("the plain conversion wrote other bytes than vrb-import");
+  return {.Times = times[0], .Baseline = times[1], .Bytes = bytes};
+}
+
+TCaseResult MeasureLoopedFolderCheck(const TLoopedFolderCatalogs& catalogs, const std::string& vrbImport,
+                                     int repetitions) {
+  WarmFiles({catalogs.Flat, catalogs.Deep});
+  const std::vector<TStepTimes> times =
+      MeasurePrograms(repetitions, {{vrbImport, "--check", catalogs.Deep}, {vrbImport, "--check", catalogs.Flat}});
+  return {.Times = times[0], .Baseline = times[1], .Bytes = FileSize(catalogs.Deep), .Movies = catalogs.Pictures};
+}
+
 }  // namespace bench

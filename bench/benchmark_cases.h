@@ -9,6 +9,7 @@
 #include <string>
 
 #include "bench/catalog_generator.h"
+#include "bench/looped_folder_catalogs.h"
 #include "bench/timing.h"
 #include "catalog/movie_list.h"
 
@@ -55,5 +56,17 @@ TCaseResult MeasureColdConvert(const TGeneratedCatalog& catalog, int repetitions
 // case from their files (found by the case-insensitive lookup) against the
 // conversion of the catalog itself, whose names are exact.
 TCaseResult MeasureOtherCaseConvert(const TGeneratedCatalog& catalog, int repetitions);
+
+// vrb-import SOURCE TARGET against `plainConversion`, the plain Python
+// conversion, run as `python3 PLAIN SOURCE TARGET`; both as whole processes,
+// in turn, each writing next to the catalog. Throws std::runtime_error
+// unless both targets hold the same bytes.
+TCaseResult MeasureAgainstPlainConversion(const TGeneratedCatalog& catalog, const std::string& vrbImport,
+                                          const std::string& plainConversion, int repetitions);
+
+// `vrb-import --check` of the catalog that reaches its pictures through the
+// link against that of the flat one, as whole processes, in turn.
+TCaseResult MeasureLoopedFolderCheck(const TLoopedFolderCatalogs& catalogs, const std::string& vrbImport,
+                                     int repetitions);
 
 }  // namespace bench

@@ -78,6 +78,8 @@ std::int64_t ConversionPeakMemory(const std::string& source, const std::string& 
 
 std::int64_t LoadPeakMemory(const std::string& catalog) { return ChildPeakMemory({ChildLoadFlag, catalog}); }
 
+std::int64_t CheckPeakMemory(const std::string& catalog) { return ChildPeakMemory({ChildCheckFlag, catalog}); }
+
 int RunChildConversion(const std::string& source, const std::string& target) {
   try {
     const conversion::TConversionTotals totals = conversion::RunConversion(source, target, {});
@@ -96,6 +98,18 @@ int RunChildLoad(const std::string& catalog) {
     list->LoadFromFile(catalog);
   } catch (const rt::Exception& e) {
     std::fprintf(stderr, "child load: %s\n", e.Message.c_str());
+    return 1;
+  }
+  std::printf("%lld\n", static_cast<long long>(OwnPeakMemory()));
+  return 0;
+}
+
+int RunChildCheck(const std::string& catalog) {
+  try {
+    const conversion::TConversionTotals totals = conversion::CheckConversion(catalog, {});
+    if (totals.Failed != 0) return 1;
+  } catch (const rt::Exception& e) {
+    std::fprintf(stderr, "child check: %s\n", e.Message.c_str());
     return 1;
   }
   std::printf("%lld\n", static_cast<long long>(OwnPeakMemory()));

@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/movie_list.h"
 #include "cli/backup_control.h"
 #include "cli/command_line.h"
 #include "cli/json_report.h"
@@ -90,6 +91,23 @@ void WriteError(const std::string& text) {
 
 using TReportForm = cli::TCommandLine::TReportForm;
 
+// The run's catalog, left to the system when the process ends: the exit
+// frees its memory at once, where releasing it would visit every movie.
+// By then the run has written, synced and closed the target, and exit()
+// flushes standard output and error as ever. The holder is never destroyed.
+// Under AddressSanitizer (g++ builds the sanitized tests) the catalog is
+// released as before: its texts hold their blocks through packed
+// references that the leak check at exit cannot follow, and the check is
+// to see every block freed.
+void KeepUntilExit(cat::TRef<cat::TMovieList> catalog) {
+#ifdef __SANITIZE_ADDRESS__
+  catalog.reset();
+#else
+  static auto* const kept = new cat::TRef<cat::TMovieList>();
+  *kept = std::move(catalog);
+#endif
+}
+
 // Runs `work` with its report on standard output in `form` and, unless
 // quiet, progress on standard error when that is a terminal. A failure that
 // ends the run is written to standard error and gives nothing, and
@@ -110,6 +128,7 @@ std::optional<conversion::TConversionTotals> Report(
   const cli::TLocaleOutput shown(nl_langinfo(CODESET));
   cli::TJsonReport json(writeOut);
   conversion::TConversionEvents events;
+  events.KeepCatalog = KeepUntilExit;
   if (form == TReportForm::Text) events.Log = [&](const std::string& line) { writeOut(shown(line)); };
   if (form == TReportForm::Json) events.Observer = &json;
   if (progress) {

@@ -48,10 +48,10 @@ void StorePicture(cat::TMovie& movie, const std::string& path, TStreamedSave& sa
 }
 
 // The files the walk will open, in its order: the pictures found.
-std::vector<std::string> PathsToOpen(const std::vector<std::optional<TResolvedPicture>>& found) {
+std::vector<std::string> PathsToOpen(const TResolvedPictures& found) {
   std::vector<std::string> paths;
-  for (const std::optional<TResolvedPicture>& picture : found) {
-    if (picture && picture->Failure.empty()) paths.push_back(picture->Path);
+  for (const TMoviePicture& picture : found) {
+    if (picture.Found.Failure.empty()) paths.push_back(picture.Found.Path);
   }
   return paths;
 }
@@ -115,8 +115,8 @@ TLoadedSource LoadSource(const std::string& sourcePath, const TConversionEvents&
 struct TWalk {
   const TConversionEvents& Events;
   const TConversionOptions& Options;
-  std::vector<std::optional<TResolvedPicture>> Found;  // per movie, from ResolvePictures
-  bool ListFound = false;                              // log a line for each picture that a name rule found
+  TResolvedPictures Found;  // from ResolvePictures
+  bool ListFound = false;   // log a line for each picture that a name rule found
 };
 
 // What the catalog holds before the walk: movies, linked and stored pictures.
@@ -175,7 +175,7 @@ TConversionTotals VisitMovies(cat::TMovieList& list, const TWalk& walk, const TP
     if (IsLinked(movie)) {
       if (events.Progress) events.Progress(done++, totals.LinkedPictures);
       const std::string picture = movie.Picture;
-      const TResolvedPicture& found = *walk.Found[static_cast<std::size_t>(i)];
+      const TResolvedPicture& found = PictureOf(walk.Found, static_cast<std::size_t>(i));
       const std::optional<TPictureFailure> failure = TryPicture(movie, found, pictureStep, walk.Options.CodePage);
       if (failure) {
         // A picture the disk or the rights failed keeps its path, so that
@@ -244,6 +244,7 @@ TConversionTotals RunConversion(const std::string& sourcePath, const std::string
   stopWhenRequested();
   save.Commit();
   totals.BackupPath = save.BackupPath();
+  if (events.KeepCatalog) events.KeepCatalog(source.List);
   return totals;
 }
 
@@ -256,11 +257,13 @@ TConversionTotals CheckConversion(const std::string& sourcePath, const TConversi
                                   const TConversionOptions& options) {
   const TLoadedSource source = LoadSource(sourcePath, events, options);
   const TWalk walk{events, options, ResolvePictures(*source.List, source.Folders, options), true};
-  return VisitMovies(
+  TConversionTotals totals = VisitMovies(
       *source.List, walk, [&](cat::TMovie&, const std::string& path) { ExaminePicture(path); },
       [&](cat::TMovie&, bool) {
         if (events.StopRequested && events.StopRequested()) throw EConversionStopped(rt::Translated(CheckStoppedText));
       });
+  if (events.KeepCatalog) events.KeepCatalog(source.List);
+  return totals;
 }
 
 std::string ConversionStoppedText(const std::string& target, bool targetExisted) {

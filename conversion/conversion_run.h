@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "catalog/interfaces.h"
 #include "catalog/load_outcome.h"
 #include "conversion/conversion_observer.h"
 #include "conversion/conversion_options.h"
@@ -15,7 +16,8 @@
 
 namespace cat {
 class TMovie;
-}
+class TMovieList;
+}  // namespace cat
 
 namespace conversion {
 
@@ -55,6 +57,10 @@ struct TConversionEvents {
   // Told each event as data when it happens, beside its line, and also of
   // the pictures a name rule found in a conversion, which only a check logs.
   TConversionObserver* Observer = nullptr;
+  // When set, given the loaded catalog once the run is through, instead of
+  // the run's destroying it: a program about to end can leave its memory
+  // to the system, which frees it faster than the movies' release.
+  std::function<void(cat::TRef<cat::TMovieList> catalog)> KeepCatalog = {};
 };
 
 class EConversionStopped : public rt::Exception {

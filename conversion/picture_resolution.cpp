@@ -1,6 +1,8 @@
 #include "conversion/picture_resolution.h"
 
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "catalog/movie.h"
@@ -37,25 +39,33 @@ std::string SharedTailText(const std::string& path) {
       {path});
 }
 
-std::vector<std::optional<TResolvedPicture>> ResolvePictures(const cat::TMovieList& list, const TSourceFolders& folders,
-                                                             const TConversionOptions& options) {
+const TResolvedPicture& PictureOf(const TResolvedPictures& pictures, std::size_t movie) {
+  const auto entry =
+      std::lower_bound(pictures.begin(), pictures.end(), movie,
+                       [](const TMoviePicture& picture, std::size_t index) { return picture.Movie < index; });
+  return entry->Found;
+}
+
+TResolvedPictures ResolvePictures(const cat::TMovieList& list, const TSourceFolders& folders,
+                                  const TConversionOptions& options) {
   TPictureLookup lookup(folders, options);
-  std::vector<std::optional<TResolvedPicture>> resolved(static_cast<std::size_t>(list.Count()));
-  // For each file found by a tail: the movies, and the different paths that led there.
+  TResolvedPictures resolved;
+  // For each file found by a tail: the entries, and the different paths that led there.
   std::map<std::string, std::pair<std::vector<std::size_t>, std::set<std::string>>> byTail;
-  for (std::size_t i = 0; i < resolved.size(); ++i) {
+  const auto movies = static_cast<std::size_t>(list.Count());
+  for (std::size_t i = 0; i < movies; ++i) {
     const cat::TMovie& movie = *list.Items(static_cast<int>(i));
     if (!IsLinked(movie)) continue;
-    resolved[i] = lookup.Find(movie.Picture);
-    if (resolved[i]->Failure.empty() && resolved[i]->FoundBy.Tail) {
-      auto& shared = byTail[resolved[i]->Path];
-      shared.first.push_back(i);
+    const TResolvedPicture& found = resolved.emplace_back(TMoviePicture{i, lookup.Find(movie.Picture)}).Found;
+    if (found.Failure.empty() && found.FoundBy.Tail) {
+      auto& shared = byTail[found.Path];
+      shared.first.push_back(resolved.size() - 1);
       shared.second.insert(WindowsPathKey(movie.Picture, options.CodePage));
     }
   }
   for (const auto& [path, shared] : byTail) {
     if (shared.second.size() < 2) continue;
-    for (const std::size_t i : shared.first) resolved[i]->Failure = SharedTailText(path);
+    for (const std::size_t entry : shared.first) resolved[entry].Found.Failure = SharedTailText(path);
   }
   return resolved;
 }

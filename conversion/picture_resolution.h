@@ -3,7 +3,7 @@
 // record is written: a file found only by the tail of a path can be told to
 // belong to a picture only once all pictures are known.
 
-#include <optional>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -25,10 +25,23 @@ bool IsLinked(const cat::TMovie& movie);
 // stored for none of them"
 std::string SharedTailText(const std::string& path);
 
-// One entry per movie of `list`, in order; nothing for a movie without a
-// linked picture. Pictures whose paths differ (compared as Windows compares
-// them) but whose tails found the same file all fail with SharedTailText.
-std::vector<std::optional<TResolvedPicture>> ResolvePictures(const cat::TMovieList& list, const TSourceFolders& folders,
-                                                             const TConversionOptions& options);
+// The picture found for one movie with a linked picture.
+struct TMoviePicture {
+  std::size_t Movie;  // its index in the list
+  TResolvedPicture Found;
+};
+
+// One entry per movie with a linked picture, in the list's order: a
+// catalog without pictures costs nothing per movie.
+using TResolvedPictures = std::vector<TMoviePicture>;
+
+// The entry of the movie at index `movie`, which has a linked picture.
+const TResolvedPicture& PictureOf(const TResolvedPictures& pictures, std::size_t movie);
+
+// The entries of the linked pictures of `list`. Pictures whose paths differ
+// (compared as Windows compares them) but whose tails found the same file
+// all fail with SharedTailText.
+TResolvedPictures ResolvePictures(const cat::TMovieList& list, const TSourceFolders& folders,
+                                  const TConversionOptions& options);
 
 }  // namespace conversion

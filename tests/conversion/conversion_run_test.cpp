@@ -89,6 +89,33 @@ TEST(ConversionRun, TouchesOnlyLinkedPicturesAndCountsEveryKind) {
   EXPECT_EQ("Info 4", target->Properties.CatalogInfo4);
 }
 
+// A program that ends after the run can keep the catalog from being
+// destroyed: it is handed over as the run left it, once the target is
+// complete on disk; the check hands over the catalog it loaded.
+TEST(ConversionRun, HandsTheCatalogOverOnceTheTargetIsWritten) {
+  TTempFolder folder;
+  folder.Write("cover.jpg", Cover);
+  folder.Write("source.vrb", Catalog41({{1, "A", "Linked", "cover.jpg", {}}, {2, "B", "Missing", "gone.jpg", {}}}));
+  cat::TRef<cat::TMovieList> kept;
+  int targetMoviesThen = -1;
+  conversion::TConversionEvents events;
+  events.KeepCatalog = [&](cat::TRef<cat::TMovieList> catalog) {
+    kept = std::move(catalog);
+    targetMoviesThen = Load(folder / "target.vrb")->Count();
+  };
+  conversion::RunConversion(folder / "source.vrb", folder / "target.vrb", events);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(2, targetMoviesThen);
+  ASSERT_EQ(2, kept->Count());
+  EXPECT_EQ(".jpg", kept->Items(0)->Picture);
+  EXPECT_EQ("", kept->Items(1)->Picture);
+
+  kept.reset();
+  conversion::CheckConversion(folder / "source.vrb", events);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(2, kept->Count());
+}
+
 // A catalog that cannot be read to its end: the run says so before any
 // picture line, with a line for the span it read past, counts what it
 // read, converts it into another file, and does not save it over the

@@ -3,6 +3,7 @@
 // with the file each movie stores or the exact line it fails with.
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -439,6 +440,48 @@ TEST(PictureLookup, ReadsEachFolderOncePerRun) {
     ASSERT_EQ(folder / "covers/pic" + std::to_string(i) + ".jpg", found.Path);
   }
   EXPECT_EQ(2u, lookup.Listings().FoldersRead());  // the catalog's folder and covers/
+}
+
+// A folder reached by several paths, here through a link back to it, is
+// read once whatever the path's spelling: a catalog that repeats the link
+// in its pictures' paths does not read the folder again at every depth.
+TEST(PictureLookup, ReadsAFolderOnceHoweverItsPathIsSpelt) {
+  TTempFolder folder;
+  ASSERT_EQ(0, symlink(".", (folder / "L").c_str()));
+  folder.Write("covers/pic.jpg", {1});
+  const conversion::TConversionOptions options;
+  conversion::TPictureLookup lookup({folder / "", ""}, options);
+  std::string written = "COVERS\\PIC.JPG";
+  std::string found = "covers/pic.jpg";
+  for (int depth = 0; depth <= 8; ++depth) {
+    SCOPED_TRACE(written);
+    const conversion::TResolvedPicture picture = lookup.Find(written);
+    EXPECT_EQ(folder / found, picture.Path);
+    EXPECT_TRUE(picture.FoundBy.Case);
+    written = (depth % 2 == 0 ? "l\\" : "L\\") + written;
+    found = "L/" + found;
+  }
+  EXPECT_EQ(2u, lookup.Listings().FoldersRead());  // the catalog's folder and covers/
+}
+
+// Links to other folders lead to those folders' own names, and a folder
+// listed once keeps that listing for the run: a file put there afterwards
+// is found by its exact name only, however the folder is reached.
+TEST(PictureLookup, LinkedFoldersKeepTheirOwnNamesAndTheirFirstListing) {
+  TTempFolder folder;
+  folder.Write("one/cover.jpg", {1});
+  folder.Write("two/cover.jpg", {2});
+  ASSERT_EQ(0, symlink("one", (folder / "first").c_str()));
+  ASSERT_EQ(0, symlink("two", (folder / "second").c_str()));
+  ASSERT_EQ(0, symlink("one", (folder / "again").c_str()));
+  const conversion::TConversionOptions options;
+  conversion::TPictureLookup lookup({folder / "", ""}, options);
+  EXPECT_EQ(folder / "first/cover.jpg", lookup.Find("FIRST\\COVER.JPG").Path);
+  EXPECT_EQ(folder / "second/cover.jpg", lookup.Find("SECOND\\COVER.JPG").Path);
+  folder.Write("one/late.jpg", {3});
+  EXPECT_EQ(folder / "again/late.jpg", lookup.Find("AGAIN\\late.jpg").Path);
+  EXPECT_EQ(folder / "AGAIN/LATE.JPG", lookup.Find("AGAIN\\LATE.JPG").Path);  // not found: fails as written
+  EXPECT_EQ(3u, lookup.Listings().FoldersRead());                             // the catalog's folder, one/ and two/
 }
 
 // A folder that can be entered but not read (0111, its owner included, who
