@@ -41,6 +41,10 @@ TFieldText ReadText(rt::TBlockReader& reader, TMovieStore* store) {
 
 TFieldText ReadText(TRecordSpanReader& reader, TMovieStore* store) {
   const std::string_view text = reader.ReadStringView();
+  if (text.empty()) return {};
+  // The span may lie in the store's file, whose items a text can view.
+  const auto* item = reinterpret_cast<const std::uint8_t*>(text.data()) - 4;
+  if (store != nullptr && store->InFile(item, 4 + text.size())) return TFieldText::ViewOfItem(item);
   return store != nullptr ? store->Keep(text) : TFieldText(text);
 }
 

@@ -71,6 +71,11 @@ public:
   bool HoldsAll() const { return OwnBlock == nullptr; }
   // With HoldsAll, where the next item starts.
   const std::uint8_t* Here() const { return Block + Next; }
+  // With HoldsAll, the stream offset where the bytes given whole end: the
+  // stream's size, unless it ended sooner.
+  std::int64_t HeldEnd() const { return BlockStart + static_cast<std::int64_t>(End); }
+  // With HoldsAll, reads on from `position`, which lies in the bytes given.
+  void SetPosition(std::int64_t position) { Next = static_cast<std::size_t>(position - BlockStart); }
   // With HoldsAll, the same item as ReadString in place: the address of its
   // length, or null for the empty string.
   const std::uint8_t* ReadStringItem() {

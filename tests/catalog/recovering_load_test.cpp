@@ -227,6 +227,39 @@ TEST(RecoveringLoad, AnIntactCatalogLoadsAsLoadFromFileLoadsIt) {
   }
 }
 
+// Where `text`, after its length, lies in `bytes`.
+std::size_t ItemOffset(const std::vector<std::uint8_t>& bytes, const std::string& text) {
+  testbytes::TBytes item;
+  item.Str(text);
+  return static_cast<std::size_t>(std::search(bytes.begin(), bytes.end(), item.Data.begin(), item.Data.end()) -
+                                  bytes.begin());
+}
+
+// The texts of the movies it gives back are views of the file's bytes, as
+// LoadFromFile's are, before damage and after it: two movies' titles lie
+// in memory as far apart as in the file.
+TEST(RecoveringLoad, TextsAreViewsOfTheFilesBytes) {
+  const TLaidOut catalog = damagetest::LayOut({41, true, true}, 200, 5);
+  std::mt19937 random(11);
+  for (const bool damage : {false, true}) {
+    SCOPED_TRACE(damage ? "garbage inserted" : "intact");
+    TDamager damager(catalog);
+    if (damage) damager.Insert(catalog.Records[100].Begin + 10, damagetest::RandomBytes(random, 700));
+    const TDamaged damaged = damager.Take();
+    const cat::TRef<cat::TMovieList> list = Load(damaged.Bytes, true);
+    ASSERT_GT(list->Count(), 190);
+    EXPECT_EQ(damage ? 1U : 0U, list->LoadOutcome.DamagedSpans.size());
+    const cat::TFieldText& first = list->Items(0)->OriginalTitle;
+    const std::size_t firstOffset = ItemOffset(damaged.Bytes, first);
+    for (int i = 0; i < list->Count(); ++i) {
+      const cat::TFieldText& title = list->Items(i)->OriginalTitle;
+      EXPECT_EQ(ItemOffset(damaged.Bytes, title) - firstOffset,
+                reinterpret_cast<std::uintptr_t>(title.data()) - reinterpret_cast<std::uintptr_t>(first.data()))
+          << "movie " << i;
+    }
+  }
+}
+
 // Byte-level catalogs of a few movies, damaged: the recovering load gives
 // the movies the plain load reads before its damage, as it reads them,
 // reports that damage where the plain load does, and recovers the movies
