@@ -17,6 +17,7 @@
 #include "damage_harness.h"
 #include "fuzz/recovery_check.h"
 #include "runtime/exceptions.h"
+#include "support/picture_bytes.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -257,6 +258,40 @@ TEST(RecoveringLoad, TextsAreViewsOfTheFilesBytes) {
                 reinterpret_cast<std::uintptr_t>(title.data()) - reinterpret_cast<std::uintptr_t>(first.data()))
           << "movie " << i;
     }
+  }
+}
+
+// So are their stored pictures, at whatever offset damage moved them to.
+TEST(RecoveringLoad, StoredPicturesAreViewsOfTheFilesBytes) {
+  const TLaidOut catalog = damagetest::LayOut({41, true, true}, 200, 5);
+  std::mt19937 random(11);
+  for (const bool damage : {false, true}) {
+    SCOPED_TRACE(damage ? "garbage inserted" : "intact");
+    TDamager damager(catalog);
+    if (damage) damager.Insert(catalog.Records[100].Begin + 10, damagetest::RandomBytes(random, 701));
+    const TDamaged damaged = damager.Take();
+    const cat::TRef<cat::TMovieList> list = Load(damaged.Bytes, true);
+    ASSERT_GT(list->Count(), 190);
+    const cat::TFieldText& first = list->Items(0)->OriginalTitle;
+    // Where the title's bytes lie, after its length.
+    const std::size_t firstOffset = ItemOffset(damaged.Bytes, first) + 4;
+    int stored = 0;
+    for (int i = 0; i < list->Count(); ++i) {
+      const cat::TPictureData& picture = list->Items(i)->PictureData;
+      if (!picture) continue;
+      ++stored;
+      // The item whole, its size with its bytes: pictures may hold others.
+      testbytes::TBytes item;
+      item.Int32(static_cast<std::int32_t>(picture.size())).Raw(support::PictureBytes(picture));
+      const auto at = static_cast<std::size_t>(
+                          std::search(damaged.Bytes.begin(), damaged.Bytes.end(), item.Data.begin(), item.Data.end()) -
+                          damaged.Bytes.begin()) +
+                      4;
+      EXPECT_EQ(at - firstOffset,
+                reinterpret_cast<std::uintptr_t>(picture.data()) - reinterpret_cast<std::uintptr_t>(first.data()))
+          << "movie " << i;
+    }
+    EXPECT_GT(stored, 50);
   }
 }
 
