@@ -8,6 +8,7 @@
 #include "catalog/movie.h"
 #include "catalog/movie_list.h"
 #include "conversion/case_folding.h"
+#include "conversion/picture_warm_up.h"
 #include "conversion/windows_path.h"
 #include "runtime/filenames.h"
 #include "runtime/translation.h"
@@ -49,6 +50,7 @@ const TResolvedPicture& PictureOf(const TResolvedPictures& pictures, std::size_t
 TResolvedPictures ResolvePictures(const cat::TMovieList& list, const TSourceFolders& folders,
                                   const TConversionOptions& options) {
   TPictureLookup lookup(folders, options);
+  const TPictureWarmUp warmUp(list, folders.Given, options.CodePage);
   TResolvedPictures resolved;
   // For each file found by a tail: the entries, and the different paths that led there.
   std::map<std::string, std::pair<std::vector<std::size_t>, std::set<std::string>>> byTail;

@@ -99,6 +99,7 @@ void TFileStream::Write(const void* buffer, std::size_t count) {
   if (BufferPos + count > BufferSize) Flush();
   if (count >= BufferSize) {
     WriteAt(Fd, buffer, count, FilePos);
+    WroteAt(FilePos, count);
     FilePos += static_cast<std::int64_t>(count);
   } else if (count > 0) {
     Buffer.resize(BufferSize);
@@ -144,8 +145,21 @@ void TFileStream::SetSize(std::int64_t size) {
 void TFileStream::Flush() {
   if (!Writing || BufferPos == 0) return;
   WriteAt(Fd, Buffer.data(), BufferPos, FilePos);
+  WroteAt(FilePos, BufferPos);
   FilePos += static_cast<std::int64_t>(BufferPos);
   BufferPos = 0;
+}
+
+void TFileStream::WroteAt(std::int64_t offset, std::size_t count) {
+  if (WriteBackStep == 0) return;
+  // Bytes written again before the mark (a position set back) wait for
+  // FlushToDisk, as they would without this.
+  const std::int64_t end = offset + static_cast<std::int64_t>(count);
+  if (end - WriteBackFrom < WriteBackStep) return;
+  // Only a start of the disk's work: its failures, if any, are FlushToDisk's
+  // to report, so the result is not looked at here.
+  (void)sync_file_range(Fd, WriteBackFrom, end - WriteBackFrom, SYNC_FILE_RANGE_WRITE);
+  WriteBackFrom = end;
 }
 
 void TFileStream::FlushToDisk() {

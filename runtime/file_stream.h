@@ -59,11 +59,17 @@ public:
   // and writes fail.
   int ReleaseHandle();
   int Handle() const { return Fd; }
+  // From now on, every `step` bytes written are handed to the disk in the
+  // background as they reach the file, so that a large file's FlushToDisk
+  // waits only for the last of them instead of all at once.
+  void WriteBackEvery(std::size_t step) { WriteBackStep = static_cast<std::int64_t>(step); }
 
 private:
   void StartReading();
   void StartWriting();
   std::size_t ReadFromFile(void* buffer, std::size_t count);
+  // Bytes from `offset` on reached the file.
+  void WroteAt(std::int64_t offset, std::size_t count);
 
   int Fd = -1;
   std::vector<std::uint8_t> Buffer;  // BufferSize bytes, allocated on first use
@@ -73,6 +79,8 @@ private:
   std::int64_t FilePos = 0;  // file offset of Buffer[0]
   std::int64_t FileSize = 0;
   bool Special = false;
+  std::int64_t WriteBackStep = 0;  // 0: the system's own pace
+  std::int64_t WriteBackFrom = 0;  // the first byte not yet handed to the disk
 };
 
 }  // namespace rt

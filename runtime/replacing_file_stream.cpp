@@ -26,6 +26,9 @@ namespace {
 
 // Keeps the temporary's name within NAME_MAX whatever the target's length.
 constexpr std::size_t MaxNamePartInTemporary = 200;
+// The temporary is put on disk before it replaces the target: handing it to
+// the disk in steps as it is written lets that work overlap the writing.
+constexpr std::size_t TemporaryWriteBackStep = std::size_t{8} * 1024 * 1024;
 
 // `name` against `folder` without touching "." or "..": after a symbolic
 // link to a folder, ".." leads to the parent of the link's target, as the
@@ -283,6 +286,7 @@ TReplacingFileStream::TReplacingFileStream(const std::string& targetFileName, st
   TTemporaryFile file(CreateTemporaryBeside(target.Folder.Get(), target.Name, ReportedPath));
   RemoveStaleTemporaries(target.Folder.Get(), target.Name, file.Name, contentStart);
   Temporary = std::make_unique<TFileStream>(file.Handle);
+  Temporary->WriteBackEvery(TemporaryWriteBackStep);
   file.Handle = -1;
   LockHandle = file.LockHandle;
   TemporaryName = std::move(file.Name);

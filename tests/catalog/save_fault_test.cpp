@@ -427,4 +427,41 @@ TEST(SaveFault, TheDataIsSyncedBeforeTheRenameAndTheFolderAfterIt) {
   EXPECT_LT(opened, rename) << "the folder is opened only after the rename";
 }
 
+// A large save hands its temporary to the disk in steps as it is written,
+// each range once and in order, all of it before the sync that the rename
+// waits for: that sync then has only the last step left to wait for.
+TEST(SaveFault, ALargeSaveIsHandedToTheDiskInStepsBeforeItsSync) {
+  TTempFolder folder;
+  const std::string target = folder / "target.vrb";
+  const std::string log = folder / "calls";
+  // Four stored pictures of 5 MiB: more than two steps of write-back.
+  const std::string command =
+      "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0 LD_PRELOAD=" SYNC_LOG_SHIM_PATH " SYNC_LOG=" + log +
+      " " CATALOG_CHILD_PATH " save " + target + " 4 5242880 > /dev/null 2>&1";
+  ASSERT_EQ(0, std::system(command.c_str()));
+  const std::string calls = ReadText(log);
+  SCOPED_TRACE(calls);
+  const auto size = static_cast<long long>(std::filesystem::file_size(target));
+  std::istringstream in(calls);
+  long long covered = 0;
+  int steps = 0;
+  bool synced = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("fsync " + folder.Path() + "/.target.vrb.", 0) == 0) synced = true;
+    if (line.rfind("write-back ", 0) != 0) continue;
+    EXPECT_FALSE(synced) << "a range handed to the disk after the sync: " << line;
+    std::istringstream fields(line.substr(line.rfind(' ', line.rfind(' ') - 1) + 1));
+    long long offset = 0;
+    long long count = 0;
+    fields >> offset >> count;
+    EXPECT_EQ(covered, offset) << line;
+    EXPECT_GE(count, 8LL << 20) << line;
+    covered = offset + count;
+    ++steps;
+  }
+  EXPECT_TRUE(synced);
+  EXPECT_EQ(2, steps);
+  EXPECT_LE(covered, size);
+}
+
 }  // namespace

@@ -1,10 +1,11 @@
 // Preloaded into a saving process (LD_PRELOAD) to record, in order, the
 // calls that make a save durable: each fsync/fdatasync with the path of its
-// handle, each rename, and each folder opened with open() or openat() and
-// its handle number. The
-// log goes to the file named by SYNC_LOG, one call per line:
+// handle, each rename, each folder opened with open() or openat() and its
+// handle number, and each range handed to the disk early. The log goes to
+// the file named by SYNC_LOG, one call per line:
 //   open-dir PATH = HANDLE
 //   fsync PATH (HANDLE)
+//   write-back PATH OFFSET COUNT
 //   rename FROM -> TO
 
 #include <dlfcn.h>
@@ -97,6 +98,12 @@ int fdatasync(int handle) {
   LogSync(handle);
   static const auto next = Next<int (*)(int)>("fdatasync");
   return next(handle);
+}
+
+int sync_file_range(int handle, off64_t offset, off64_t count, unsigned int flags) {
+  Log("write-back " + PathOf(handle) + " " + std::to_string(offset) + " " + std::to_string(count));
+  static const auto next = Next<int (*)(int, off64_t, off64_t, unsigned int)>("sync_file_range");
+  return next(handle, offset, count, flags);
 }
 
 int rename(const char* from, const char* to) {

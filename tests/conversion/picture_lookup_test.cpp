@@ -13,6 +13,7 @@
 #include "catalog/movie_list.h"
 #include "conversion/conversion_run.h"
 #include "conversion/picture_lookup.h"
+#include "conversion/picture_warm_up.h"
 #include "conversion/shown_text.h"
 #include "support/code_page_samples.h"
 #include "support/movie_bytes.h"
@@ -260,9 +261,21 @@ std::vector<TLookupRow> LookupRows() {
   };
 }
 
+// The rows once, or repeated until the run looks its pictures up ahead in
+// threads of its own, which must change nothing of what it finds.
+std::vector<TLookupRow> RepeatedRows(std::size_t copies) {
+  std::vector<TLookupRow> rows;
+  for (std::size_t copy = 0; copy < copies; ++copy) {
+    for (TLookupRow& row : LookupRows()) rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+const std::vector<std::size_t> CopiesOfRows = {1, 1 + conversion::TPictureWarmUp::FewestPictures / LookupRows().size()};
+
 struct TLookupFixture {
   TTempFolder Folder;
-  std::vector<TLookupRow> Rows = LookupRows();
+  std::vector<TLookupRow> Rows;
   conversion::TConversionOptions Options;
 
   std::string Shown(const std::string& text) const {
@@ -273,7 +286,7 @@ struct TLookupFixture {
     return shown;
   }
 
-  TLookupFixture() {
+  explicit TLookupFixture(std::size_t copies = 1) : Rows(RepeatedRows(copies)) {
     std::vector<support::TMovieFixture> movies;
     for (std::size_t i = 0; i < Rows.size(); ++i) {
       for (const std::string& file : Rows[i].Files) Folder.Write(file, Content(file));
@@ -293,8 +306,8 @@ struct TLookupFixture {
   }
 };
 
-TEST(PictureLookup, EachPathFormFindsItsFileOrFailsWithItsLine) {
-  TLookupFixture fixture;
+void ExpectEachPathFormFound(std::size_t copies) {
+  TLookupFixture fixture(copies);
   std::vector<std::string> lines;
   const conversion::TConversionTotals totals =
       conversion::RunConversion(fixture.Folder / "cat/source.vrb", fixture.Folder / "target.vrb",
@@ -323,8 +336,15 @@ TEST(PictureLookup, EachPathFormFindsItsFileOrFailsWithItsLine) {
   EXPECT_EQ(static_cast<int>(expectedLines.size()), totals.Failed);
 }
 
-TEST(PictureLookup, CheckNamesTheFileAndTheRulesOfEachPictureFoundByThem) {
-  TLookupFixture fixture;
+TEST(PictureLookup, EachPathFormFindsItsFileOrFailsWithItsLine) {
+  for (const std::size_t copies : CopiesOfRows) {
+    SCOPED_TRACE(copies);
+    ExpectEachPathFormFound(copies);
+  }
+}
+
+void ExpectCheckNamesEachRule(std::size_t copies) {
+  TLookupFixture fixture(copies);
   std::vector<std::string> lines;
   conversion::CheckConversion(fixture.Folder / "cat/source.vrb",
                               {[&](const std::string& line) { lines.push_back(line); }, {}}, fixture.Options);
@@ -341,6 +361,13 @@ TEST(PictureLookup, CheckNamesTheFileAndTheRulesOfEachPictureFoundByThem) {
     }
   }
   EXPECT_EQ(expected, lines);
+}
+
+TEST(PictureLookup, CheckNamesTheFileAndTheRulesOfEachPictureFoundByThem) {
+  for (const std::size_t copies : CopiesOfRows) {
+    SCOPED_TRACE(copies);
+    ExpectCheckNamesEachRule(copies);
+  }
 }
 
 TEST(PictureLookup, OtherCodePagesDecodeNamesAndTexts) {
