@@ -1,6 +1,7 @@
 #include "conversion/picture_resolution.h"
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <optional>
 #include <set>
@@ -50,7 +51,8 @@ const TResolvedPicture& PictureOf(const TResolvedPictures& pictures, std::size_t
 TResolvedPictures ResolvePictures(const cat::TMovieList& list, const TSourceFolders& folders,
                                   const TConversionOptions& options) {
   TPictureLookup lookup(folders, options);
-  const TPictureWarmUp warmUp(list, folders.Given, options.CodePage);
+  std::optional<TPictureWarmUp> warmUp;
+  const auto start = std::chrono::steady_clock::now();
   TResolvedPictures resolved;
   // For each file found by a tail: the entries, and the different paths that led there.
   std::map<std::string, std::pair<std::vector<std::size_t>, std::set<std::string>>> byTail;
@@ -58,6 +60,10 @@ TResolvedPictures ResolvePictures(const cat::TMovieList& list, const TSourceFold
   for (std::size_t i = 0; i < movies; ++i) {
     const cat::TMovie& movie = *list.Items(static_cast<int>(i));
     if (!IsLinked(movie)) continue;
+    if (resolved.size() + 1 == TPictureWarmUp::FewestPictures &&
+        std::chrono::steady_clock::now() - start >= TPictureWarmUp::ColdLookups) {
+      warmUp.emplace(list, static_cast<int>(i + 1), folders.Given, options.CodePage);
+    }
     const TResolvedPicture& found = resolved.emplace_back(TMoviePicture{i, lookup.Find(movie.Picture)}).Found;
     if (found.Failure.empty() && found.FoundBy.Tail) {
       auto& shared = byTail[found.Path];

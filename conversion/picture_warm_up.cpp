@@ -13,9 +13,8 @@
 
 namespace conversion {
 
-TPictureWarmUp::TPictureWarmUp(const cat::TMovieList& list, std::string folder, const TCodePage& codePage)
-    : List(list), Folder(std::move(folder)), CodePage(codePage) {
-  if (static_cast<std::size_t>(List.Count()) < FewestPictures) return;
+TPictureWarmUp::TPictureWarmUp(const cat::TMovieList& list, int first, std::string folder, const TCodePage& codePage)
+    : List(list), Folder(std::move(folder)), CodePage(codePage), Next(first) {
   // The threads take no signal: an interrupt must reach the thread that
   // stops the run.
   sigset_t all;

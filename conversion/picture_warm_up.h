@@ -7,6 +7,7 @@
 // kept or reported.
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <thread>
@@ -20,14 +21,19 @@ namespace conversion {
 class TPictureWarmUp {
 public:
   static constexpr int ThreadCount = 8;
-  // Below so many movies the lookups are short however cold.
+  // Started once the run has met so many linked pictures, and only when
+  // finding them took so long that they cannot all have been in memory:
+  // with fewer pictures the lookups are short however cold, and in memory
+  // the threads would only take turns with the run's own lookups.
   static constexpr std::size_t FewestPictures = 256;
+  static constexpr std::chrono::milliseconds ColdLookups{10};
   // As the system lists the threads (15 bytes at most).
   static constexpr const char* ThreadName = "picture-warm-up";
 
-  // Starts looking up the linked pictures of `list` as written, beside
-  // `folder`. The list must not change while the warm-up lasts.
-  TPictureWarmUp(const cat::TMovieList& list, std::string folder, const TCodePage& codePage);
+  // Starts looking up the linked pictures of `list` from movie `first` on,
+  // as written, beside `folder`. The list must not change while the
+  // warm-up lasts.
+  TPictureWarmUp(const cat::TMovieList& list, int first, std::string folder, const TCodePage& codePage);
   // Stops the threads (each after the lookup it is in) and waits for them.
   ~TPictureWarmUp();
   TPictureWarmUp(const TPictureWarmUp&) = delete;
@@ -39,7 +45,7 @@ private:
   const cat::TMovieList& List;
   const std::string Folder;
   const TCodePage& CodePage;
-  std::atomic<int> Next{0};
+  std::atomic<int> Next;
   std::atomic<bool> Stopping{false};
   std::vector<std::thread> Threads;
 };

@@ -13,7 +13,6 @@
 #include "catalog/movie_list.h"
 #include "conversion/conversion_run.h"
 #include "conversion/picture_lookup.h"
-#include "conversion/picture_warm_up.h"
 #include "conversion/shown_text.h"
 #include "support/code_page_samples.h"
 #include "support/movie_bytes.h"
@@ -261,21 +260,9 @@ std::vector<TLookupRow> LookupRows() {
   };
 }
 
-// The rows once, or repeated until the run looks its pictures up ahead in
-// threads of its own, which must change nothing of what it finds.
-std::vector<TLookupRow> RepeatedRows(std::size_t copies) {
-  std::vector<TLookupRow> rows;
-  for (std::size_t copy = 0; copy < copies; ++copy) {
-    for (TLookupRow& row : LookupRows()) rows.push_back(std::move(row));
-  }
-  return rows;
-}
-
-const std::vector<std::size_t> CopiesOfRows = {1, 1 + conversion::TPictureWarmUp::FewestPictures / LookupRows().size()};
-
 struct TLookupFixture {
   TTempFolder Folder;
-  std::vector<TLookupRow> Rows;
+  std::vector<TLookupRow> Rows = LookupRows();
   conversion::TConversionOptions Options;
 
   std::string Shown(const std::string& text) const {
@@ -286,7 +273,7 @@ struct TLookupFixture {
     return shown;
   }
 
-  explicit TLookupFixture(std::size_t copies = 1) : Rows(RepeatedRows(copies)) {
+  TLookupFixture() {
     std::vector<support::TMovieFixture> movies;
     for (std::size_t i = 0; i < Rows.size(); ++i) {
       for (const std::string& file : Rows[i].Files) Folder.Write(file, Content(file));
@@ -306,8 +293,8 @@ struct TLookupFixture {
   }
 };
 
-void ExpectEachPathFormFound(std::size_t copies) {
-  TLookupFixture fixture(copies);
+TEST(PictureLookup, EachPathFormFindsItsFileOrFailsWithItsLine) {
+  TLookupFixture fixture;
   std::vector<std::string> lines;
   const conversion::TConversionTotals totals =
       conversion::RunConversion(fixture.Folder / "cat/source.vrb", fixture.Folder / "target.vrb",
@@ -336,15 +323,8 @@ void ExpectEachPathFormFound(std::size_t copies) {
   EXPECT_EQ(static_cast<int>(expectedLines.size()), totals.Failed);
 }
 
-TEST(PictureLookup, EachPathFormFindsItsFileOrFailsWithItsLine) {
-  for (const std::size_t copies : CopiesOfRows) {
-    SCOPED_TRACE(copies);
-    ExpectEachPathFormFound(copies);
-  }
-}
-
-void ExpectCheckNamesEachRule(std::size_t copies) {
-  TLookupFixture fixture(copies);
+TEST(PictureLookup, CheckNamesTheFileAndTheRulesOfEachPictureFoundByThem) {
+  TLookupFixture fixture;
   std::vector<std::string> lines;
   conversion::CheckConversion(fixture.Folder / "cat/source.vrb",
                               {[&](const std::string& line) { lines.push_back(line); }, {}}, fixture.Options);
@@ -361,13 +341,6 @@ void ExpectCheckNamesEachRule(std::size_t copies) {
     }
   }
   EXPECT_EQ(expected, lines);
-}
-
-TEST(PictureLookup, CheckNamesTheFileAndTheRulesOfEachPictureFoundByThem) {
-  for (const std::size_t copies : CopiesOfRows) {
-    SCOPED_TRACE(copies);
-    ExpectCheckNamesEachRule(copies);
-  }
 }
 
 TEST(PictureLookup, OtherCodePagesDecodeNamesAndTexts) {
