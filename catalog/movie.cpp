@@ -165,7 +165,7 @@ std::optional<std::size_t> TMovie::SameItemBytes(const TRecordItem& item, const 
       return 4 + text.size();
     }
     case TItemType::Picture: {
-      // Bytes held are those read here only as the view of this item.
+      // Still the view of this item, or none held where the file holds none.
       const std::size_t held = PictureData.size();
       if (held == 0 ? rt::DecodeInt32(at) != 0 : !PictureData.Views(at)) return std::nullopt;
       return 4 + held;

@@ -75,11 +75,12 @@ public:
   void ReadFromStream(rt::TStream& stream, int catalogVersion, TEmptiedValuesTally* tally = nullptr);
   // The same record as a load reads it: from blocks in memory, its custom
   // values placed by the layout found once for the whole load. The texts
-  // of a reader given its bytes whole view them: they must be the bytes
-  // of the movie's store.
+  // and the stored picture of a reader given its bytes whole view them:
+  // they must be the bytes of the movie's store.
   void ReadFromBlocks(rt::TBlockReader& reader, int catalogVersion, const TValueLayout& layout,
                       TEmptiedValuesTally* tally);
-  // The same record from bytes in memory, as a recovering load reads it.
+  // The same record from bytes in memory, as a recovering load reads it;
+  // its texts and stored picture view those that lie in the store's file.
   void ReadFromSpan(TRecordSpanReader& reader, int catalogVersion, const TValueLayout& layout,
                     TEmptiedValuesTally* tally);
   void WriteToStream(rt::TStream& stream, int catalogVersion) const;
