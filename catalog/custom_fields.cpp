@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "catalog/emptied_values_tally.h"
+#include "catalog/movie_store.h"
 #include "catalog/record_span_reader.h"
 #include "catalog/signatures.h"
 #include "runtime/block_reader.h"
@@ -152,53 +153,182 @@ void TCustomFieldsProperties::WriteToStream(rt::TStream& stream, int version) co
   }
 }
 
-std::size_t TCustomFields::EndOf(std::size_t place) const {
-  std::uint64_t end = 0;
-  for (std::size_t b = 0; b < EndBytes; ++b) {
-    end |= std::uint64_t{static_cast<std::uint8_t>(Block[place * EndBytes + b])} << (8 * b);
+const TValueViewLayout* TValueLayout::ViewsIn(const TMovieStore& store, TCustomFieldsProperties& definitions) const {
+  if (ViewStore == &store) return Views;
+  ViewStore = &store;
+  Views = nullptr;
+  if (store.FileData() == nullptr || Targets.empty()) return Views;
+  std::vector<int> places;
+  std::vector<FieldType> types;
+  for (const TValueTarget& target : Targets) {
+    places.push_back(target.Place);
+    types.push_back(target.Definition->FieldType);
   }
-  return static_cast<std::size_t>(end);
+  Views = definitions.ValueViews.Add(store.FileData(), store.FileSize(), places, types);
+  return Views;
+}
+
+namespace {
+
+// A packed block starts with the number of places and the bytes of each end.
+constexpr std::size_t PackedHeaderSize = 5;
+
+std::uint32_t PackedPlaces(const char* block) {
+  return static_cast<std::uint32_t>(rt::DecodeInt32(reinterpret_cast<const std::uint8_t*>(block)));
+}
+
+std::size_t PackedEndBytes(const char* block) { return static_cast<std::uint8_t>(block[4]); }
+
+std::size_t PackedEnd(const char* block, std::size_t place) {
+  const std::size_t endBytes = PackedEndBytes(block);
+  const char* end = block + PackedHeaderSize + place * endBytes;
+  std::uint64_t value = 0;
+  for (std::size_t b = 0; b < endBytes; ++b) value |= std::uint64_t{static_cast<std::uint8_t>(end[b])} << (8 * b);
+  return static_cast<std::size_t>(value);
+}
+
+std::string_view PackedValue(const char* block, std::size_t place) {
+  const std::uint32_t places = PackedPlaces(block);
+  if (place >= places) return {};
+  const std::size_t begin = place == 0 ? 0 : PackedEnd(block, place - 1);
+  const char* texts = block + PackedHeaderSize + std::size_t{places} * PackedEndBytes(block);
+  return {texts + begin, PackedEnd(block, place) - begin};
+}
+
+}  // namespace
+
+namespace {
+
+// A mixed block: the number of places (4 bytes), 4 unused, then by place
+// the address of the value's item (its 32-bit length, then its bytes) or
+// null where none is held.
+constexpr std::size_t MixedHeaderSize = 8;
+
+const std::uint8_t* MixedItem(const char* block, std::size_t place) {
+  const std::uint8_t* item;
+  std::memcpy(&item, block + MixedHeaderSize + place * sizeof item, sizeof item);
+  return item;
+}
+
+std::string_view ItemText(const std::uint8_t* item) {
+  if (item == nullptr) return {};
+  return {reinterpret_cast<const char*>(item + 4), static_cast<std::size_t>(rt::DecodeInt32(item))};
+}
+
+// Items are written with a 32-bit length.
+bool FitsAnItem(std::string_view text) { return text.size() <= std::numeric_limits<std::int32_t>::max(); }
+
+}  // namespace
+
+const std::uint8_t* TCustomFields::Viewed() const {
+  if ((Values & ViewMark) == 0) return nullptr;
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): the marks are the address's top bits
+  return reinterpret_cast<const std::uint8_t*>(Values & ~ViewMark);
+}
+
+const char* TCustomFields::Mixed() const {
+  if ((Values & MixedMark) == 0) return nullptr;
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): the marks are the address's top bits
+  return reinterpret_cast<const char*>(Values & ~MixedMark);
+}
+
+const char* TCustomFields::Packed() const {
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): a packed block carries no mark
+  return (Values & (ViewMark | MixedMark)) != 0 ? nullptr : reinterpret_cast<const char*>(Values);
 }
 
 std::string_view TCustomFields::At(int place) const {
-  if (place < 0 || static_cast<std::uint32_t>(place) >= Places) return {};
+  if (place < 0 || Values == 0) return {};
   const auto index = static_cast<std::size_t>(place);
-  const std::size_t begin = index == 0 ? 0 : EndOf(index - 1);
-  return {Block + std::size_t{Places} * EndBytes + begin, EndOf(index) - begin};
+  if (const std::uint8_t* block = Viewed()) return Properties->ValueViews.Of(block).Value(block, place);
+  if (const char* mixed = Mixed()) return index < PackedPlaces(mixed) ? ItemText(MixedItem(mixed, index)) : "";
+  return PackedValue(Packed(), index);
+}
+
+template <typename TVisit>
+void TCustomFields::ForEachPlace(TVisit visit) const {
+  if (const std::uint8_t* block = Viewed()) {
+    Properties->ValueViews.Of(block).ForEach(block, [&](int place, std::string_view text) {
+      visit(static_cast<std::size_t>(place),
+            text.empty() ? nullptr : reinterpret_cast<const std::uint8_t*>(text.data()) - 4, text);
+    });
+  } else if (const char* mixed = Mixed()) {
+    for (std::size_t place = 0; place < PackedPlaces(mixed); ++place) {
+      const std::uint8_t* item = MixedItem(mixed, place);
+      visit(place, item, ItemText(item));
+    }
+  } else if (const char* packed = Packed()) {
+    for (std::size_t place = 0; place < PackedPlaces(packed); ++place)
+      visit(place, nullptr, PackedValue(packed, place));
+  }
 }
 
 template <typename TText>
 void TCustomFields::Keep(const std::vector<TText>& byPlace) {
   std::size_t places = byPlace.size();
   while (places > 0 && std::string_view(byPlace[places - 1]).empty()) --places;
+  if (places == 0) {
+    Values = 0;
+    return;
+  }
   std::size_t total = 0;
   for (std::size_t i = 0; i < places; ++i) total += std::string_view(byPlace[i]).size();
   const std::uint8_t endBytes = total > std::numeric_limits<std::uint32_t>::max() ? 8 : 4;
-  char* block = Properties->ValueTexts.Allocate(places * endBytes + total);
-  char* text = block + places * endBytes;
+  char* block = Properties->ValueTexts.Allocate(PackedHeaderSize + places * endBytes + total);
+  rt::EncodeInt32(static_cast<std::int32_t>(places), reinterpret_cast<std::uint8_t*>(block));
+  block[4] = static_cast<char>(endBytes);
+  char* ends = block + PackedHeaderSize;
+  char* text = ends + places * endBytes;
   std::size_t end = 0;
   for (std::size_t i = 0; i < places; ++i) {
     const std::string_view value(byPlace[i]);
     if (!value.empty()) std::memcpy(text + end, value.data(), value.size());
     end += value.size();
     for (std::size_t b = 0; b < endBytes; ++b)
-      block[i * endBytes + b] = static_cast<char>(std::uint64_t{end} >> (8 * b));
+      ends[i * endBytes + b] = static_cast<char>(std::uint64_t{end} >> (8 * b));
   }
-  Block = block;
-  Places = static_cast<std::uint32_t>(places);
-  EndBytes = endBytes;
+  Values = reinterpret_cast<std::uintptr_t>(block);
+}
+
+const std::uint8_t* TCustomFields::KeepItem(std::string_view text) {
+  auto* item = reinterpret_cast<std::uint8_t*>(Properties->ValueTexts.Allocate(4 + text.size()));
+  rt::EncodeInt32(static_cast<std::int32_t>(text.size()), item);
+  std::memcpy(item + 4, text.data(), text.size());
+  return item;
+}
+
+void TCustomFields::KeepItems(const std::vector<const std::uint8_t*>& byPlace) {
+  std::size_t places = byPlace.size();
+  while (places > 0 && byPlace[places - 1] == nullptr) --places;
+  if (places == 0) {
+    Values = 0;
+    return;
+  }
+  char* block = Properties->ValueTexts.Allocate(MixedHeaderSize + places * sizeof(const std::uint8_t*));
+  rt::EncodeInt32(static_cast<std::int32_t>(places), reinterpret_cast<std::uint8_t*>(block));
+  std::memcpy(block + MixedHeaderSize, byPlace.data(), places * sizeof(const std::uint8_t*));
+  Values = reinterpret_cast<std::uintptr_t>(block) | MixedMark;
 }
 
 std::vector<std::string_view> TCustomFields::Unpacked() const {
-  std::vector<std::string_view> byPlace(Places);
-  for (std::uint32_t place = 0; place < Places; ++place) byPlace[place] = At(static_cast<int>(place));
+  std::vector<std::string_view> byPlace;
+  ForEachPlace([&](std::size_t place, const std::uint8_t*, std::string_view text) {
+    if (place >= byPlace.size()) byPlace.resize(place + 1);
+    byPlace[place] = text;
+  });
   return byPlace;
 }
 
-void TCustomFields::Clear() {
-  Block = nullptr;
-  Places = 0;
+std::vector<const std::uint8_t*> TCustomFields::Items() const {
+  std::vector<const std::uint8_t*> byPlace;
+  ForEachPlace([&](std::size_t place, const std::uint8_t* item, std::string_view) {
+    if (place >= byPlace.size()) byPlace.resize(place + 1);
+    byPlace[place] = item;
+  });
+  return byPlace;
 }
+
+void TCustomFields::Clear() { Values = 0; }
 
 std::string TCustomFields::GetValue(const std::string& tag) const {
   const TCustomFieldProperties* definition = Properties->Find(tag);
@@ -210,9 +340,19 @@ void TCustomFields::SetValue(const std::string& tag, const std::string& value) {
   const TCustomFieldProperties* definition = Properties->AddField(tag);
   const std::string normalized = NormalizeFieldValue(value, definition->FieldType, false, true);
   const auto place = static_cast<std::size_t>(Properties->ValuePlaceFor(tag));
-  if (normalized.empty() && place >= Places) return;
-  // The old block stays in the arena; the values keep pointing into it until repacked.
+  // Values that are items where they lie (in the file, or copied one by
+  // one) stay there, and only the value set is copied. An old block stays
+  // where it is; the values keep pointing into it until repacked.
+  if ((Viewed() != nullptr || Mixed() != nullptr) && FitsAnItem(normalized)) {
+    std::vector<const std::uint8_t*> items = Items();
+    if (normalized.empty() && place >= items.size()) return;
+    if (place >= items.size()) items.resize(place + 1);
+    items[place] = normalized.empty() ? nullptr : KeepItem(normalized);
+    KeepItems(items);
+    return;
+  }
   std::vector<std::string_view> byPlace = Unpacked();
+  if (normalized.empty() && place >= byPlace.size()) return;
   if (place >= byPlace.size()) byPlace.resize(place + 1);
   byPlace[place] = normalized;
   Keep(byPlace);
@@ -221,15 +361,22 @@ void TCustomFields::SetValue(const std::string& tag, const std::string& value) {
 bool TCustomFields::RemoveValue(const std::string& tag) {
   const int place = Properties->ValuePlaceOf(tag);
   if (At(place).empty()) return false;
+  const auto index = static_cast<std::size_t>(place);
+  if (Viewed() != nullptr || Mixed() != nullptr) {
+    std::vector<const std::uint8_t*> items = Items();
+    items[index] = nullptr;
+    KeepItems(items);
+    return true;
+  }
   std::vector<std::string_view> byPlace = Unpacked();
-  byPlace[static_cast<std::size_t>(place)] = {};
+  byPlace[index] = {};
   Keep(byPlace);
   return true;
 }
 
 int TCustomFields::Count() const {
   int held = 0;
-  for (std::uint32_t place = 0; place < Places; ++place) held += At(static_cast<int>(place)).empty() ? 0 : 1;
+  ForEachPlace([&](std::size_t, const std::uint8_t*, std::string_view text) { held += text.empty() ? 0 : 1; });
   return held;
 }
 
@@ -245,6 +392,19 @@ std::vector<std::string> TCustomFields::Tags() const {
 
 namespace {
 
+// Where the next item of `source` lies in memory; null for a source that
+// does not keep its bytes where they are.
+template <typename TSource>
+const std::uint8_t* NextItem(TSource& source) {
+  if constexpr (std::is_same_v<TSource, rt::TBlockReader>) {
+    return source.HoldsAll() ? source.Here() : nullptr;
+  } else if constexpr (std::is_same_v<TSource, TRecordSpanReader>) {
+    return source.Here();
+  } else {
+    return nullptr;
+  }
+}
+
 // A value's text as `source` reads it: a view of the bytes of a reader
 // that holds them, else read into `scratch`.
 template <typename TSource>
@@ -255,53 +415,119 @@ std::string_view ReadValueText(TSource& source, std::string& scratch) {
       if (item == nullptr) return {};
       return {reinterpret_cast<const char*>(item + 4), static_cast<std::size_t>(rt::DecodeInt32(item))};
     }
+  } else if constexpr (std::is_same_v<TSource, TRecordSpanReader>) {
+    return source.ReadStringView();
   }
   scratch = source.ReadString();
   return scratch;
 }
 
+// Whether the values of the list's definitions, written, give the block
+// of `views` again: the same places in the same order, each normalised as
+// when it was read.
+bool WritesAsRead(const TCustomFieldsProperties& definitions, const TValueViewLayout& views) {
+  if (static_cast<std::size_t>(definitions.Count()) != views.PlaceOfValue.size()) return false;
+  bool normalizes = false;
+  for (int i = 0; i < definitions.Count(); ++i) {
+    const TCustomFieldProperties& definition = *definitions.Objects(i);
+    const auto index = static_cast<std::size_t>(i);
+    if (definition.ValuePlace != views.PlaceOfValue[index]) return false;
+    if (NormalizationKeepsText(definition.FieldType)) continue;
+    if (definition.FieldType != views.TypeOfValue[index]) return false;
+    normalizes = true;
+  }
+  return !normalizes || rt::FormatSettings() == views.Settings;
+}
+
+// Gathers the non-empty value `text` read for `target` as SetValue keeps
+// it; false when what is kept differs from `text`.
+bool GatherValue(const TValueTarget& target, std::string_view text, std::string& scratch, const TValueLayout& layout,
+                 TEmptiedValuesTally* tally) {
+  const auto place = static_cast<std::size_t>(target.Place);
+  std::string_view& gathered = layout.Gathered[place];
+  std::string& held = layout.Held[place];
+  const FieldType type = target.Definition->FieldType;
+  if (NormalizationKeepsText(type) || KnownNormalized(text, type)) {
+    if (text.data() == scratch.data()) {
+      held = std::move(scratch);
+      scratch.clear();
+      gathered = held;
+    } else {
+      gathered = text;
+      layout.Items[place] = reinterpret_cast<const std::uint8_t*>(text.data()) - 4;
+    }
+    return true;
+  }
+  const std::string original(text);
+  std::string normalized = NormalizeFieldValue(original, type, false, true);
+  if (tally != nullptr) tally->MovieValue(*target.Definition, original, normalized);
+  const bool same = normalized == original;
+  if (!normalized.empty()) {
+    held = std::move(normalized);
+    gathered = held;
+  }
+  return same;
+}
+
 }  // namespace
 
 template <typename TSource>
-void TCustomFields::ReadValues(TSource& source, const TValueLayout& layout, TEmptiedValuesTally* tally) {
-  std::vector<std::string_view>& byPlace = layout.Gathered;
-  std::vector<std::string>& held = layout.Held;
-  byPlace.assign(static_cast<std::size_t>(Properties->ValuePlaceCount()), {});
-  held.resize(byPlace.size());
+void TCustomFields::ReadValues(TSource& source, const TValueLayout& layout, TEmptiedValuesTally* tally,
+                               const TMovieStore* store) {
+  layout.Gathered.assign(static_cast<std::size_t>(Properties->ValuePlaceCount()), {});
+  layout.Held.resize(layout.Gathered.size());
+  layout.Items.assign(layout.Gathered.size(), nullptr);
   std::string scratch;
+  const std::uint8_t* block = store != nullptr ? NextItem(source) : nullptr;
+  const TValueViewLayout* views = block != nullptr ? layout.ViewsIn(*store, *Properties) : nullptr;
+  // The values stay a view of their block while each reads as it is kept.
+  bool asRead = views != nullptr;
   // As SetValue for each value, except that a value that holds nothing is
   // skipped: the values start empty, so it could only erase what an earlier
   // copy of its tag (differing only in case) held, and that must stay.
   for (const TValueTarget& target : layout.Targets) {
+    const std::uint8_t* item = asRead ? NextItem(source) : nullptr;
     const std::string_view text = ReadValueText(source, scratch);
-    if (text.empty()) continue;
-    const auto place = static_cast<std::size_t>(target.Place);
-    const FieldType type = target.Definition->FieldType;
-    if (NormalizationKeepsText(type)) {
-      if (text.data() == scratch.data()) {
-        held[place] = std::move(scratch);
-        scratch.clear();
-        byPlace[place] = held[place];
-      } else {
-        byPlace[place] = text;
-      }
+    if (text.empty()) {
+      // A negative length reads as empty but is written as 0.
+      if (item != nullptr && rt::DecodeInt32(item) < 0) asRead = false;
       continue;
     }
-    const std::string original(text);
-    std::string normalized = NormalizeFieldValue(original, type, false, true);
-    if (tally != nullptr) tally->MovieValue(*target.Definition, original, normalized);
-    if (!normalized.empty()) {
-      held[place] = std::move(normalized);
-      byPlace[place] = held[place];
-    }
+    if (!GatherValue(target, text, scratch, layout, tally)) asRead = false;
   }
-  Keep(byPlace);
+  if (views == nullptr || !store->InFile(block, static_cast<std::size_t>(NextItem(source) - block))) {
+    Keep(layout.Gathered);
+    return;
+  }
+  if (asRead) {
+    Values = reinterpret_cast<std::uintptr_t>(block) | ViewMark;
+    return;
+  }
+  // Only what the load changed is copied, unless copying everything
+  // packed takes less.
+  std::size_t packedSize = PackedHeaderSize, mixedSize = MixedHeaderSize;
+  for (std::size_t place = 0; place < layout.Items.size(); ++place) {
+    const std::string_view text = layout.Gathered[place];
+    packedSize += 4 + text.size();
+    mixedSize += sizeof(const std::uint8_t*) + (layout.Items[place] == nullptr && !text.empty() ? 4 + text.size() : 0);
+  }
+  if (packedSize <= mixedSize) {
+    Keep(layout.Gathered);
+    return;
+  }
+  for (std::size_t place = 0; place < layout.Items.size(); ++place) {
+    const std::string_view text = layout.Gathered[place];
+    if (layout.Items[place] == nullptr && !text.empty()) layout.Items[place] = KeepItem(text);
+  }
+  KeepItems(layout.Items);
 }
 
-template void TCustomFields::ReadValues<rt::TStream>(rt::TStream&, const TValueLayout&, TEmptiedValuesTally*);
-template void TCustomFields::ReadValues<rt::TBlockReader>(rt::TBlockReader&, const TValueLayout&, TEmptiedValuesTally*);
+template void TCustomFields::ReadValues<rt::TStream>(rt::TStream&, const TValueLayout&, TEmptiedValuesTally*,
+                                                     const TMovieStore*);
+template void TCustomFields::ReadValues<rt::TBlockReader>(rt::TBlockReader&, const TValueLayout&, TEmptiedValuesTally*,
+                                                          const TMovieStore*);
 template void TCustomFields::ReadValues<TRecordSpanReader>(TRecordSpanReader&, const TValueLayout&,
-                                                           TEmptiedValuesTally*);
+                                                           TEmptiedValuesTally*, const TMovieStore*);
 
 void TCustomFields::ReadFromStream(rt::TStream& stream, TEmptiedValuesTally* tally) {
   ReadValues(stream, Properties->ValueLayout(), tally);
@@ -314,15 +540,26 @@ void TCustomFields::WriteToStream(rt::TStream& stream) const {
 }
 
 void TCustomFields::PutValues(rt::TRecordBuilder& block) const {
+  const std::vector<std::string_view> byPlace = Unpacked();
   for (int i = 0; i < Properties->Count(); ++i) {
     const TCustomFieldProperties* definition = Properties->Objects(i);
-    const std::string_view stored = At(definition->ValuePlace);
+    const auto place = static_cast<std::size_t>(definition->ValuePlace);
+    const std::string_view stored = place < byPlace.size() ? byPlace[place] : std::string_view();
     if (NormalizationKeepsText(definition->FieldType)) {
       block.PutString(stored);
     } else {
       block.PutString(NormalizeFieldValue(std::string(stored), definition->FieldType, false, true));
     }
   }
+}
+
+std::optional<std::size_t> TCustomFields::UnchangedBlockSize(const std::uint8_t* at) const {
+  if (Values == 0) return Properties->Count() == 0 ? std::optional<std::size_t>(0) : std::nullopt;
+  const std::uint8_t* block = Viewed();
+  if (block != at) return std::nullopt;
+  const TValueViewLayout& views = Properties->ValueViews.Of(block);
+  if (!WritesAsRead(*Properties, views)) return std::nullopt;
+  return views.BlockSize(block);
 }
 
 }  // namespace cat

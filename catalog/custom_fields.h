@@ -1,13 +1,14 @@
 #pragma once
-// Custom field definitions (one list per catalog) and values (one packed
-// block per movie, indexed by the definitions' value places), and their two
-// blocks of the catalog file. The types a definition names and the
-// normalisation of its values are in field_types.h; the standard fields
-// every movie has, in fields.h.
+// Custom field definitions (one list per catalog) and values (per movie,
+// indexed by the definitions' value places: a view of the file's values
+// block, or one packed block), and their two blocks of the catalog file.
+// The types a definition names and the normalisation of its values are in
+// field_types.h; the standard fields every movie has, in fields.h.
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "catalog/field_types.h"
+#include "catalog/value_views.h"
 #include "runtime/record_builder.h"
 #include "runtime/sorted_list.h"
 #include "runtime/streams.h"
@@ -23,6 +25,8 @@
 namespace cat {
 
 class TEmptiedValuesTally;
+class TMovieStore;
+class TCustomFieldsProperties;
 
 class TCustomFieldProperties {
 public:
@@ -64,6 +68,16 @@ struct TValueLayout {
   mutable std::vector<std::string_view> Gathered;  // by place
   // By place: the texts gathered that are not views of a reader's bytes.
   mutable std::vector<std::string> Held;
+  // By place: the items of the texts gathered as the reader's bytes have them.
+  mutable std::vector<const std::uint8_t*> Items;
+
+  // The layout of the values blocks in the file bytes of `store`, made
+  // the first time it is asked for; null when they cannot be viewed.
+  const TValueViewLayout* ViewsIn(const TMovieStore& store, TCustomFieldsProperties& definitions) const;
+
+private:
+  mutable const TMovieStore* ViewStore = nullptr;
+  mutable const TValueViewLayout* Views = nullptr;
 };
 
 // The catalog's definitions, sorted by tag without regard to case.
@@ -107,6 +121,8 @@ public:
   // freed with the definitions. A value replaced or removed leaves its old
   // text there until then.
   rt::TTextArena ValueTexts;
+  // How the values blocks that movies view in their files are laid out.
+  TValueViews ValueViews;
 
   // Definitions come only from AddField and ReadFromStream, which give
   // each its value place.
@@ -118,9 +134,13 @@ private:
   std::unordered_map<std::string, int> Places;  // by tag with 'A'-'Z' folded
 };
 
-// One movie's values, by value place, their texts kept by the definitions
-// (ValueTexts). Holds a value only for a tag whose normalised value is
-// non-empty. Refers to, does not own, the definitions.
+// One movie's values, by value place: a view of the values block of its
+// file where the load kept every value as the file has it; the values the
+// file has where they are and the others copied, where it kept only some
+// or they were set since; else their texts packed in the definitions'
+// ValueTexts. Holds a value only for a tag
+// whose normalised value is non-empty. Refers to, does not own, the
+// definitions.
 class TCustomFields {
 public:
   explicit TCustomFields(TCustomFieldsProperties* properties) : Properties(properties) {}
@@ -141,29 +161,56 @@ public:
   // normalisation are told to `tally` when given.
   void ReadFromStream(rt::TStream& stream, TEmptiedValuesTally* tally = nullptr);
   // The same with the layout found once for a whole load; `TSource` is
-  // rt::TStream, rt::TBlockReader or TRecordSpanReader.
+  // rt::TStream, rt::TBlockReader or TRecordSpanReader. Values read from
+  // the file bytes of `store` that the load keeps as they are stay there.
   template <typename TSource>
-  void ReadValues(TSource& source, const TValueLayout& layout, TEmptiedValuesTally* tally);
+  void ReadValues(TSource& source, const TValueLayout& layout, TEmptiedValuesTally* tally,
+                  const TMovieStore* store = nullptr);
   void WriteToStream(rt::TStream& stream) const;
   // The same block put after what `block` holds.
   void PutValues(rt::TRecordBuilder& block) const;
+  // The size of the values block at `at` when the values are still its
+  // view and writing them would give its bytes again; none otherwise.
+  std::optional<std::size_t> UnchangedBlockSize(const std::uint8_t* at) const;
 
   TCustomFieldsProperties* Properties;
 
 private:
+  // Mark a view of a values block in a file and a mixed block, above
+  // every address a process is given.
+  static constexpr std::uintptr_t ViewMark = std::uintptr_t{1} << 63;
+  static constexpr std::uintptr_t MixedMark = std::uintptr_t{1} << 62;
+  static_assert(sizeof(std::uintptr_t) == 8, "the marks need 64-bit addresses");
+
   std::string_view At(int place) const;
-  std::size_t EndOf(std::size_t place) const;
+  // The values block viewed, the mixed block, the packed block; null
+  // when the values are not so held.
+  const std::uint8_t* Viewed() const;
+  const char* Mixed() const;
+  const char* Packed() const;
+  // `visit(place, item, text)` for each place held, `item` null for a
+  // packed text.
+  template <typename TVisit>
+  void ForEachPlace(TVisit visit) const;
   // Packs `byPlace` into one block of the definitions' ValueTexts.
   template <typename TText>
   void Keep(const std::vector<TText>& byPlace);
+  // A copy of `text` as an item in ValueTexts.
+  const std::uint8_t* KeepItem(std::string_view text);
+  // A mixed block of `byPlace` in ValueTexts.
+  void KeepItems(const std::vector<const std::uint8_t*>& byPlace);
   std::vector<std::string_view> Unpacked() const;
+  // By place, the items of viewed or mixed values.
+  std::vector<const std::uint8_t*> Items() const;
 
-  // One block per movie in ValueTexts: where each place's text ends
-  // (EndBytes bytes each, little-endian), then every text one after the
+  // Null for no values; else the address of the values block in the file
+  // with ViewMark; or with MixedMark that of a mixed block in ValueTexts,
+  // whose values are items in the file or copied there one by one; or that
+  // of a packed block in ValueTexts: the number of places (4 bytes) and the
+  // bytes each end takes (1: 4, or 8 only when the texts pass 4 GiB), where
+  // each place's text ends (little-endian), then every text one after the
   // other. Places past the last value held are left out.
-  const char* Block = nullptr;
-  std::uint32_t Places = 0;
-  std::uint8_t EndBytes = 4;  // 8 only when the texts pass 4 GiB
+  std::uintptr_t Values = 0;
 };
 
 }  // namespace cat

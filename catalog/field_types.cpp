@@ -1,5 +1,6 @@
 #include "catalog/field_types.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -20,6 +21,16 @@ constexpr std::array<const char*, 8> TypeNames = {
 constexpr std::array<const char*, 8> AcceptedNames = {
     nullptr, "FTINTEGER", "FTREAL", "FTBOOLEAN", "FTDATE", "FTLIST", "FTTEXT", "FTURL",
 };
+
+bool AllDigits(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Up to `most` digits, the first no 0 unless it is the only one.
+bool PlainDigits(std::string_view digits, std::size_t most) {
+  if (digits.empty() || digits.size() > most) return false;
+  return (digits[0] != '0' || digits.size() == 1) && AllDigits(digits);
+}
 
 bool IsFalse(const std::string& value) {
   return value.empty() || value == "0" || value == "-1" || rt::SameTextCaseless(value, "False");
@@ -61,6 +72,28 @@ std::string NormalizeFieldValue(const std::string& value, FieldType type, bool a
       return day ? rt::DateToText(*day, settings) : "";
     }
     default: return value;
+  }
+}
+
+bool KnownNormalized(std::string_view text, FieldType type) {
+  const bool negative = !text.empty() && text[0] == '-';
+  const std::string_view number = negative ? text.substr(1) : text;
+  switch (type) {
+    case ftBoolean: return text == "True";
+    // 18 digits always fit 64 bits; no zero is written negative.
+    case ftInteger: return PlainDigits(number, 18) && !(negative && number == "0");
+    case ftReal: {
+      const char separator = rt::FormatSettings().DecimalSeparator;
+      if ((separator >= '0' && separator <= '9') || separator == '-') return false;
+      const std::size_t point = number.find(separator);
+      if (point == std::string_view::npos || number.size() - point != 4) return false;
+      const std::string_view whole = number.substr(0, point);
+      const std::string_view decimals = number.substr(point + 1);
+      // With 15 digits before the point at most, no digit lies beyond the
+      // 18 significant ones kept.
+      return PlainDigits(whole, 15) && AllDigits(decimals) && !(negative && whole == "0" && decimals == "000");
+    }
+    default: return false;
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace cat {
 
@@ -31,5 +32,11 @@ bool NormalizationKeepsText(FieldType type);
 
 // Uses the process's FormatSettings(). Never fails: unparsable values give "".
 std::string NormalizeFieldValue(const std::string& value, FieldType type, bool allowToday, bool emptyIfFalse);
+
+// True only where a movie's value `text` is in the form normalisation
+// writes (NormalizeFieldValue(text, type, false, true) gives it back),
+// told without normalising it: integers, reals and true booleans as they
+// are written. False says nothing.
+bool KnownNormalized(std::string_view text, FieldType type);
 
 }  // namespace cat

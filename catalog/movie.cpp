@@ -101,7 +101,7 @@ void ReadRecord(TMovie& m, TMovieStore* store, TSource& source, int catalogVersi
       case TItemType::Flag: m.*item.Byte = source.ReadByte(); break;
       case TItemType::Text: m.*item.Text = ReadText(source, store); break;
       case TItemType::Picture: ReadPicture(source, store, m.PictureData); break;
-      case TItemType::CustomValues: m.CustomFields.ReadValues(source, layout, tally); break;
+      case TItemType::CustomValues: m.CustomFields.ReadValues(source, layout, tally, store); break;
       case TItemType::None: break;
     }
   }
@@ -170,13 +170,7 @@ std::optional<std::size_t> TMovie::SameItemBytes(const TRecordItem& item, const 
       if (held == 0 ? rt::DecodeInt32(at) != 0 : !PictureData.Views(at)) return std::nullopt;
       return 4 + held;
     }
-    case TItemType::CustomValues: {
-      rt::TRecordBuilder block;
-      CustomFields.PutValues(block);
-      const std::size_t size = block.Size();
-      if (size > 0 && (!Store->InFile(at, size) || std::memcmp(at, block.Data(), size) != 0)) return std::nullopt;
-      return size;
-    }
+    case TItemType::CustomValues: return CustomFields.UnchangedBlockSize(at);
     case TItemType::None: break;
   }
   return 0;

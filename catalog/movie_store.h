@@ -38,6 +38,9 @@ public:
   bool InFile(const std::uint8_t* begin, std::size_t size) const {
     return File && begin >= File->Data() && size <= static_cast<std::size_t>(File->Data() + File->Size() - begin);
   }
+  // The file's bytes; null and 0 before any were read into the store.
+  const std::uint8_t* FileData() const { return File ? File->Data() : nullptr; }
+  std::size_t FileSize() const { return File ? File->Size() : 0; }
   // The version of the file read into the store.
   int FileVersion() const { return Version; }
   // A view of a copy of `text`, which is shorter than 2 GiB.

@@ -31,6 +31,8 @@ public:
       : Data(data), Size(size), Next(position), Checks(checks) {}
 
   std::size_t Position() const { return Next; }
+  // Where the next item starts.
+  const std::uint8_t* Here() const { return Data + Next; }
   std::size_t BytesLeft() const { return Size - Next; }
   // A read failed because the bytes ran out, not because of what they
   // hold: it needed those up to NeededEnd().

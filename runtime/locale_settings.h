@@ -20,6 +20,8 @@ struct TFormatSettings {
   // The year two-digit years are placed around, and the year used for
   // dates given with two numbers. 0 means the current year from the clock.
   int CurrentYear = 0;
+
+  friend bool operator==(const TFormatSettings&, const TFormatSettings&) = default;
 };
 
 // The process's settings: taken from the locale the first time they are

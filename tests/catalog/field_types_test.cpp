@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "runtime/locale_settings.h"
 
@@ -112,6 +114,57 @@ TEST(NormalizeFieldValueTest, WiresEachTypeToItsConversion) {
     SCOPED_TRACE(row.Name);
     EXPECT_EQ(NormalizeFieldValue(row.Value, row.Type, row.AllowToday, row.EmptyIfFalse), row.Expected);
   }
+}
+
+// What the load keeps without normalising must be exactly what
+// normalisation gives back, in the conventions in force.
+TEST(KnownNormalizedTest, TellsOnlyFormsNormalisationGivesBack) {
+  struct TCase {
+    const char* Text;
+    FieldType Type;
+    bool Known;
+  };
+  const TCase cases[] = {
+      {"42", ftInteger, true},   {"-7", ftInteger, true},    {"0", ftInteger, true},      {"-0", ftInteger, false},
+      {"042", ftInteger, false}, {"+4", ftInteger, false},   {"12.500", ftReal, true},    {"0.000", ftReal, true},
+      {"-0.001", ftReal, true},  {"-0.000", ftReal, false},  {"12.5", ftReal, false},     {"012.500", ftReal, false},
+      {"True", ftBoolean, true}, {"true", ftBoolean, false}, {"False", ftBoolean, false}, {"12/24/2020", ftDate, false},
+      {"text", ftString, false},
+  };
+  ASSERT_EQ(rt::FormatSettings().DecimalSeparator, '.');
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Text);
+    EXPECT_EQ(KnownNormalized(c.Text, c.Type), c.Known);
+  }
+
+  // Every short text of the characters numbers are made of, and the
+  // longest numbers either side of the bounds, in both separators.
+  std::vector<std::string> texts = {"999999999999999999",  "-999999999999999999",  "9999999999999999999",
+                                    "123456789012345.678", "1234567890123456.789", "999999999999999.999"};
+  const std::string alphabet = "019-.,e ";
+  std::vector<std::string> shorter = {""};
+  for (int length = 1; length <= 6; ++length) {
+    std::vector<std::string> longer;
+    for (const std::string& text : shorter)
+      for (const char c : alphabet) longer.push_back(text + c);
+    texts.insert(texts.end(), longer.begin(), longer.end());
+    shorter = std::move(longer);
+  }
+  const rt::TFormatSettings own = rt::FormatSettings();
+  for (const char separator : {'.', ','}) {
+    rt::TFormatSettings settings = own;
+    settings.DecimalSeparator = separator;
+    rt::UseFormatSettings(settings);
+    for (const FieldType type : {ftInteger, ftReal, ftBoolean}) {
+      for (const std::string& text : texts) {
+        if (KnownNormalized(text, type)) {
+          ASSERT_EQ(NormalizeFieldValue(text, type, false, true), text)
+              << "\"" << text << "\" of type " << int{type} << " with " << separator;
+        }
+      }
+    }
+  }
+  rt::UseFormatSettings(own);
 }
 
 }  // namespace
