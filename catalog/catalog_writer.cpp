@@ -10,21 +10,23 @@ namespace cat {
 
 TCatalogWriter::TCatalogWriter(const TMovieList& list, const std::string& fileName, CatalogVersion version,
                                const rt::TBackupPolicy& backup)
-    : FileName(fileName), Version(version), Stream(fileName, SignatureStart, backup) {
+    : FileName(fileName), Version(version), Stream(fileName, SignatureStart, backup), Records(Stream, version) {
   WrappingFailures(SaveFailureText, FileName, [&] { list.SaveHeaderToStream(Stream, Version); });
 }
 
 void TCatalogWriter::Write(const TMovie& movie) {
-  WrappingFailures(SaveFailureText, FileName, [&] { movie.WriteToStream(Stream, Version); });
+  WrappingFailures(SaveFailureText, FileName, [&] { Records.Write(movie); });
 }
 
 void TCatalogWriter::Write(const TMovie& movie, rt::TStream& picture, std::int64_t pictureSize) {
   std::optional<std::string> pictureFailure;
   bool systemFailure = false;
   WrappingFailures(SaveFailureText, FileName, [&] {
+    // The records held back go first: the picture's failure takes back only its own.
+    Records.Flush();
     const std::int64_t recordStart = Stream.Position();
     try {
-      movie.WriteToStream(Stream, Version, picture, pictureSize);
+      Records.Write(movie, picture, pictureSize);
       return;
     } catch (const rt::EReadError& failure) {
       // The target is only written to: a read error is the picture's.
@@ -37,7 +39,10 @@ void TCatalogWriter::Write(const TMovie& movie, rt::TStream& picture, std::int64
 }
 
 void TCatalogWriter::SyncToDisk() {
-  WrappingFailures(SaveFailureText, FileName, [&] { Stream.SyncToDisk(); });
+  WrappingFailures(SaveFailureText, FileName, [&] {
+    Records.Flush();
+    Stream.SyncToDisk();
+  });
 }
 
 void TCatalogWriter::Commit() {
@@ -45,6 +50,7 @@ void TCatalogWriter::Commit() {
   // as it is, not as one that left the old file.
   std::optional<rt::EUnconfirmedWrite> unconfirmed;
   WrappingFailures(SaveFailureText, FileName, [&] {
+    Records.Flush();
     try {
       Stream.Commit();
     } catch (const rt::EUnconfirmedWrite& failure) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "catalog/records_writer.h"
 #include "catalog/signatures.h"
 #include "runtime/exceptions.h"
 #include "runtime/replacing_file_stream.h"
@@ -40,6 +41,8 @@ public:
   TCatalogWriter& operator=(const TCatalogWriter&) = delete;
 
   // Appends the record of `movie`, a movie bound to the list's definitions.
+  // A record copied as it was read may reach the file only with a later
+  // call, whose failure is then its own; the movie need not stay alive.
   void Write(const TMovie& movie);
   // Appends the record of `movie` with the `pictureSize` bytes of `picture`
   // as its stored picture, copied in bounded chunks. A picture that ends
@@ -60,6 +63,7 @@ private:
   std::string FileName;  // as given, for messages
   CatalogVersion Version;
   rt::TReplacingFileStream Stream;
+  TRecordsWriter Records;
 };
 
 }  // namespace cat

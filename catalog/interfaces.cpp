@@ -34,6 +34,11 @@ void TInterfacedObjectList::AddItem(TInterfacedObject* item) {
   item->_AddRef();
 }
 
+void TInterfacedObjectList::AddNewItem(TInterfacedObject* item) {
+  List.push_back(item);
+  item->AddFirstReference();
+}
+
 void TInterfacedObjectList::Delete(int index) {
   TInterfacedObject* item = Get(index);
   List.erase(List.begin() + index);

@@ -82,7 +82,11 @@ public:
   void Destroy();
 
   // Ends construction: brings the count from 1 back to 0. Called by New.
-  void AfterConstruction() { Count.fetch_sub(1); }
+  // No other thread can reach the object yet: a plain store does.
+  void AfterConstruction() { Count.store(Count.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed); }
+  // The first reference on an object just constructed, which no other
+  // thread can reach yet: as _AddRef, without the atomic increment.
+  void AddFirstReference() { Count.store(Count.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed); }
 
 protected:
   TReferenceCounted() = default;
@@ -122,6 +126,9 @@ protected:
   // Appends, then takes a reference. Protected: a derived list admits only
   // its own item type, which its accessors rely on.
   void AddItem(TInterfacedObject* item);
+  // The same for an item just constructed that nothing references and no
+  // other thread can reach yet (TReferenceCounted::AddFirstReference).
+  void AddNewItem(TInterfacedObject* item);
   TInterfacedObject* Get(int index) const;  // EListError when out of range
 
 private:

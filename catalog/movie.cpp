@@ -1,12 +1,18 @@
 #include "catalog/movie.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 #include <new>
 #include <span>
 #include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "catalog/record_items.h"
+#include "catalog/record_layouts.h"
 #include "catalog/signatures.h"
 #include "runtime/exceptions.h"
 #include "runtime/little_endian.h"
@@ -23,19 +29,16 @@ std::int32_t RatingInTenths(std::int32_t points) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(points) * 10u);
 }
 
-// A text item as each source reads it: a view of the bytes a reader holds
-// whole, else a copy, in the movie's store where it has one.
+// A text item as each source reads it, other than from bytes a block
+// reader holds whole: a copy, in the movie's store where it has one.
 TFieldText ReadText(rt::TStream& stream, TMovieStore* store) {
   const std::string text = stream.ReadString();
   return store != nullptr ? store->Keep(text) : TFieldText(text);
 }
 
 TFieldText ReadText(rt::TBlockReader& reader, TMovieStore* store) {
-  if (reader.HoldsAll()) {
-    const std::uint8_t* item = reader.ReadStringItem();
-    return item != nullptr ? TFieldText::ViewOfItem(item) : TFieldText();
-  }
-  const std::string text = reader.ReadString();
+  std::string spare;
+  const std::string_view text = reader.ReadStringView(spare);
   return store != nullptr ? store->Keep(text) : TFieldText(text);
 }
 
@@ -78,33 +81,209 @@ void ReadPicture(TRecordSpanReader& reader, TMovieStore* store, TPictureData& pi
   }
 }
 
-// A number as the movie keeps it.
-std::int32_t ReadNumber(const TRecordItem& item, std::int32_t value, int catalogVersion) {
-  if (item.Rule == TFieldRule::Rating && catalogVersion < FirstVersionWithRatingTenths) return RatingInTenths(value);
-  if (item.Rule == TFieldRule::ColorTag) return value % ColorTagCount;
+// A number as the movie keeps it, read by an item of `rule` in a record of
+// layout version `V`.
+template <TFieldRule rule, CatalogVersion V>
+std::int32_t ReadNumber(std::int32_t value) {
+  if constexpr (rule == TFieldRule::Rating && V < FirstVersionWithRatingTenths) return RatingInTenths(value);
+  if constexpr (rule == TFieldRule::ColorTag) return value % ColorTagCount;
   return value;
 }
 
-// The record's items as RecordItems lists them. `TSource` is rt::TStream or
-// rt::TBlockReader or TRecordSpanReader, which read the items alike.
+// Item `I` of RecordItems in a record of layout version `V`.
+template <std::size_t I, CatalogVersion V, typename TSource>
+void ReadItem(TMovie& m, TMovieStore* store, TSource& source, const TValueLayout& layout, TEmptiedValuesTally* tally) {
+  constexpr TRecordItem item = RecordItems[I];
+  if constexpr (!InRecord(item, V)) {
+    // A text the version lacks is empty; other items keep what the movie had.
+    if constexpr (item.Type == TItemType::Text) (m.*item.Text).clear();
+  } else if constexpr (item.Type == TItemType::Integer) {
+    m.*item.Integer = ReadNumber<item.Rule, V>(source.ReadInt32());
+  } else if constexpr (item.Type == TItemType::Flag) {
+    m.*item.Byte = source.ReadByte();
+  } else if constexpr (item.Type == TItemType::Text && std::is_same_v<TSource, rt::TBlockReader>) {
+    // The bytes held whole are viewed in place, a path short enough to inline.
+    if (source.HoldsAll()) {
+      const std::uint8_t* text = source.ReadStringItem();
+      m.*item.Text = text != nullptr ? TFieldText::ViewOfItem(text) : TFieldText();
+    } else {
+      m.*item.Text = ReadText(source, store);
+    }
+  } else if constexpr (item.Type == TItemType::Text) {
+    m.*item.Text = ReadText(source, store);
+  } else if constexpr (item.Type == TItemType::Picture) {
+    ReadPicture(source, store, m.PictureData);
+  } else if constexpr (item.Type == TItemType::CustomValues) {
+    m.CustomFields.ReadValues(source, layout, tally, store);
+  }
+}
+
+// Leading item `I` taken from `run`, the bytes of all of them.
+template <std::size_t I, CatalogVersion V>
+void DecodeLeadingItem(TMovie& m, const std::uint8_t* run) {
+  constexpr TRecordItem item = RecordItems[I];
+  constexpr std::size_t offset = LeadingOffset(I, V);
+  if constexpr (!InRecord(item, V)) {
+    return;
+  } else if constexpr (item.Type == TItemType::Integer) {
+    m.*item.Integer = ReadNumber<item.Rule, V>(rt::DecodeInt32(run + offset));
+  } else {
+    m.*item.Byte = run[offset];
+  }
+}
+
+// The record's items as RecordItems lists them, for layout version `V`.
+// `TSource` is rt::TStream or rt::TBlockReader or TRecordSpanReader, which
+// read the items alike; the block reader takes the leading numbers and
+// flag as one run.
+template <CatalogVersion V, typename TSource>
+void ReadRecord(TMovie& m, TMovieStore* store, TSource& source, const TValueLayout& layout,
+                TEmptiedValuesTally* tally) {
+  if constexpr (std::is_same_v<TSource, rt::TBlockReader>) {
+    constexpr std::size_t runSize = LeadingOffset(LeadingItems, V);
+    std::array<std::uint8_t, std::max<std::size_t>(runSize, 1)> spare;
+    const std::uint8_t* run = source.ReadRun(runSize, spare.data());
+    ForEachItem<0, LeadingItems>([&](auto i) { DecodeLeadingItem<i(), V>(m, run); });
+  } else {
+    ForEachItem<0, LeadingItems>([&](auto i) { ReadItem<i(), V>(m, store, source, layout, tally); });
+  }
+  ForEachItem<LeadingItems, RecordItems.size()>([&](auto i) { ReadItem<i(), V>(m, store, source, layout, tally); });
+}
+
 template <typename TSource>
 void ReadRecord(TMovie& m, TMovieStore* store, TSource& source, int catalogVersion, const TValueLayout& layout,
                 TEmptiedValuesTally* tally) {
-  for (const TRecordItem& item : RecordItems) {
-    if (!InRecord(item, catalogVersion)) {
-      // A text the version lacks is empty; other items keep what the movie had.
-      if (item.Type == TItemType::Text) (m.*item.Text).clear();
-      continue;
-    }
-    switch (item.Type) {
-      case TItemType::Integer: m.*item.Integer = ReadNumber(item, source.ReadInt32(), catalogVersion); break;
-      case TItemType::Flag: m.*item.Byte = source.ReadByte(); break;
-      case TItemType::Text: m.*item.Text = ReadText(source, store); break;
-      case TItemType::Picture: ReadPicture(source, store, m.PictureData); break;
-      case TItemType::CustomValues: m.CustomFields.ReadValues(source, layout, tally, store); break;
-      case TItemType::None: break;
-    }
+  InLayoutOf(catalogVersion, [&](auto version) { ReadRecord<version()>(m, store, source, layout, tally); });
+}
+
+// The leading item `I` as a write puts it, at its place in `run`.
+template <std::size_t I, CatalogVersion V>
+void EncodeLeadingItem(const TMovie& m, std::uint8_t* run) {
+  constexpr TRecordItem item = RecordItems[I];
+  constexpr std::size_t offset = LeadingOffset(I, V);
+  if constexpr (!InRecord(item, V)) {
+    return;
+  } else if constexpr (item.Type == TItemType::Integer) {
+    rt::EncodeInt32(m.*item.Integer, run + offset);
+  } else {
+    run[offset] = m.*item.Byte;
   }
+}
+
+// `size` when `same`, else none.
+std::optional<std::size_t> SizeIfSame(bool same, std::size_t size) {
+  return same ? std::optional<std::size_t>(size) : std::nullopt;
+}
+
+std::optional<std::size_t> SameTextSize(const TFieldText& text, const TMovieStore& store, const std::uint8_t* at) {
+  if (!store.InFile(at, 4)) return std::nullopt;
+  if (text.empty()) return SizeIfSame(rt::DecodeInt32(at) == 0, 4);
+  // A view of the item there has its length.
+  return SizeIfSame(text.Views(at), 4 + static_cast<std::size_t>(rt::DecodeInt32(at)));
+}
+
+std::optional<std::size_t> SamePictureSize(const TPictureData& picture, const TMovieStore& store,
+                                           const std::uint8_t* at) {
+  if (!store.InFile(at, 4)) return std::nullopt;
+  // Still the view of this item, or none held where the file holds none.
+  const std::size_t held = picture.size();
+  return SizeIfSame(held == 0 ? rt::DecodeInt32(at) == 0 : picture.Views(at), 4 + held);
+}
+
+// How many bytes at `at`, in the store's file, item `I` of layout version
+// `V` gives when written, if it gives them as they are there; none when it
+// gives others.
+template <std::size_t I, CatalogVersion V>
+std::optional<std::size_t> SameItemSize(const TMovie& m, const TMovieStore& store, const std::uint8_t* at) {
+  constexpr TRecordItem item = RecordItems[I];
+  if constexpr (!InRecord(item, V) || item.Type == TItemType::None) {
+    return 0;
+  } else if constexpr (item.Type == TItemType::Integer) {
+    return SizeIfSame(store.InFile(at, 4) && rt::DecodeInt32(at) == m.*item.Integer, 4);
+  } else if constexpr (item.Type == TItemType::Flag) {
+    return SizeIfSame(store.InFile(at, 1) && *at == m.*item.Byte, 1);
+  } else if constexpr (item.Type == TItemType::Text) {
+    return SameTextSize(m.*item.Text, store, at);
+  } else if constexpr (item.Type == TItemType::Picture) {
+    return SamePictureSize(m.PictureData, store, at);
+  } else {
+    return m.CustomFields.UnchangedBlockSize(at);
+  }
+}
+
+// The size of the record of layout version `V` at `record`, read into `m`,
+// when a write of `m` would give the same bytes; 0 when it would not.
+template <CatalogVersion V>
+std::size_t UnchangedSize(const TMovie& m, const TMovieStore& store, const std::uint8_t* record,
+                          rt::TPrefetchCursor& prefetch) {
+  constexpr std::size_t runSize = LeadingOffset(LeadingItems, V);
+  if (!store.InFile(record, runSize)) return 0;
+  // The leading numbers and flag compared as one run.
+  std::array<std::uint8_t, std::max<std::size_t>(runSize, 1)> run{};
+  ForEachItem<0, LeadingItems>([&](auto i) { EncodeLeadingItem<i(), V>(m, run.data()); });
+  if (std::memcmp(record, run.data(), runSize) != 0) return 0;
+  const std::uint8_t* at = record + runSize;
+  const bool same = EveryItem<LeadingItems, RecordItems.size()>([&](auto i) {
+    prefetch.Ahead(at, store.FileEnd());
+    const std::optional<std::size_t> size = SameItemSize<i(), V>(m, store, at);
+    if (size) at += *size;
+    return size.has_value();
+  });
+  return same ? static_cast<std::size_t>(at - record) : 0;
+}
+
+// Item `I` of layout version `V` as a write puts it; the picture's bytes
+// are the caller's.
+template <std::size_t I, CatalogVersion V>
+void PutItem(const TMovie& m, rt::TRecordBuilder& record) {
+  constexpr TRecordItem item = RecordItems[I];
+  static_assert(item.Type != TItemType::Picture);
+  if constexpr (!InRecord(item, V) || item.Type == TItemType::None) {
+    return;
+  } else if constexpr (item.Type == TItemType::Integer) {
+    record.PutInt32(m.*item.Integer);
+  } else if constexpr (item.Type == TItemType::Flag) {
+    record.PutByte(m.*item.Byte);
+  } else if constexpr (item.Type == TItemType::Text) {
+    record.PutString((m.*item.Text).View());
+  } else {
+    m.CustomFields.PutValues(record);
+  }
+}
+
+template <std::size_t First, std::size_t Last, CatalogVersion V>
+void PutItems(const TMovie& m, rt::TRecordBuilder& record) {
+  ForEachItem<First, Last>([&](auto i) { PutItem<i(), V>(m, record); });
+}
+
+// A record put into a builder after what it held: taken back unless
+// complete, so that a record that fails leaves none of its bytes there.
+class TRecordPut {
+public:
+  explicit TRecordPut(rt::TRecordBuilder& pending) : Pending(pending), Start(pending.Size()) {}
+  TRecordPut(const TRecordPut&) = delete;
+  TRecordPut& operator=(const TRecordPut&) = delete;
+  ~TRecordPut() {
+    if (!Completed) Pending.Truncate(Start);
+  }
+  // Writes what the builder holds, the record's bytes so far included.
+  void WriteTo(rt::TStream& stream) {
+    Pending.WriteTo(stream);
+    Start = 0;
+  }
+  void Complete() { Completed = true; }
+
+private:
+  rt::TRecordBuilder& Pending;
+  std::size_t Start;
+  bool Completed = false;
+};
+
+// The picture's size as its 32-bit field holds it: a larger picture cannot
+// be stored truthfully.
+std::int32_t PictureSizeField(std::int64_t pictureSize) {
+  if (pictureSize < 0 || pictureSize > std::numeric_limits<std::int32_t>::max()) throw rt::EWriteError();
+  return static_cast<std::int32_t>(pictureSize);
 }
 
 }  // namespace
@@ -142,6 +321,7 @@ void TMovie::ReadFromStream(rt::TStream& stream, int catalogVersion, TEmptiedVal
 void TMovie::ReadFromBlocks(rt::TBlockReader& reader, int catalogVersion, const TValueLayout& layout,
                             TEmptiedValuesTally* tally) {
   SourceRecord = reader.HoldsAll() && Store != nullptr ? reader.Here() : nullptr;
+  if (reader.HoldsAll()) reader.PrefetchAhead();
   ReadRecord(*this, Store, reader, catalogVersion, layout, tally);
 }
 
@@ -151,90 +331,69 @@ void TMovie::ReadFromSpan(TRecordSpanReader& reader, int catalogVersion, const T
   ReadRecord(*this, Store, reader, catalogVersion, layout, tally);
 }
 
-std::optional<std::size_t> TMovie::SameItemBytes(const TRecordItem& item, const std::uint8_t* at) const {
-  switch (item.Type) {
-    case TItemType::Integer:
-      if (rt::DecodeInt32(at) != this->*item.Integer) return std::nullopt;
-      return 4;
-    case TItemType::Flag:
-      if (*at != this->*item.Byte) return std::nullopt;
-      return 1;
-    case TItemType::Text: {
-      const TFieldText& text = this->*item.Text;
-      if (text.empty() ? rt::DecodeInt32(at) != 0 : !text.Views(at)) return std::nullopt;
-      return 4 + text.size();
-    }
-    case TItemType::Picture: {
-      // Still the view of this item, or none held where the file holds none.
-      const std::size_t held = PictureData.size();
-      if (held == 0 ? rt::DecodeInt32(at) != 0 : !PictureData.Views(at)) return std::nullopt;
-      return 4 + held;
-    }
-    case TItemType::CustomValues: return CustomFields.UnchangedBlockSize(at);
-    case TItemType::None: break;
-  }
-  return 0;
-}
-
-std::size_t TMovie::UnchangedRecordSize(int catalogVersion) const {
-  if (SourceRecord == nullptr) return 0;
-  const CatalogVersion read = Store->FileVersion();
-  const CatalogVersion written = WrittenLayoutVersion(catalogVersion);
-  const std::uint8_t* at = SourceRecord;
-  for (const TRecordItem& item : RecordItems) {
-    // The same items in both layouts, or the bytes differ.
-    if (InRecord(item, read) != InRecord(item, written)) return 0;
-    if (!InRecord(item, written)) continue;
-    // Every item but the values block starts with four bytes at least.
-    if (item.Type != TItemType::CustomValues && !Store->InFile(at, 4)) return 0;
-    const std::optional<std::size_t> size = SameItemBytes(item, at);
-    if (!size) return 0;
-    at += *size;
-  }
-  return static_cast<std::size_t>(at - SourceRecord);
+std::span<const std::uint8_t> TMovie::UnchangedRecord(int catalogVersion, rt::TPrefetchCursor& prefetch) const {
+  if (SourceRecord == nullptr) return {};
+  prefetch.Ahead(SourceRecord, Store->FileEnd());
+  const std::size_t size = InLayoutOf(Store->FileVersion(), [&](auto read) {
+    return InLayoutOf(WrittenLayoutVersion(catalogVersion), [&](auto written) -> std::size_t {
+      // The same items in both layouts, or the bytes differ.
+      if constexpr (SameItems(read(), written())) {
+        return UnchangedSize<written()>(*this, *Store, SourceRecord, prefetch);
+      } else {
+        return 0;
+      }
+    });
+  });
+  return {SourceRecord, size};
 }
 
 void TMovie::WriteToStream(rt::TStream& stream, int catalogVersion) const {
   // A record that would be written as it was read is copied as one block.
-  if (const std::size_t unchanged = UnchangedRecordSize(catalogVersion); unchanged > 0) {
-    stream.Write(SourceRecord, unchanged);
+  rt::TPrefetchCursor prefetch;
+  if (const std::span<const std::uint8_t> unchanged = UnchangedRecord(catalogVersion, prefetch); !unchanged.empty()) {
+    stream.Write(unchanged.data(), unchanged.size());
     return;
   }
-  const std::size_t pictureSize = PictureData.size();
-  WriteUpToPictureSize(stream, catalogVersion, static_cast<std::int64_t>(pictureSize));
-  if (pictureSize > 0) stream.Write(PictureData.data(), pictureSize);
-  WriteAfterPicture(stream, catalogVersion);
+  rt::TRecordBuilder pending;
+  WriteNewRecord(stream, catalogVersion, pending);
+  pending.WriteTo(stream);
 }
 
 void TMovie::WriteToStream(rt::TStream& stream, int catalogVersion, rt::TStream& picture,
                            std::int64_t pictureSize) const {
-  WriteUpToPictureSize(stream, catalogVersion, pictureSize);
-  stream.CopyFrom(picture, pictureSize);
-  WriteAfterPicture(stream, catalogVersion);
+  rt::TRecordBuilder pending;
+  WriteWithPicture(stream, catalogVersion, picture, pictureSize, pending);
+  pending.WriteTo(stream);
 }
 
-void TMovie::WriteUpToPictureSize(rt::TStream& stream, int catalogVersion, std::int64_t pictureSize) const {
-  // The size field is 32 bits: a larger picture cannot be stored truthfully.
-  if (pictureSize < 0 || pictureSize > std::numeric_limits<std::int32_t>::max()) throw rt::EWriteError();
-  const CatalogVersion written = WrittenLayoutVersion(catalogVersion);
-  rt::TRecordBuilder record;
-  for (const TRecordItem& item : RecordItems) {
-    if (!InRecord(item, written)) continue;
-    if (item.Type == TItemType::Picture) break;
-    switch (item.Type) {
-      case TItemType::Integer: record.PutInt32(this->*item.Integer); break;
-      case TItemType::Flag: record.PutByte(this->*item.Byte); break;
-      case TItemType::Text: record.PutString((this->*item.Text).View()); break;
-      default: break;
+void TMovie::WriteNewRecord(rt::TStream& stream, int catalogVersion, rt::TRecordBuilder& pending) const {
+  const std::size_t pictureSize = PictureData.size();
+  const std::int32_t sizeField = PictureSizeField(static_cast<std::int64_t>(pictureSize));
+  TRecordPut put(pending);
+  InLayoutOf(WrittenLayoutVersion(catalogVersion), [&](auto written) {
+    PutItems<0, PictureItem, written()>(*this, pending);
+    pending.PutInt32(sizeField);
+    if (pictureSize > 0) {
+      put.WriteTo(stream);
+      stream.Write(PictureData.data(), pictureSize);
     }
-  }
-  record.PutInt32(static_cast<std::int32_t>(pictureSize));
-  // One call through the stream for all of it.
-  record.WriteTo(stream);
+    PutItems<PictureItem + 1, RecordItems.size(), written()>(*this, pending);
+  });
+  put.Complete();
 }
 
-void TMovie::WriteAfterPicture(rt::TStream& stream, int catalogVersion) const {
-  if (WrittenLayoutVersion(catalogVersion) >= FirstVersionWithCustomFields) CustomFields.WriteToStream(stream);
+void TMovie::WriteWithPicture(rt::TStream& stream, int catalogVersion, rt::TStream& picture, std::int64_t pictureSize,
+                              rt::TRecordBuilder& pending) const {
+  const std::int32_t sizeField = PictureSizeField(pictureSize);
+  TRecordPut put(pending);
+  InLayoutOf(WrittenLayoutVersion(catalogVersion), [&](auto written) {
+    PutItems<0, PictureItem, written()>(*this, pending);
+    pending.PutInt32(sizeField);
+    put.WriteTo(stream);
+    stream.CopyFrom(picture, pictureSize);
+    PutItems<PictureItem + 1, RecordItems.size(), written()>(*this, pending);
+  });
+  put.Complete();
 }
 
 }  // namespace cat

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "catalog/picture_data.h"
 #include "catalog/record_span_reader.h"
 #include "runtime/block_reader.h"
+#include "runtime/prefetch_cursor.h"
+#include "runtime/record_builder.h"
 #include "runtime/streams.h"
 
 namespace cat {
@@ -89,6 +92,12 @@ public:
   // stream in bounded chunks, never held whole. A picture that cannot be
   // read to its end fails with the read failure, the record left unfinished.
   void WriteToStream(rt::TStream& stream, int catalogVersion, rt::TStream& picture, std::int64_t pictureSize) const;
+  // The bytes of the record this movie was read from, in its store's file
+  // bytes, when a write for `catalogVersion` would give them as they are;
+  // empty when it would give others or the movie was not read from them.
+  // `prefetch` asks for the file's bytes ahead of a walk through the
+  // movies in file order.
+  std::span<const std::uint8_t> UnchangedRecord(int catalogVersion, rt::TPrefetchCursor& prefetch) const;
 
   // IMovieRecord: text access by field index; never fails.
   std::string GetFieldValue(TFieldIndex fieldIndex) override;
@@ -100,22 +109,24 @@ protected:
   void Free() override;
 
 private:
-  // The record's items in file order around the picture's bytes.
-  void WriteUpToPictureSize(rt::TStream& stream, int catalogVersion, std::int64_t pictureSize) const;
-  void WriteAfterPicture(rt::TStream& stream, int catalogVersion) const;
-
-  // The size of the record read at SourceRecord when a write for
-  // `catalogVersion` would give the same bytes; 0 when it would not.
-  std::size_t UnchangedRecordSize(int catalogVersion) const;
-  // How many bytes at `at` the item, written, would give as they are; none
-  // when it would give others.
-  std::optional<std::size_t> SameItemBytes(const TRecordItem& item, const std::uint8_t* at) const;
+  // The record laid out item by item, never copied from the bytes read,
+  // put after what `pending` holds; picture bytes are written to `stream`
+  // after what `pending` held, and what is left there is the caller's to
+  // write. A record that fails leaves none of its bytes in `pending`.
+  void WriteNewRecord(rt::TStream& stream, int catalogVersion, rt::TRecordBuilder& pending) const;
+  // The same with the picture's bytes copied from `picture`.
+  void WriteWithPicture(rt::TStream& stream, int catalogVersion, rt::TStream& picture, std::int64_t pictureSize,
+                        rt::TRecordBuilder& pending) const;
 
   // Where the movie was placed; null on the heap.
   TMovieStore* Store = nullptr;
   // Where its record starts in the store's file bytes; null when it was not
   // read from them.
   const std::uint8_t* SourceRecord = nullptr;
+
+  // It writes records with a builder of its own and holds the store of
+  // the records it holds back.
+  friend class TRecordsWriter;
 };
 
 }  // namespace cat

@@ -1,12 +1,37 @@
 #include "catalog/movie_list.h"
 
+#include <utility>
+
 #include "catalog/catalog_writer.h"
 #include "catalog/emptied_values_tally.h"
 #include "catalog/file_failures.h"
+#include "catalog/records_writer.h"
 #include "runtime/exceptions.h"
 #include "runtime/file_stream.h"
 
 namespace cat {
+
+namespace {
+
+// A movie just created that nothing references yet: destroyed with the
+// holder unless it was handed on, without the atomic traffic of a TRef.
+class TUnreferencedMovie {
+public:
+  explicit TUnreferencedMovie(TMovie* movie) : Movie(movie) {}
+  TUnreferencedMovie(const TUnreferencedMovie&) = delete;
+  TUnreferencedMovie& operator=(const TUnreferencedMovie&) = delete;
+  ~TUnreferencedMovie() {
+    if (Movie != nullptr) Movie->Destroy();
+  }
+  TMovie* get() const { return Movie; }
+  TMovie* operator->() const { return Movie; }
+  TMovie* Release() { return std::exchange(Movie, nullptr); }
+
+private:
+  TMovie* Movie;
+};
+
+}  // namespace
 
 TMovieList::~TMovieList() = default;
 
@@ -72,10 +97,11 @@ void TMovieList::LoadFromStream(rt::TStream& stream) {
   bool damaged = false;
   while (records.Position() < records.Size()) {
     try {
-      const TRef<TMovie> movie(NewMovie());
+      TUnreferencedMovie movie(NewMovie());
       movie->ReadFromBlocks(records, LoadedVersion, layout, &tally);
-      AddItem(movie.get());
-      tally.MovieComplete(movie->Number);
+      // Appended before it is let go: a list that cannot grow leaves it to the holder.
+      AddNewItem(movie.get());
+      tally.MovieComplete(movie.Release()->Number);
     } catch (const rt::ESystemReadError&) {
       throw;
     } catch (const rt::Exception&) {
@@ -103,7 +129,9 @@ void TMovieList::SaveHeaderToStream(rt::TStream& stream, CatalogVersion version)
 
 void TMovieList::SaveToStream(rt::TStream& stream, CatalogVersion version) const {
   SaveHeaderToStream(stream, version);
-  for (int index = 0; index < Count(); ++index) Items(index)->WriteToStream(stream, version);
+  TRecordsWriter records(stream, version);
+  for (int index = 0; index < Count(); ++index) records.Write(*Items(index));
+  records.Flush();
 }
 
 void TMovieList::LoadFromFile(const std::string& fileName) {

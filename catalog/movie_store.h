@@ -38,6 +38,8 @@ public:
   bool InFile(const std::uint8_t* begin, std::size_t size) const {
     return File && begin >= File->Data() && size <= static_cast<std::size_t>(File->Data() + File->Size() - begin);
   }
+  // Where the file's bytes end; null without them.
+  const std::uint8_t* FileEnd() const { return File ? File->Data() + File->Size() : nullptr; }
   // The file's bytes; null and 0 before any were read into the store.
   const std::uint8_t* FileData() const { return File ? File->Data() : nullptr; }
   std::size_t FileSize() const { return File ? File->Size() : 0; }

@@ -10,10 +10,12 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/exceptions.h"
 #include "runtime/little_endian.h"
+#include "runtime/prefetch_cursor.h"
 #include "runtime/streams.h"
 
 namespace rt {
@@ -49,6 +51,20 @@ public:
     if (End == Next) Fill(1);
     return Block[Next++];
   }
+  // The next `count` bytes, checked once for a run of fixed-size items: in
+  // place where the block holds them, else copied into `spare` (`count`
+  // bytes). Valid until the next read. Fails as reading them one by one
+  // would, though without consuming any of them.
+  const std::uint8_t* ReadRun(std::size_t count, std::uint8_t* spare) {
+    if (End - Next >= count) {
+      const std::uint8_t* run = Block + Next;
+      Next += count;
+      return run;
+    }
+    if (BytesLeft() < static_cast<std::int64_t>(count)) throw EReadError();
+    ReadInto(spare, count);
+    return spare;
+  }
   // Length N then N bytes; N <= 0 gives the empty string.
   std::string ReadString() {
     const std::int32_t length = ReadInt32();
@@ -67,6 +83,20 @@ public:
     ReadInto(value.data(), count);
     return value;
   }
+  // The same text in place where the block holds it, valid until the next
+  // read; one that spans blocks is read into `spare` and viewed there.
+  std::string_view ReadStringView(std::string& spare) {
+    if (End - Next >= 4) {
+      const std::int32_t length = DecodeInt32(Block + Next);
+      if (length > 0 && End - Next - 4 >= static_cast<std::size_t>(length)) {
+        const auto* text = reinterpret_cast<const char*>(Block + Next + 4);
+        Next += 4 + static_cast<std::size_t>(length);
+        return {text, static_cast<std::size_t>(length)};
+      }
+    }
+    spare = ReadString();
+    return spare;
+  }
   // Whether the reader was given its bytes whole: what it serves stays where it is.
   bool HoldsAll() const { return OwnBlock == nullptr; }
   // With HoldsAll, where the next item starts.
@@ -76,6 +106,9 @@ public:
   std::int64_t HeldEnd() const { return BlockStart + static_cast<std::int64_t>(End); }
   // With HoldsAll, reads on from `position`, which lies in the bytes given.
   void SetPosition(std::int64_t position) { Next = static_cast<std::size_t>(position - BlockStart); }
+  // With HoldsAll, asks memory for the bytes the next few kilobytes of
+  // items will be read from (TPrefetchCursor); once per record is enough.
+  void PrefetchAhead() { Prefetch.Ahead(Block + Next, Block + End); }
   // With HoldsAll, the same item as ReadString in place: the address of its
   // length, or null for the empty string.
   const std::uint8_t* ReadStringItem() {
@@ -121,6 +154,7 @@ private:
   std::size_t Next = 0;                      // next byte to serve
   std::size_t End = 0;                       // bytes of the block that hold data
   std::int64_t NegativeLengths = 0;
+  TPrefetchCursor Prefetch;  // of the bytes given whole
 };
 
 }  // namespace rt

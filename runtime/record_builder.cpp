@@ -13,8 +13,12 @@ void TRecordBuilder::PutString(std::string_view value) {
 }
 
 void TRecordBuilder::WriteTo(TStream& stream) {
+  // Afresh also when the write fails, so that nothing is written twice.
+  struct TAfresh {
+    std::vector<std::uint8_t>& Bytes;
+    ~TAfresh() { Bytes.clear(); }
+  } afresh{Bytes};
   stream.Write(Bytes.data(), Bytes.size());
-  Bytes.clear();
 }
 
 }  // namespace rt

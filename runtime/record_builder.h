@@ -31,8 +31,12 @@ public:
   const std::uint8_t* Data() const { return Bytes.data(); }
   std::size_t Size() const { return Bytes.size(); }
 
-  // Writes what was put and starts afresh.
+  // Writes what was put and starts afresh, also when the write fails.
   void WriteTo(TStream& stream);
+  // Takes back what was put after the first `size` bytes.
+  void Truncate(std::size_t size) {
+    if (size < Bytes.size()) Bytes.resize(size);
+  }
 
 private:
   std::vector<std::uint8_t> Bytes;

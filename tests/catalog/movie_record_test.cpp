@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "catalog_layout.h"
+#include "runtime/block_reader.h"
 #include "runtime/exceptions.h"
 #include "runtime/memory_stream.h"
 #include "support/picture_bytes.h"
@@ -156,7 +157,46 @@ const TReadCase ReadCases[] = {
     {"4.1 colour tag -1", 41, [](TRecordValues& v) { v.ColorTag = -1; }, Unchanged},
     {"4.1 colour tag minimum", 41, [](TRecordValues& v) { v.ColorTag = std::numeric_limits<std::int32_t>::min(); },
      [](TRecordValues& v) { v.ColorTag = -11; }},
+    // Versions between the known ones read as the one below them.
+    {"32 as 3.1: rating in points", 32, [](TRecordValues& v) { v.Rating = 7; },
+     [](TRecordValues& v) { v.Rating = 70; }},
+    {"34 as 3.3: rating in points", 34, [](TRecordValues& v) { v.Rating = 8; },
+     [](TRecordValues& v) { v.Rating = 80; }},
+    {"39 as 3.5: no custom values", 39, Unchanged, Unchanged},
+    {"99 as 4.1: colour tag 27", 99, [](TRecordValues& v) { v.ColorTag = 27; },
+     [](TRecordValues& v) { v.ColorTag = 1; }},
 };
+
+// The three ways a record is read: from a stream item by item, and from a
+// block reader that holds the bytes whole (texts viewed in place) or reads
+// them in blocks of 16 bytes, smaller than the leading numbers.
+enum class TSource { Stream, WholeBytes, SmallBlocks };
+
+// `whole`: where a reader given the bytes whole reads them to, for as long
+// as the movie's texts are looked at.
+void ReadRecord(TMovie& movie, TSource source, const std::vector<std::uint8_t>& bytes, int version,
+                cat::TCustomFieldsProperties& definitions, std::vector<std::uint8_t>& whole) {
+  rt::TMemoryStream stream(bytes);
+  whole.resize(bytes.size());
+  switch (source) {
+    case TSource::Stream:
+      movie.ReadFromStream(stream, version);
+      EXPECT_EQ(stream.Position(), stream.Size()) << "the whole record is consumed";
+      break;
+    case TSource::WholeBytes: {
+      rt::TBlockReader reader(stream, whole.data(), whole.size());
+      movie.ReadFromBlocks(reader, version, definitions.ValueLayout(), nullptr);
+      EXPECT_EQ(reader.Position(), reader.Size()) << "the whole record is consumed";
+      break;
+    }
+    case TSource::SmallBlocks: {
+      rt::TBlockReader reader(stream, 16);
+      movie.ReadFromBlocks(reader, version, definitions.ValueLayout(), nullptr);
+      EXPECT_EQ(reader.Position(), reader.Size()) << "the whole record is consumed";
+      break;
+    }
+  }
+}
 
 TEST_F(MovieRecordTest, ReadsEveryItemOfEachVersion) {
   for (const TReadCase& row : ReadCases) {
@@ -164,7 +204,7 @@ TEST_F(MovieRecordTest, ReadsEveryItemOfEachVersion) {
     TRecordValues stored = SampleValues();
     stored.CustomValues = {"first", "second"};
     row.Store(stored);
-    rt::TMemoryStream stream(Record(stored, row.Version).Data);
+    const std::vector<std::uint8_t> bytes = Record(stored, row.Version).Data;
 
     TRecordValues expected = stored;
     row.Expect(expected);
@@ -173,10 +213,13 @@ TEST_F(MovieRecordTest, ReadsEveryItemOfEachVersion) {
     if (row.Version < 33) expected.MediaType = expected.Source = "";
     if (row.Version < 40) expected.CustomValues = {};
 
-    TRef<TMovie> movie = NewMovie();
-    movie->ReadFromStream(stream, row.Version);
-    ExpectHolds(*movie, expected);
-    EXPECT_EQ(stream.Position(), stream.Size()) << "the whole record is consumed";
+    for (const TSource source : {TSource::Stream, TSource::WholeBytes, TSource::SmallBlocks}) {
+      SCOPED_TRACE(static_cast<int>(source));
+      std::vector<std::uint8_t> whole;
+      TRef<TMovie> movie = NewMovie();
+      ReadRecord(*movie, source, bytes, row.Version, Definitions, whole);
+      ExpectHolds(*movie, expected);
+    }
   }
 }
 

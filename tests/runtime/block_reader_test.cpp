@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "runtime/exceptions.h"
@@ -25,6 +26,9 @@ public:
   }
 };
 
+// Where the negative length of Items() ends.
+constexpr std::size_t NegativeLengthEnd = 4 + 1 + 9 + 104 + 4 + 4;
+
 // The items of a record-like sequence: every kind of item, a string larger
 // than the smaller blocks, an empty and a negative length.
 TBytes Items() {
@@ -37,10 +41,22 @@ TBytes Items() {
   return b;
 }
 
+// How a transcript reads the strings of a block reader.
+enum class TStrings { Copied, Viewed };
+
+template <typename TSource>
+std::string ReadText(TSource& source, TStrings strings) {
+  if constexpr (std::is_same_v<TSource, rt::TBlockReader>) {
+    std::string spare;
+    if (strings == TStrings::Viewed) return std::string(source.ReadStringView(spare));
+  }
+  return source.ReadString();
+}
+
 // Reads the items of Items() from `source` and writes down each value and
 // the position after it, or where it failed and with which message.
 template <typename TSource>
-std::vector<std::string> Transcript(TSource& source) {
+std::vector<std::string> Transcript(TSource& source, TStrings strings = TStrings::Copied) {
   std::vector<std::string> lines;
   const auto after = [&](const std::string& value) {
     lines.push_back(value + " @" + std::to_string(source.Position()));
@@ -48,13 +64,13 @@ std::vector<std::string> Transcript(TSource& source) {
   try {
     after(std::to_string(source.ReadInt32()));
     after(std::to_string(source.ReadByte()));
-    after(source.ReadString());
-    after(source.ReadString());
-    after(source.ReadString());
-    after(source.ReadString());
+    after(ReadText(source, strings));
+    after(ReadText(source, strings));
+    after(ReadText(source, strings));
+    after(ReadText(source, strings));
     const std::vector<std::uint8_t> bytes = source.ReadBytes(source.ReadInt32());
     after(std::string(bytes.begin(), bytes.end()));
-    after(source.ReadString());
+    after(ReadText(source, strings));
   } catch (const rt::EReadError& failure) {
     lines.push_back("failed: " + failure.Message);
   }
@@ -72,10 +88,51 @@ TEST(BlockReader, ReadsAsTheStreamDoesAtEveryLengthAndBlockSize) {
     const std::vector<std::string> expected = Transcript(plain);
     for (const std::size_t blockSize :
          {std::size_t{16}, std::size_t{17}, std::size_t{40}, rt::TBlockReader::DefaultBlockSize}) {
-      SCOPED_TRACE("cut at " + std::to_string(length) + ", block of " + std::to_string(blockSize));
-      TTrickleStream trickle(cut);
-      rt::TBlockReader reader(trickle, blockSize);
-      EXPECT_EQ(expected, Transcript(reader));
+      for (const TStrings strings : {TStrings::Copied, TStrings::Viewed}) {
+        SCOPED_TRACE("cut at " + std::to_string(length) + ", block of " + std::to_string(blockSize) +
+                     (strings == TStrings::Viewed ? ", strings viewed" : ""));
+        TTrickleStream trickle(cut);
+        rt::TBlockReader reader(trickle, blockSize);
+        EXPECT_EQ(expected, Transcript(reader, strings));
+        EXPECT_EQ(reader.NegativeLengthsRead(), length >= NegativeLengthEnd ? 1 : 0);
+      }
+    }
+  }
+}
+
+// A run of fixed-size items, checked once, gives the stream's bytes
+// wherever the blocks split it, and a stream that ends inside it fails the
+// read as reading its items one by one would, consuming none of them.
+TEST(BlockReader, ARunIsTheStreamsBytesWhereverTheBlocksSplitIt) {
+  constexpr std::size_t RunSize = 9;
+  std::vector<std::uint8_t> bytes(40);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i + 1);
+  for (const std::size_t start : {std::size_t{0}, std::size_t{5}, std::size_t{13}}) {
+    for (const std::size_t length : {start + RunSize - 1, start + RunSize, bytes.size()}) {
+      const std::vector<std::uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length));
+      for (const std::size_t blockSize : {std::size_t{16}, std::size_t{17}, std::size_t{40}, std::size_t{0}}) {
+        SCOPED_TRACE("run at " + std::to_string(start) + ", cut at " + std::to_string(length) + ", block of " +
+                     std::to_string(blockSize) + " (0: the bytes whole)");
+        TTrickleStream trickle(cut);
+        std::vector<std::uint8_t> whole(cut.size());
+        rt::TBlockReader reader = blockSize == 0 ? rt::TBlockReader(trickle, whole.data(), whole.size())
+                                                 : rt::TBlockReader(trickle, blockSize);
+        for (std::size_t i = 0; i < start; ++i) reader.ReadByte();
+        std::uint8_t spare[RunSize] = {};
+        if (length < start + RunSize) {
+          EXPECT_THROW(reader.ReadRun(RunSize, spare), rt::EReadError);
+          EXPECT_EQ(reader.Position(), static_cast<std::int64_t>(start));
+          continue;
+        }
+        const std::uint8_t* run = reader.ReadRun(RunSize, spare);
+        EXPECT_EQ(std::vector<std::uint8_t>(run, run + RunSize),
+                  std::vector<std::uint8_t>(cut.begin() + static_cast<std::ptrdiff_t>(start),
+                                            cut.begin() + static_cast<std::ptrdiff_t>(start + RunSize)));
+        EXPECT_EQ(reader.Position(), static_cast<std::int64_t>(start + RunSize));
+        if (length > start + RunSize) {
+          EXPECT_EQ(reader.ReadByte(), cut[start + RunSize]);
+        }
+      }
     }
   }
 }
