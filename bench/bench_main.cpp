@@ -144,7 +144,8 @@ struct TRun {
   }
 
   TCaseResult Convert(int movies, std::size_t pictureBytes, int repetitions, std::int64_t* peakMemory,
-                      TCaseResult* otherCase = nullptr, TCaseResult* cold = nullptr) {
+                      TCaseResult* otherCase = nullptr, TCaseResult* cold = nullptr,
+                      TCaseResult* storedLoad = nullptr) {
     const bench::TCatalogShape shape{movies, pictureBytes};
     Progress("preparing " + bench::CountText(movies) + " movies with pictures of " +
              std::to_string(pictureBytes / 1024) + " KiB");
@@ -159,6 +160,10 @@ struct TRun {
     if (cold != nullptr) {
       Progress(DropsCaches() ? "timing conversion from a cold page cache" : "timing conversion, caches not dropped");
       *cold = bench::MeasureColdConvert(catalog, repetitions, DropsCaches());
+    }
+    if (storedLoad != nullptr) {
+      Progress("timing the recovering load of the catalog with its pictures stored");
+      *storedLoad = bench::MeasureRecoveringLoadOfStored(catalog, repetitions);
     }
     Data.Release(shape);
     return result;
@@ -275,8 +280,9 @@ struct TRun {
     std::int64_t peak = 0;
     TCaseResult otherCase;
     TCaseResult cold;
-    const TCaseResult convert =
-        Convert(Options.ConvertMovies, Options.PictureBytes, Options.Repetitions, &peak, &otherCase, &cold);
+    TCaseResult storedLoad;
+    const TCaseResult convert = Convert(Options.ConvertMovies, Options.PictureBytes, Options.Repetitions, &peak,
+                                        &otherCase, &cold, &storedLoad);
     const bench::TSpread pairs = convert.PairRatios();
     Table.AddRow({"convert",
                   bench::CountText(convert.Movies) + " movies x " + std::to_string(Options.PictureBytes / 1024) +
@@ -301,6 +307,11 @@ struct TRun {
           {"convert, cold cache", "as above", "not measured", "", "", "", "<= 0.45x", "",
            Options.Quick ? "quick run: caches not dropped" : "this system refused to drop its caches (root only)"});
     }
+    Table.AddRow({"recovering load, list destroyed, the converted catalog",
+                  bench::CountText(storedLoad.Movies) + " movies, " + bench::MebibytesText(storedLoad.Bytes),
+                  bench::SpreadText(storedLoad.Times.Wall), CpuText(storedLoad),
+                  BaselineText("LoadFromFile", storedLoad.Baseline), bench::RatioText(storedLoad.Ratio()), "none", "",
+                  Throughput(storedLoad)});
     const double limit = 1.2 * static_cast<double>(convert.Bytes) + 32 * MiB;
     const double ratio = static_cast<double>(peak) / static_cast<double>(convert.Bytes);
     Table.AddRow({"peak memory, convert", "output " + bench::MebibytesText(convert.Bytes), bench::MebibytesText(peak),

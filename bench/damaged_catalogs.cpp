@@ -111,6 +111,17 @@ TCaseResult MeasureRecoveringLoadOfIntact(const TGeneratedCatalog& catalog, int 
   return {.Times = times[0], .Baseline = times[1], .Bytes = catalog.CatalogBytes, .Movies = recovering};
 }
 
+TCaseResult MeasureRecoveringLoadOfStored(const TGeneratedCatalog& catalog, int repetitions) {
+  TGeneratedCatalog stored;
+  stored.CatalogPath = Beside(catalog, "catalog-stored.vrb");
+  RemoveFile(stored.CatalogPath);
+  conversion::RunConversion(catalog.CatalogPath, stored.CatalogPath, {});
+  stored.CatalogBytes = FileSize(stored.CatalogPath);
+  const TCaseResult result = MeasureRecoveringLoadOfIntact(stored, repetitions);
+  RemoveFile(stored.CatalogPath);
+  return result;
+}
+
 TCaseResult MeasureRandomBytesGivenUp(const TGeneratedCatalog& catalog, int repetitions) {
   const cat::TRef<cat::TMovieList> list(cat::TMovieList::Create());
   list->LoadFromFile(catalog.CatalogPath);

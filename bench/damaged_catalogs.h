@@ -18,6 +18,11 @@ TCaseResult MeasureDamagedConvert(const TGeneratedCatalog& catalog, int repetiti
 // what reading on past damage costs where there is none.
 TCaseResult MeasureRecoveringLoadOfIntact(const TGeneratedCatalog& catalog, int repetitions);
 
+// The same for the catalog converted, its linked pictures stored: what
+// reading on past damage costs where the records are mostly picture bytes.
+// Bytes: those of the converted catalog, written next to it and removed.
+TCaseResult MeasureRecoveringLoadOfStored(const TGeneratedCatalog& catalog, int repetitions);
+
 // The recovering load of the catalog's header followed by as many random
 // bytes (fixed seed) as its records take, against LoadFromFile of the
 // catalog itself. Bytes: the random ones.

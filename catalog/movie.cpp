@@ -5,9 +5,11 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <span>
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "catalog/record_items.h"
 #include "catalog/record_layouts.h"
@@ -42,7 +44,41 @@ TFieldText ReadText(rt::TBlockReader& reader, TMovieStore* store) {
 
 TFieldText ReadText(TRecordSpanReader& reader, TMovieStore* store) {
   const std::string_view text = reader.ReadStringView();
+  if (text.empty()) return {};
+  // The span may lie in the store's file, whose items a text can view.
+  const auto* item = reinterpret_cast<const std::uint8_t*>(text.data()) - 4;
+  if (store != nullptr && store->InFile(item, 4 + text.size())) return TFieldText::ViewOfItem(item);
   return store != nullptr ? store->Keep(text) : TFieldText(text);
+}
+
+// A picture item as each source reads it: a view of the bytes a reader
+// holds whole, or of the store's file where the span lies in it, else an
+// owned copy. A size of zero or below carries no bytes and keeps what the
+// movie had.
+void ReadPicture(rt::TStream& stream, TMovieStore* /*store*/, TPictureData& picture) {
+  const std::int32_t size = stream.ReadInt32();
+  if (size > 0) picture = stream.ReadBytes(size);
+}
+
+void ReadPicture(rt::TBlockReader& reader, TMovieStore* /*store*/, TPictureData& picture) {
+  if (reader.HoldsAll()) {
+    if (const std::uint8_t* item = reader.ReadBytesItem(); item != nullptr) picture = TPictureData::ViewOfItem(item);
+    return;
+  }
+  const std::int32_t size = reader.ReadInt32();
+  if (size > 0) picture = reader.ReadBytes(size);
+}
+
+void ReadPicture(TRecordSpanReader& reader, TMovieStore* store, TPictureData& picture) {
+  const std::int32_t size = reader.ReadInt32();
+  if (size <= 0) return;
+  const std::span<const std::uint8_t> bytes = reader.ReadBytesInPlace(size);
+  const std::uint8_t* item = bytes.data() - 4;
+  if (store != nullptr && store->InFile(item, 4 + bytes.size())) {
+    picture = TPictureData::ViewOfItem(item);
+  } else {
+    picture = std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+  }
 }
 
 // A number as the movie keeps it, read by an item of `rule` in a record of
@@ -76,9 +112,7 @@ void ReadItem(TMovie& m, TMovieStore* store, TSource& source, const TValueLayout
   } else if constexpr (item.Type == TItemType::Text) {
     m.*item.Text = ReadText(source, store);
   } else if constexpr (item.Type == TItemType::Picture) {
-    const std::int32_t pictureSize = source.ReadInt32();
-    // A size of zero or below carries no bytes and keeps what the movie had.
-    if (pictureSize > 0) m.PictureData = source.ReadBytes(pictureSize);
+    ReadPicture(source, store, m.PictureData);
   } else if constexpr (item.Type == TItemType::CustomValues) {
     m.CustomFields.ReadValues(source, layout, tally, store);
   }
@@ -148,13 +182,12 @@ std::optional<std::size_t> SameTextSize(const TFieldText& text, const TMovieStor
   return SizeIfSame(text.Views(at), 4 + static_cast<std::size_t>(rt::DecodeInt32(at)));
 }
 
-std::optional<std::size_t> SamePictureSize(const std::optional<TPictureData>& picture, const TMovieStore& store,
+std::optional<std::size_t> SamePictureSize(const TPictureData& picture, const TMovieStore& store,
                                            const std::uint8_t* at) {
   if (!store.InFile(at, 4)) return std::nullopt;
-  const std::size_t held = picture ? picture->size() : 0;
-  if (rt::DecodeInt32(at) != static_cast<std::int64_t>(held)) return std::nullopt;
-  return SizeIfSame(held == 0 || (store.InFile(at + 4, held) && std::memcmp(at + 4, picture->data(), held) == 0),
-                    4 + held);
+  // Still the view of this item, or none held where the file holds none.
+  const std::size_t held = picture.size();
+  return SizeIfSame(held == 0 ? rt::DecodeInt32(at) == 0 : picture.Views(at), 4 + held);
 }
 
 // How many bytes at `at`, in the store's file, item `I` of layout version
@@ -334,7 +367,7 @@ void TMovie::WriteToStream(rt::TStream& stream, int catalogVersion, rt::TStream&
 }
 
 void TMovie::WriteNewRecord(rt::TStream& stream, int catalogVersion, rt::TRecordBuilder& pending) const {
-  const std::size_t pictureSize = PictureData ? PictureData->size() : 0;
+  const std::size_t pictureSize = PictureData.size();
   const std::int32_t sizeField = PictureSizeField(static_cast<std::int64_t>(pictureSize));
   TRecordPut put(pending);
   InLayoutOf(WrittenLayoutVersion(catalogVersion), [&](auto written) {
@@ -342,7 +375,7 @@ void TMovie::WriteNewRecord(rt::TStream& stream, int catalogVersion, rt::TRecord
     pending.PutInt32(sizeField);
     if (pictureSize > 0) {
       put.WriteTo(stream);
-      stream.Write(PictureData->data(), pictureSize);
+      stream.Write(PictureData.data(), pictureSize);
     }
     PutItems<PictureItem + 1, RecordItems.size(), written()>(*this, pending);
   });

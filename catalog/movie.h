@@ -11,6 +11,7 @@
 #include "catalog/field_text.h"
 #include "catalog/interfaces.h"
 #include "catalog/movie_store.h"
+#include "catalog/picture_data.h"
 #include "catalog/record_span_reader.h"
 #include "runtime/block_reader.h"
 #include "runtime/prefetch_cursor.h"
@@ -19,7 +20,7 @@
 
 namespace cat {
 
-using TPictureData = std::vector<std::uint8_t>;
+struct TRecordItem;
 
 // Colour tags are numbered below this; reading and setting a tag reduce it
 // by the truncating remainder, so a negative tag stays negative.
@@ -71,17 +72,18 @@ public:
   // A linked picture's path, or a stored picture's extension (".jpg").
   TFieldText Picture;
   // The stored image bytes; absent for a linked picture or none.
-  std::optional<TPictureData> PictureData;
+  TPictureData PictureData;
 
   // Custom values emptied by normalisation are told to `tally` when given.
   void ReadFromStream(rt::TStream& stream, int catalogVersion, TEmptiedValuesTally* tally = nullptr);
   // The same record as a load reads it: from blocks in memory, its custom
   // values placed by the layout found once for the whole load. The texts
-  // of a reader given its bytes whole view them: they must be the bytes
-  // of the movie's store.
+  // and the stored picture of a reader given its bytes whole view them:
+  // they must be the bytes of the movie's store.
   void ReadFromBlocks(rt::TBlockReader& reader, int catalogVersion, const TValueLayout& layout,
                       TEmptiedValuesTally* tally);
-  // The same record from bytes in memory, as a recovering load reads it.
+  // The same record from bytes in memory, as a recovering load reads it;
+  // its texts and stored picture view those that lie in the store's file.
   void ReadFromSpan(TRecordSpanReader& reader, int catalogVersion, const TValueLayout& layout,
                     TEmptiedValuesTally* tally);
   void WriteToStream(rt::TStream& stream, int catalogVersion) const;

@@ -10,9 +10,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "runtime/exceptions.h"
 
@@ -38,7 +38,7 @@ public:
   // hold: it needed those up to NeededEnd().
   bool RanOut() const { return NeededUpTo > 0; }
   std::size_t NeededEnd() const { return NeededUpTo; }
-  // Where the last ReadBytes took its bytes from (a stored picture's).
+  // Where the last ReadBytesInPlace took its bytes from (a stored picture's).
   std::size_t BytesStart() const { return LastBytesStart; }
   std::size_t BytesEnd() const { return LastBytesEnd; }
 
@@ -69,7 +69,8 @@ public:
     Next += 4 + count;
     return {text, count};
   }
-  std::vector<std::uint8_t> ReadBytes(std::int64_t count) {
+  // `count` bytes where they lie: valid as long as the bytes.
+  std::span<const std::uint8_t> ReadBytesInPlace(std::int64_t count) {
     if (count < 0) throw rt::EReadError();
     if (static_cast<std::uint64_t>(count) > BytesLeft()) Short(static_cast<std::size_t>(count));
     LastBytesStart = Next;

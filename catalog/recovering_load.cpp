@@ -26,8 +26,8 @@ constexpr std::size_t DamagingZeroRun = 512;
 constexpr int MostOddRecordsInARow = 8;
 // How far past a proven record start a truer one may lie (see NextRecordStart).
 constexpr std::size_t ShiftedStartReach = 16;
-// Bytes read in memory at first from where the records stop reading as
-// they should, and records in a row after which the stream goes on.
+// Bytes looked at first from where the records stop reading as they
+// should, and records in a row after which the reading in order goes on.
 constexpr std::size_t FirstWindow = std::size_t{16} * 1024;
 constexpr int RecordsToSettle = 16;
 
@@ -95,8 +95,8 @@ bool IsBlank(const TMovie& m) {
          AllTexts(m, [](std::string_view text) { return text.empty(); });
 }
 
-// What can be told of a movie read from a stream without its bytes: its
-// numbers and its standard texts as a strict read would find them.
+// What can be told of a movie read in order without looking at its bytes:
+// its numbers and its standard texts as a strict read would find them.
 bool LooksRead(const TMovie& m) {
   return PlausibleNumbers(m) &&
          AllTexts(m, [](std::string_view text) { return TRecordSpanReader::PlausibleText(text.data(), text.size()); });
@@ -112,10 +112,8 @@ std::size_t Overlap(TByteRange a, TByteRange b) {
   return end > begin ? end - begin : 0;
 }
 
-std::vector<TByteRange> DamagingZeroRuns(const std::vector<std::uint8_t>& bytes) {
+std::vector<TByteRange> DamagingZeroRuns(const std::uint8_t* data, std::size_t size) {
   std::vector<TByteRange> runs;
-  const std::uint8_t* data = bytes.data();
-  const std::size_t size = bytes.size();
   std::size_t at = 0;
   while (at < size) {
     const void* zero = std::memchr(data + at, 0, size - at);
@@ -138,14 +136,21 @@ public:
   void Run() {
     List.LoadHeaderFromStream(Stream, Tally);
     Layout = List.RecordLayout();
-    // Streamed while the records read as they should, byte by byte from
-    // shortly before where they stop until they do again.
+    // Read whole into the store, as LoadFromFile reads, so that the texts of
+    // the movies are views of the file's bytes wherever they are read.
+    const auto expected = static_cast<std::size_t>(Stream.BytesLeft());
+    rt::TBlockReader records(Stream, List.CurrentStore().FileBytes(expected, Version()), expected);
+    Records = &records;
+    FileStart = records.Position();
+    File = records.Here();
+    // Read in order while the records read as they should, byte by byte
+    // from shortly before where they stop until they do again.
     std::int64_t from = Outcome().CompleteEnd;
     std::optional<THeld> held;
     for (;;) {
-      const std::optional<std::int64_t> restart = ReadStreamed(from, std::move(held));
+      const std::optional<std::int64_t> restart = ReadInOrder(from, std::move(held));
       if (!restart) break;
-      held = ReadInMemory(*restart);
+      held = ReadByteByByte(*restart);
       if (!held) break;
       from = held->End;
     }
@@ -206,16 +211,16 @@ private:
   // No record is shorter: its leading items, twenty strings and the picture size.
   std::size_t SmallestRecordSize() const { return LeadingItemsSize(Version()) + std::size_t{20} * 4 + 4; }
 
-  // The plain load from the stream, as LoadFromStream reads; ends where a
-  // record cannot be read, reads as a blank movie (maybe zeroed bytes) or
-  // as one a strict read would refuse (a negative length among them), and
-  // gives the offset from which the rest must be decided byte by byte: the
-  // start of the movie read before it, which damage may have cut short, or
-  // whose picture may hold zeros that run on into it.
+  // The plain load, as LoadFromStream reads; ends where a record cannot be
+  // read, reads as a blank movie (maybe zeroed bytes) or as one a strict
+  // read would refuse (a negative length among them), and gives the offset
+  // from which the rest must be decided byte by byte: the start of the
+  // movie read before it, which damage may have cut short, or whose picture
+  // may hold zeros that run on into it.
   // Starts at `from`, where `held` ends when given.
-  std::optional<std::int64_t> ReadStreamed(std::int64_t from, std::optional<THeld> held) {
-    Stream.SetPosition(from);
-    rt::TBlockReader records(Stream);
+  std::optional<std::int64_t> ReadInOrder(std::int64_t from, std::optional<THeld> held) {
+    rt::TBlockReader& records = *Records;
+    records.SetPosition(from);
     while (records.Position() < records.Size()) {
       const std::int64_t start = records.Position();
       const std::int64_t negativeLengths = records.NegativeLengthsRead();
@@ -251,7 +256,7 @@ private:
   TTrial ReadAt(std::size_t at, TSpanChecks checks) {
     TTrial trial;
     trial.Movie = TRef<TMovie>(List.NewMovie());
-    TRecordSpanReader reader(Bytes.data(), Bytes.size(), at, checks);
+    TRecordSpanReader reader(Bytes, Known, at, checks);
     // Each trial tallies apart: only a movie kept counts.
     TEmptiedValuesTally values;
     try {
@@ -259,7 +264,7 @@ private:
       trial.Read = true;
       trial.Values = values.TakePending();
     } catch (const rt::EReadError&) {
-      // The record may go on past the bytes in memory.
+      // The record may go on past the bytes taken in.
       if (reader.RanOut() && reader.NeededEnd() <= Limit && Grow(reader.NeededEnd())) return ReadAt(at, checks);
     }
     trial.End = reader.Position();
@@ -273,7 +278,7 @@ private:
   // A zero run that lies on the record's bytes, beyond what its own
   // picture's bytes (which may hold any bytes) explain.
   bool TouchesZeroRun(std::size_t start, const TTrial& trial) {
-    // A run past the bytes in memory is known in full, or long enough.
+    // A run past the bytes taken in is known in full, or long enough.
     Have(std::min(Limit, trial.End + DamagingZeroRun));
     auto run = std::upper_bound(ZeroRuns.begin(), ZeroRuns.end(), start,
                                 [](std::size_t at, const TByteRange& r) { return at < r.End; });
@@ -338,7 +343,7 @@ private:
   bool MayStartRecord(std::size_t at) {
     const std::size_t leading = LeadingItemsSize(Version());
     if (!Have(at + leading)) return false;
-    const std::uint8_t* b = Bytes.data() + at;
+    const std::uint8_t* b = Bytes + at;
     for (std::size_t i = 0; i + 1 < leading; i += 4) {
       if ((b[i + 3] & 0x80) != 0 && !(b[i] == 0xFF && b[i + 1] == 0xFF && b[i + 2] == 0xFF && b[i + 3] == 0xFF)) {
         return false;
@@ -373,14 +378,17 @@ private:
     return StrictRecordAt(at, first) && (first.End == Limit || StrictRecordAt(first.End, second));
   }
 
-  // Reads the records from `restart` on from bytes in memory, as many as
-  // the decisions need (a window grown on demand), to the end of the file
+  // Reads the records from `restart` on byte by byte, from as many bytes
+  // as the decisions need (a window grown on demand), to the end of the file
   // or until a few records in a row have read as they should since the last
-  // span; then gives the movie read last, for the stream to go on after it.
-  std::optional<THeld> ReadInMemory(std::int64_t restart) {
+  // span; then gives the movie read last, for the reading in order to go on
+  // after it.
+  std::optional<THeld> ReadByteByByte(std::int64_t restart) {
     Base = restart;
-    Limit = static_cast<std::size_t>(Stream.Size() - restart);
-    Bytes.clear();
+    Bytes = File + (restart - FileStart);
+    // The bytes read, though the file may have ended sooner than its size said.
+    Limit = static_cast<std::size_t>(Records->HeldEnd() - restart);
+    Known = 0;
     Grow(std::min(Limit, FirstWindow));
 
     std::optional<THeld> held;
@@ -429,18 +437,14 @@ private:
     return std::nullopt;
   }
 
-  // Whether the file has the bytes before local offset `end`; reads them
-  // into memory when they are not yet, with room to spare.
-  bool Have(std::size_t end) { return end <= Bytes.size() || Grow(end); }
+  // Whether the file has the bytes before local offset `end`; takes them
+  // in when they are not yet, with room to spare.
+  bool Have(std::size_t end) { return end <= Known || Grow(end); }
 
   bool Grow(std::size_t end) {
-    if (end > Limit || Bytes.size() == Limit) return false;
-    const std::size_t old = Bytes.size();
-    const std::size_t size = std::min(Limit, std::max(end, 2 * old));
-    Bytes.resize(size);
-    Stream.SetPosition(Base + static_cast<std::int64_t>(old));
-    Stream.ReadBuffer(Bytes.data() + old, size - old);
-    ZeroRuns = DamagingZeroRuns(Bytes);
+    if (end > Limit || Known == Limit) return false;
+    Known = std::min(Limit, std::max(end, 2 * Known));
+    ZeroRuns = DamagingZeroRuns(Bytes, Known);
     return true;
   }
 
@@ -450,10 +454,14 @@ private:
   rt::TStream& Stream;
   TEmptiedValuesTally Tally;
   TValueLayout Layout;
-  std::int64_t Base = 0;                   // file offset of Bytes[0], where the bytes are read in memory from
+  rt::TBlockReader* Records = nullptr;     // of the file's bytes in the store
+  const std::uint8_t* File = nullptr;      // the bytes after the header
+  std::int64_t FileStart = 0;              // file offset of File[0]
+  std::int64_t Base = 0;                   // file offset of Bytes[0], where the bytes are read byte by byte from
+  const std::uint8_t* Bytes = nullptr;     // the file from Base on
   std::size_t Limit = 0;                   // the end of the file, as an offset in Bytes
-  std::vector<std::uint8_t> Bytes;         // the file from Base on, as far as read
-  std::vector<TByteRange> ZeroRuns;        // in Bytes, in order
+  std::size_t Known = 0;                   // the bytes of Bytes taken in so far
+  std::vector<TByteRange> ZeroRuns;        // in Bytes' first Known, in order
   std::optional<std::int32_t> LastNumber;  // of the movie kept last
   bool FirstAfterSpanDropped = false;      // the last Keep refused the first movie after a span
 };

@@ -34,9 +34,10 @@
 // read strictly, in range, a higher number) or a zero run begins there;
 // otherwise it is part of the span.
 //
-// An intact file loads exactly as LoadFromFile loads it: it is streamed as
-// LoadFromFile streams it, and read in memory only from shortly before
-// each damage until records read as they should again.
+// An intact file loads exactly as LoadFromFile loads it: it is read whole
+// into the list's store as LoadFromFile reads it, the movies' texts are
+// views of those bytes, and records are looked at byte by byte only from
+// shortly before each damage until they read as they should again.
 
 #include <string>
 

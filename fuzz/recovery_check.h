@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,7 @@ inline void PutText(TBytes& bytes, const std::string& text) {
   bytes.insert(bytes.end(), text.begin(), text.end());
 }
 
-inline bool Occurs(const std::uint8_t* data, std::size_t size, const TBytes& piece) {
+inline bool Occurs(const std::uint8_t* data, std::size_t size, std::span<const std::uint8_t> piece) {
   return std::search(data, data + size, std::boyer_moore_horspool_searcher(piece.begin(), piece.end())) != data + size;
 }
 
@@ -132,7 +133,7 @@ inline std::string CheckRecovery(const std::uint8_t* data, std::size_t size) {
       if (!detail::Occurs(data, size, piece))
         return "recovered movie " + std::to_string(i) + "'s texts are not in the input";
     }
-    if (movie.PictureData && !detail::Occurs(data, size, *movie.PictureData)) {
+    if (movie.PictureData && !detail::Occurs(data, size, movie.PictureData.View())) {
       return "recovered movie " + std::to_string(i) + "'s picture is not in the input";
     }
   }

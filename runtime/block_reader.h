@@ -101,6 +101,11 @@ public:
   bool HoldsAll() const { return OwnBlock == nullptr; }
   // With HoldsAll, where the next item starts.
   const std::uint8_t* Here() const { return Block + Next; }
+  // With HoldsAll, the stream offset where the bytes given whole end: the
+  // stream's size, unless it ended sooner.
+  std::int64_t HeldEnd() const { return BlockStart + static_cast<std::int64_t>(End); }
+  // With HoldsAll, reads on from `position`, which lies in the bytes given.
+  void SetPosition(std::int64_t position) { Next = static_cast<std::size_t>(position - BlockStart); }
   // With HoldsAll, asks memory for the bytes the next few kilobytes of
   // items will be read from (TPrefetchCursor); once per record is enough.
   void PrefetchAhead() { Prefetch.Ahead(Block + Next, Block + End); }
@@ -115,6 +120,16 @@ public:
     }
     if (End - Next < static_cast<std::size_t>(length)) throw EReadError();
     Next += static_cast<std::size_t>(length);
+    return Block + start;
+  }
+  // With HoldsAll, a 32-bit size then as many bytes in place: the address
+  // of the size, or null for a size of zero or below, which carries none.
+  const std::uint8_t* ReadBytesItem() {
+    const std::size_t start = Next;
+    const std::int32_t size = ReadInt32();
+    if (size <= 0) return nullptr;
+    if (End - Next < static_cast<std::size_t>(size)) throw EReadError();
+    Next += static_cast<std::size_t>(size);
     return Block + start;
   }
   // `count` bytes into a new buffer; a negative count is a read error too.

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <new>
+#include <span>
 #include <string>
 
 #include "catalog/movie_list.h"
@@ -84,7 +85,7 @@ int Save(const std::string& target, int movies, int pictureBytes) {
     movie.Number = i + 1;
     movie.OriginalTitle = "Movie " + std::to_string(i + 1);
     movie.Picture = ".jpg";
-    cat::TPictureData& data = movie.PictureData.emplace(static_cast<std::size_t>(pictureBytes));
+    const std::span<std::uint8_t> data = movie.PictureData.emplace(static_cast<std::size_t>(pictureBytes));
     for (std::size_t b = 0; b < data.size(); ++b)
       data[b] = static_cast<std::uint8_t>(b * 31 + static_cast<std::size_t>(i));
   }

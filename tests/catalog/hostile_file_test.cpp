@@ -17,6 +17,7 @@
 #include "fuzz/round_trip_check.h"
 #include "runtime/exceptions.h"
 #include "support/catalog_bytes.h"
+#include "support/picture_bytes.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -112,7 +113,7 @@ TEST(HostileFile, TheFixtureLoadsCompletely) {
   EXPECT_EQ(2, list->CustomFieldsProperties.Count());
   EXPECT_EQ("covers\\alpha.jpg", list->Items(0)->Picture);
   ASSERT_TRUE(list->Items(1)->PictureData.has_value());
-  EXPECT_EQ(PictureBytes, *list->Items(1)->PictureData);
+  EXPECT_EQ(PictureBytes, support::PictureBytes(list->Items(1)->PictureData));
   EXPECT_EQ("12", list->Items(2)->CustomFields.GetValue("Rank"));
   EXPECT_EQ("B", list->Items(1)->CustomFields.GetValue("Shelf"));
   EXPECT_EQ("", fuzzcheck::CheckRoundTrip(f.Bytes.data(), f.Bytes.size()).Mismatch);

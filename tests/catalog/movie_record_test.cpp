@@ -12,6 +12,7 @@
 #include "runtime/block_reader.h"
 #include "runtime/exceptions.h"
 #include "runtime/memory_stream.h"
+#include "support/picture_bytes.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ void ExpectHolds(const TMovie& movie, const TRecordValues& v) {
   EXPECT_EQ(movie.Picture, v.Picture);
   if (v.PictureSize > 0) {
     ASSERT_TRUE(movie.PictureData.has_value());
-    EXPECT_EQ(*movie.PictureData, v.PictureBytes);
+    EXPECT_EQ(support::PictureBytes(movie.PictureData), v.PictureBytes);
   } else {
     EXPECT_FALSE(movie.PictureData.has_value());
   }
@@ -296,7 +297,7 @@ TEST_F(MovieRecordTest, ASizeOfZeroOrBelowKeepsThePictureBytesThatWereThere) {
     movie->PictureData = std::vector<std::uint8_t>{7, 8};
     movie->ReadFromStream(stream, 35);
     ASSERT_TRUE(movie->PictureData.has_value());
-    EXPECT_EQ(*movie->PictureData, (std::vector<std::uint8_t>{7, 8}));
+    EXPECT_EQ(support::PictureBytes(movie->PictureData), (std::vector<std::uint8_t>{7, 8}));
   }
 }
 

@@ -22,6 +22,7 @@
 #include <functional>
 #include <optional>
 #include <random>
+#include <span>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -53,7 +54,7 @@ cat::TRef<cat::TMovieList> MakeCatalog(int movies, std::size_t pictureBytes, con
     movie.Number = i + 1;
     movie.OriginalTitle = info + " " + std::to_string(i);
     movie.Picture = ".png";
-    cat::TPictureData& data = movie.PictureData.emplace(pictureBytes);
+    const std::span<std::uint8_t> data = movie.PictureData.emplace(pictureBytes);
     for (std::size_t b = 0; b < data.size(); ++b) data[b] = static_cast<std::uint8_t>(b ^ static_cast<std::size_t>(i));
   }
   return list;

@@ -51,7 +51,7 @@ const TChange Changes[] = {
      [](TRecordValues& v) { v.OriginalTitle = "Movie 3"; }},
     {"the picture's bytes, same size",
      [](cat::TMovieList& l) {
-       Middle(l).PictureData = cat::TPictureData{1, 2, 3};
+       Middle(l).PictureData = std::vector<std::uint8_t>{1, 2, 3};
      },
      [](TRecordValues& v) {
        v.PictureBytes = {1, 2, 3};

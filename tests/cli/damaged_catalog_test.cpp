@@ -14,6 +14,7 @@
 #include "catalog/movie_list.h"
 #include "support/child_process.h"
 #include "support/damaged_catalog.h"
+#include "support/picture_bytes.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -236,7 +237,7 @@ TEST(DamagedCatalog, ACompleteCatalogStillConvertsInPlace) {
   const cat::TRef<cat::TMovieList> converted(cat::TMovieList::Create());
   converted->LoadFromFile(folder / "src.vrb");
   ASSERT_EQ(2, converted->Count());
-  EXPECT_EQ(Cover, converted->Items(1)->PictureData.value_or(cat::TPictureData()));
+  EXPECT_EQ(Cover, support::PictureBytes(converted->Items(1)->PictureData));
 }
 
 }  // namespace

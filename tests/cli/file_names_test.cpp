@@ -16,6 +16,7 @@
 #include "catalog/movie_list.h"
 #include "support/child_process.h"
 #include "support/movie_bytes.h"
+#include "support/picture_bytes.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -51,7 +52,7 @@ std::vector<std::uint8_t> StoredPicture(const std::string& path) {
   const cat::TRef<cat::TMovieList> list(cat::TMovieList::Create());
   list->LoadFromFile(path);
   if (list->Count() != 1) throw std::runtime_error(path + " holds " + std::to_string(list->Count()) + " movies");
-  return list->Items(0)->PictureData.value_or(cat::TPictureData());
+  return support::PictureBytes(list->Items(0)->PictureData);
 }
 
 TEST(FileNames, SourceAndTargetAsTheSystemReadsThem) {

@@ -13,6 +13,7 @@
 #include "runtime/filenames.h"
 #include "support/child_process.h"
 #include "support/movie_bytes.h"
+#include "support/picture_bytes.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -213,7 +214,7 @@ TEST(VrbImport, LostStandardOutputFailsAfterTheWork) {
     EXPECT_FALSE(target->Items(0)->PictureData.has_value());
     EXPECT_EQ(".png", target->Items(199)->Picture);
     ASSERT_TRUE(target->Items(199)->PictureData.has_value());
-    EXPECT_EQ(std::vector<std::uint8_t>({1, 2, 3}), *target->Items(199)->PictureData);
+    EXPECT_EQ(std::vector<std::uint8_t>({1, 2, 3}), support::PictureBytes(target->Items(199)->PictureData));
   }
 }
 

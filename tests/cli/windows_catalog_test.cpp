@@ -16,6 +16,7 @@
 #include "catalog/movie_list.h"
 #include "support/child_process.h"
 #include "support/movie_bytes.h"
+#include "support/picture_bytes.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -350,7 +351,7 @@ TEST(WindowsCatalog, ACatalogFromWindowsKeepsEveryPictureAndValue) {
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
     ASSERT_TRUE(target->Items(i)->PictureData.has_value());
-    EXPECT_EQ(*expected[i], *target->Items(i)->PictureData);
+    EXPECT_EQ(*expected[i], support::PictureBytes(target->Items(i)->PictureData));
   }
   EXPECT_EQ(
       "\xDC"

@@ -15,6 +15,7 @@
 #include "support/current_folder.h"
 #include "support/damaged_catalog.h"
 #include "support/movie_bytes.h"
+#include "support/picture_bytes.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -83,8 +84,8 @@ TEST(ConversionRun, TouchesOnlyLinkedPicturesAndCountsEveryKind) {
     EXPECT_EQ(pictures[i], target->Items(i)->Picture);
     EXPECT_EQ(present[i], target->Items(i)->PictureData.has_value());
   }
-  EXPECT_EQ(Cover, *target->Items(0)->PictureData);
-  EXPECT_EQ(Stored, *target->Items(1)->PictureData);
+  EXPECT_EQ(Cover, support::PictureBytes(target->Items(0)->PictureData));
+  EXPECT_EQ(Stored, support::PictureBytes(target->Items(1)->PictureData));
   EXPECT_EQ("Info 1", target->Properties.CatalogInfo1);
   EXPECT_EQ("Info 4", target->Properties.CatalogInfo4);
 }
@@ -230,7 +231,7 @@ TEST(ConversionRun, OlderFormatIsWrittenAs41) {
   EXPECT_EQ(41, list->LoadedVersion);
   ASSERT_EQ(1, list->Count());
   EXPECT_EQ(".jpg", list->Items(0)->Picture);
-  EXPECT_EQ(Cover, *list->Items(0)->PictureData);
+  EXPECT_EQ(Cover, support::PictureBytes(list->Items(0)->PictureData));
 }
 
 TEST(ConversionRun, SourceCanBeTheTarget) {
@@ -243,7 +244,7 @@ TEST(ConversionRun, SourceCanBeTheTarget) {
   const auto list = Load(folder / "catalog.vrb");
   ASSERT_EQ(1, list->Count());
   EXPECT_EQ(".jpg", list->Items(0)->Picture);
-  EXPECT_EQ(Cover, *list->Items(0)->PictureData);
+  EXPECT_EQ(Cover, support::PictureBytes(list->Items(0)->PictureData));
 }
 
 // The source resolves against the current folder once; the target and the
@@ -263,7 +264,7 @@ TEST(ConversionRun, RelativePathsAndTheCurrentFolder) {
   EXPECT_FALSE(support::FileExists(folder / "target.vrb"));
   const auto list = Load(folder / "catalogs/target.vrb");
   ASSERT_EQ(1, list->Count());
-  EXPECT_EQ(Cover, *list->Items(0)->PictureData);
+  EXPECT_EQ(Cover, support::PictureBytes(list->Items(0)->PictureData));
 }
 
 // The source's folder ends at its last '/', '\\' or ':', as in the browse
@@ -297,7 +298,7 @@ TEST(ConversionRun, SourceFolderEndsAtTheLastSlash) {
     const auto list = Load(folder / (c.Base + "target.vrb"s));
     ASSERT_EQ(1, list->Count());
     ASSERT_TRUE(list->Items(0)->PictureData.has_value());
-    EXPECT_EQ(Cover, *list->Items(0)->PictureData);
+    EXPECT_EQ(Cover, support::PictureBytes(list->Items(0)->PictureData));
   }
 }
 

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -204,13 +205,13 @@ TEST(HostilePicture, AFileShrinkingWhileItIsReadEndsEachMovieCleanly) {
     const cat::TMovie& movie = *target->Items(i);
     if (!movie.PictureData) continue;
     ++stored;
-    const std::size_t size = movie.PictureData->size();
+    const std::span<const std::uint8_t> bytes = movie.PictureData.View();
+    const std::size_t size = bytes.size();
     ASSERT_TRUE(size >= content.size() / 2 && size <= content.size()) << "movie " << i << ": " << size;
     const auto half = static_cast<std::ptrdiff_t>(content.size() / 2);
-    EXPECT_TRUE(std::equal(movie.PictureData->begin(), movie.PictureData->begin() + half, content.begin()))
-        << "movie " << i;
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.begin() + half, content.begin())) << "movie " << i;
     for (std::size_t at = content.size() / 2; at < size; ++at) {
-      const std::uint8_t got = (*movie.PictureData)[at];
+      const std::uint8_t got = bytes[at];
       ASSERT_TRUE(got == content[at] || got == 0) << "movie " << i << " byte " << at << " is " << int{got};
     }
   }

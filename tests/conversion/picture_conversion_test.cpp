@@ -13,6 +13,7 @@
 #include "catalog/movie_list.h"
 #include "conversion/conversion_run.h"
 #include "support/movie_bytes.h"
+#include "support/picture_bytes.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -75,7 +76,7 @@ TEST_P(PictureConversion, EndsAsExpected) {
   EXPECT_EQ(1, totals.LinkedPictures);
   if (c.Stored) {
     ASSERT_TRUE(movie.PictureData.has_value());
-    EXPECT_EQ(CoverBytes, *movie.PictureData);
+    EXPECT_EQ(CoverBytes, support::PictureBytes(movie.PictureData));
     EXPECT_EQ(1, totals.Stored);
     EXPECT_TRUE(lines.empty());
   } else {

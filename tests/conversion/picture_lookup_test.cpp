@@ -16,6 +16,7 @@
 #include "conversion/shown_text.h"
 #include "support/code_page_samples.h"
 #include "support/movie_bytes.h"
+#include "support/picture_bytes.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"
 
@@ -313,7 +314,7 @@ TEST(PictureLookup, EachPathFormFindsItsFileOrFailsWithItsLine) {
       expectedLines.push_back(fixture.FailureLine(i));
     } else {
       ASSERT_TRUE(movie.PictureData.has_value());
-      EXPECT_EQ(Content(row.Stored), *movie.PictureData);
+      EXPECT_EQ(Content(row.Stored), support::PictureBytes(movie.PictureData));
       if (!row.Rules.empty()) ++foundByRules;
     }
   }

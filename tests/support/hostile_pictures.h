@@ -16,6 +16,7 @@
 #include "catalog/movie_list.h"
 #include "runtime/filenames.h"
 #include "support/movie_bytes.h"
+#include "support/picture_bytes.h"
 #include "support/temp_folder.h"
 
 namespace support {
@@ -112,7 +113,7 @@ inline void ExpectHostileConverted(const TTempFolder& folder, const std::vector<
     const cat::TMovie& movie = *target->Items(static_cast<int>(i));
     if (cases[i].Stored) {
       ASSERT_TRUE(movie.PictureData.has_value());
-      EXPECT_EQ(Cover, *movie.PictureData);
+      EXPECT_EQ(Cover, support::PictureBytes(movie.PictureData));
       EXPECT_EQ(rt::ExtractFileExt(cases[i].Picture), movie.Picture);
     } else {
       EXPECT_FALSE(movie.PictureData.has_value());

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "catalog/movie_list.h"
+#include "support/picture_bytes.h"
 
 namespace support {
 
@@ -24,7 +25,7 @@ void ExpectTargetPictures(const std::string& target, const std::vector<TCase>& c
     EXPECT_EQ(!cases[i].Stored.empty(), movie.PictureData.has_value());
     // Compared whole, not printed: a picture may be many kilobytes.
     if (movie.PictureData) {
-      EXPECT_TRUE(cases[i].Stored == *movie.PictureData);
+      EXPECT_TRUE(cases[i].Stored == support::PictureBytes(movie.PictureData));
     }
   }
 }
