@@ -92,6 +92,9 @@ void TMovieList::LoadFromStream(rt::TStream& stream) {
   const auto expected = static_cast<std::size_t>(stream.BytesLeft());
   std::uint8_t* bytes = CurrentStore().FileBytes(expected, LoadedVersion);
   rt::TBlockReader records(stream, bytes, expected);
+  // The records of a large file place many movies: their blocks are
+  // faulted in off this thread.
+  const std::unique_ptr<rt::TChunksAhead> blocksAhead = CurrentStore().BlocksMadeAhead(expected);
   // Damage is a record that does not read to its end; where it starts says
   // all there is to say, as every such record fails with the same read error.
   bool damaged = false;

@@ -12,6 +12,12 @@ std::uint8_t* TMovieStore::FileBytes(std::size_t size, int version) {
   return File->Data();
 }
 
+std::unique_ptr<rt::TChunksAhead> TMovieStore::BlocksMadeAhead(std::size_t recordBytes) {
+  constexpr std::size_t WorthFrom = std::size_t{4} * 1024 * 1024;
+  if (recordBytes < WorthFrom) return nullptr;
+  return std::make_unique<rt::TChunksAhead>(Blocks);
+}
+
 TFieldText TMovieStore::Keep(std::string_view text) {
   if (text.empty()) return {};
   auto* item = reinterpret_cast<std::uint8_t*>(Texts.Allocate(4 + text.size()));

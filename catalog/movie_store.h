@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "catalog/field_text.h"
+#include "runtime/chunks_ahead.h"
 #include "runtime/page_buffer.h"
 #include "runtime/text_arena.h"
 
@@ -31,6 +32,10 @@ public:
 
   // Room for an object of `size` bytes, aligned for any type.
   void* Room(std::size_t size) { return Blocks.Allocate(size, alignof(std::max_align_t)); }
+  // While the result lives, the blocks Room takes from are made, their
+  // pages faulted in, by a thread of their own; null for a load of
+  // `recordBytes` too small to place movies enough to be worth a thread.
+  std::unique_ptr<rt::TChunksAhead> BlocksMadeAhead(std::size_t recordBytes);
   // `size` bytes for the file of catalog version `version` to be read into,
   // once per store.
   std::uint8_t* FileBytes(std::size_t size, int version);

@@ -4,21 +4,6 @@
 
 namespace rt {
 
-namespace {
-
-// Reads until `count` bytes arrived or the stream ends; how many arrived.
-std::size_t ReadUpTo(TStream& stream, std::uint8_t* target, std::size_t count) {
-  std::size_t done = 0;
-  while (done < count) {
-    const std::size_t got = stream.Read(target + done, count - done);
-    if (got == 0) break;
-    done += got;
-  }
-  return done;
-}
-
-}  // namespace
-
 TBlockReader::TBlockReader(TStream& stream, std::size_t blockSize)
     : Stream(stream),
       StreamSize(stream.Size()),
@@ -35,7 +20,7 @@ TBlockReader::TBlockReader(TStream& stream, std::uint8_t* buffer, std::size_t ca
       Capacity(capacity),
       Block(buffer),
       BlockStart(stream.Position()),
-      End(ReadUpTo(stream, buffer, capacity)) {}
+      End(stream.ReadUpTo(buffer, capacity)) {}
 
 void TBlockReader::Fill(std::size_t needed) {
   if (HoldsAll()) throw EReadError();
@@ -50,7 +35,7 @@ void TBlockReader::Fill(std::size_t needed) {
   const std::int64_t unread = StreamSize - BlockStart - static_cast<std::int64_t>(End);
   const auto wanted =
       static_cast<std::size_t>(std::clamp<std::int64_t>(unread, 0, static_cast<std::int64_t>(Capacity - End)));
-  End += ReadUpTo(Stream, Block + End, wanted);
+  End += Stream.ReadUpTo(Block + End, wanted);
   if (End < needed) throw EReadError();
 }
 
@@ -72,7 +57,7 @@ void TBlockReader::ReadInto(void* target, std::size_t count) {
   // Larger than a block: straight from the stream into its place.
   BlockStart += static_cast<std::int64_t>(End);
   Next = End = 0;
-  const std::size_t got = ReadUpTo(Stream, out, count);
+  const std::size_t got = Stream.ReadUpTo(out, count);
   BlockStart += static_cast<std::int64_t>(got);
   if (got < count) throw EReadError();
 }

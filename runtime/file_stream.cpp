@@ -10,6 +10,7 @@
 #include "runtime/exceptions.h"
 #include "runtime/file_handles.h"
 #include "runtime/filenames.h"
+#include "runtime/sliced_read.h"
 
 namespace rt {
 
@@ -91,6 +92,21 @@ std::size_t TFileStream::Read(void* buffer, std::size_t count) {
   std::memcpy(out + fromBuffer, Buffer.data(), fromRefill);
   BufferPos = fromRefill;
   return fromBuffer + fromRefill;
+}
+
+std::size_t TFileStream::ReadUpTo(void* buffer, std::size_t count) {
+  // Offsets of a FIFO or device are no places in a file to read apart.
+  if (Fd < 0 || Special || count < BufferSize) return TStream::ReadUpTo(buffer, count);
+  StartReading();
+  auto* out = static_cast<std::uint8_t*>(buffer);
+  const std::size_t fromBuffer = BufferFill - BufferPos;
+  if (fromBuffer > 0) std::memcpy(out, Buffer.data() + BufferPos, fromBuffer);
+  FilePos += static_cast<std::int64_t>(BufferFill);
+  BufferPos = 0;
+  BufferFill = 0;
+  const std::size_t got = ReadAtInSlices(Fd, out + fromBuffer, count - fromBuffer, FilePos);
+  FilePos += static_cast<std::int64_t>(got);
+  return fromBuffer + got;
 }
 
 void TFileStream::Write(const void* buffer, std::size_t count) {

@@ -35,6 +35,9 @@ public:
   TFileStream& operator=(const TFileStream&) = delete;
 
   std::size_t Read(void* buffer, std::size_t count) override;
+  // What the buffer holds, then the rest of a large count straight from
+  // the file in parallel slices (ReadAtInSlices).
+  std::size_t ReadUpTo(void* buffer, std::size_t count) override;
   void Write(const void* buffer, std::size_t count) override;
   std::int64_t Position() const override { return FilePos + static_cast<std::int64_t>(BufferPos); }
   void SetPosition(std::int64_t position) override;

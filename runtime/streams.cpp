@@ -11,6 +11,17 @@ namespace rt {
 
 std::int64_t TStream::BytesLeft() const { return std::max<std::int64_t>(0, Size() - Position()); }
 
+std::size_t TStream::ReadUpTo(void* buffer, std::size_t count) {
+  auto* bytes = static_cast<std::uint8_t*>(buffer);
+  std::size_t done = 0;
+  while (done < count) {
+    const std::size_t got = Read(bytes + done, count - done);
+    if (got == 0) break;
+    done += got;
+  }
+  return done;
+}
+
 void TStream::ReadBuffer(void* buffer, std::size_t count) {
   if (count == 0) return;
   if (static_cast<std::uint64_t>(BytesLeft()) < count) throw EReadError();

@@ -19,6 +19,9 @@ public:
   // Reads up to `count` bytes; returns how many were read (0 at the end).
   // A read the system refuses fails with ESystemReadError.
   virtual std::size_t Read(void* buffer, std::size_t count) = 0;
+  // Reads until `count` bytes arrived or the stream ends; how many arrived.
+  // Failures as Read's. A file stream reads a large count in parallel.
+  virtual std::size_t ReadUpTo(void* buffer, std::size_t count);
   // Writes all `count` bytes or fails with EWriteError (a file's carries
   // the system's reason: ESystemWriteError).
   virtual void Write(const void* buffer, std::size_t count) = 0;

@@ -4,7 +4,26 @@
 #include <cstdint>
 #include <cstring>
 
+#include "runtime/chunks_ahead.h"
+
 namespace rt {
+
+void TTextArena::StartChunk(std::size_t size) {
+  static_assert(ChunkSize / 4 <= TChunksAhead::ChunkSize, "a chunk made ahead holds any block that is not apart");
+  std::unique_ptr<char[]> ahead = Source != nullptr ? Source->Take() : nullptr;
+  if (ahead) {
+    Chunks.push_back(std::move(ahead));
+    Left = TChunksAhead::ChunkSize;
+  } else {
+    // Chunks grow from small ones, so that a small list asks for little.
+    const std::size_t grown = Filled < 6 ? FirstChunkSize << Filled : ChunkSize;
+    const std::size_t chunk = std::max(std::min(grown, ChunkSize), size);
+    Chunks.push_back(std::unique_ptr<char[]>(new char[chunk]));
+    ++Filled;
+    Left = chunk;
+  }
+  Free = Chunks.back().get();
+}
 
 char* TTextArena::Allocate(std::size_t size) {
   if (size == 0) return nullptr;
@@ -13,15 +32,7 @@ char* TTextArena::Allocate(std::size_t size) {
     Chunks.push_back(std::unique_ptr<char[]>(new char[size]));
     return Chunks.back().get();
   }
-  if (size > Left) {
-    // Chunks grow from small ones, so that a small list asks for little.
-    const std::size_t grown = Filled < 6 ? FirstChunkSize << Filled : ChunkSize;
-    const std::size_t chunk = std::max(std::min(grown, ChunkSize), size);
-    Chunks.push_back(std::unique_ptr<char[]>(new char[chunk]));
-    ++Filled;
-    Free = Chunks.back().get();
-    Left = chunk;
-  }
+  if (size > Left) StartChunk(size);
   char* block = Free;
   Free += size;
   Left -= size;

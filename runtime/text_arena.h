@@ -10,6 +10,8 @@
 
 namespace rt {
 
+class TChunksAhead;
+
 class TTextArena {
 public:
   static constexpr std::size_t ChunkSize = std::size_t{256} * 1024;
@@ -23,11 +25,17 @@ public:
   // std::max_align_t), as objects placed in the arena need.
   char* Allocate(std::size_t size, std::size_t alignment);
 
+  // New chunks come from `source` (null: made here) until told otherwise.
+  void TakeChunksFrom(TChunksAhead* source) { Source = source; }
+
 private:
+  void StartChunk(std::size_t size);
+
   std::vector<std::unique_ptr<char[]>> Chunks;
   char* Free = nullptr;  // the rest of the last chunk
   std::size_t Left = 0;
   std::size_t Filled = 0;  // chunks of the growing size made so far
+  TChunksAhead* Source = nullptr;
 };
 
 }  // namespace rt

@@ -4,6 +4,9 @@
 // made real in a child process: reads of the file fail with EIO from a
 // chosen offset (a preloaded shim), or its address space is limited.
 
+#include <unistd.h>
+
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,8 @@
 
 #include "catalog_layout.h"
 #include "child_program.h"
+#include "runtime/file_stream.h"
+#include "runtime/sliced_read.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -23,12 +28,12 @@ std::string Wrapped(const std::string& path, const std::string& inner) {
 
 TEST(ReadFailure, ADiskErrorAnywhereFailsTheLoadWithTheSystemsText) {
   // Several times the stream's read buffer, so that records fail in a later
-  // read; and over 2 MiB, read in more than one large piece, failing well
-  // after the first.
+  // read; over 2 MiB, read in more than one large piece, failing well
+  // after the first; and 9 MiB, read in several slices side by side.
   constexpr long long MiB = 1 << 20;
   const long long perMovie =
       static_cast<long long>(testbytes::Catalog(41, 2).Size() - testbytes::Catalog(41, 1).Size());
-  for (const int movies : {4000, static_cast<int>(5 * MiB / 2 / perMovie)}) {
+  for (const int movies : {4000, static_cast<int>(5 * MiB / 2 / perMovie), static_cast<int>(9 * MiB / perMovie)}) {
     SCOPED_TRACE(std::to_string(movies) + " movies");
     support::TTempFolder folder;
     const std::string path = folder / "catalog.vrb";
@@ -42,6 +47,7 @@ TEST(ReadFailure, ADiskErrorAnywhereFailsTheLoadWithTheSystemsText) {
       const char* Name;
       long long FaultOffset;
       std::string Expected;
+      const char* Kind = "eio";
     };
     std::vector<TCase> cases = {
         {"in the signature", 10, ioError},
@@ -53,14 +59,34 @@ TEST(ReadFailure, ADiskErrorAnywhereFailsTheLoadWithTheSystemsText) {
         {"past the end", size, "loaded " + std::to_string(movies)},
     };
     if (size > 2 * MiB) cases.push_back({"at 1.5 MiB", 3 * MiB / 2, ioError});
+    if (size > 8 * MiB) {
+      // The records are read into page-aligned memory from the header's
+      // end: what the stream's buffer holds of them first, then the rest
+      // in slices.
+      constexpr auto buffered = static_cast<long long>(rt::TFileStream::BufferSize);
+      const std::vector<rt::TSlice> slices =
+          rt::PlanSlices(static_cast<std::uintptr_t>(buffered - headerEnd), static_cast<std::size_t>(size - buffered),
+                         static_cast<std::size_t>(sysconf(_SC_PAGESIZE)));
+      ASSERT_GE(slices.size(), 4U);
+      const long long thirdSlice = buffered + static_cast<long long>(slices[2].Start);
+      cases.push_back({"in a middle slice", thirdSlice + 1000, ioError});
+      cases.push_back({"at the start of a middle slice", thirdSlice, ioError});
+      cases.push_back({"in the last byte of a middle slice", thirdSlice - 1, ioError});
+      // The file found cut there loads as a file cut there does.
+      const std::string cut = folder / "cut.vrb";
+      support::WriteFile(cut, AsText(catalog).substr(0, static_cast<std::size_t>(thirdSlice + 1000)));
+      const std::string cutLoaded = cattest::RunChild({"load", cut}, folder / "out").Out;
+      EXPECT_EQ(0U, cutLoaded.rfind("loaded ", 0)) << cutLoaded;
+      cases.push_back({"ending in a middle slice", thirdSlice + 1000, cutLoaded, "eof"});
+    }
     for (const TCase& c : cases) {
       SCOPED_TRACE(c.Name);
-      const cattest::TChildResult result =
-          cattest::RunChild({"load", path}, folder / "out",
-                            {"LD_PRELOAD=" READ_FAULT_SHIM_PATH, "READ_FAULT_FILE=" + path,
-                             "READ_FAULT_OFFSET=" + std::to_string(c.FaultOffset),
-                             // The shim comes before the sanitizers' runtime in the sanitizer build.
-                             "ASAN_OPTIONS=verify_asan_link_order=0"});
+      const cattest::TChildResult result = cattest::RunChild(
+          {"load", path}, folder / "out",
+          {"LD_PRELOAD=" READ_FAULT_SHIM_PATH, "READ_FAULT_FILE=" + path,
+           "READ_FAULT_OFFSET=" + std::to_string(c.FaultOffset), std::string("READ_FAULT_KIND=") + c.Kind,
+           // The shim comes before the sanitizers' runtime in the sanitizer build.
+           "ASAN_OPTIONS=verify_asan_link_order=0"});
       EXPECT_TRUE(result.Exited);
       EXPECT_EQ(c.Expected, result.Out);
     }
