@@ -344,17 +344,22 @@ private:
     const std::size_t leading = LeadingItemsSize(Version());
     if (!Have(at + leading)) return false;
     const std::uint8_t* b = Bytes + at;
+    // The Checked byte first: alone, it rules out all but one offset in a
+    // hundred of damaged bytes.
+    if (b[leading - 1] > 1) return false;
     for (std::size_t i = 0; i + 1 < leading; i += 4) {
       if ((b[i + 3] & 0x80) != 0 && !(b[i] == 0xFF && b[i + 1] == 0xFF && b[i + 2] == 0xFF && b[i + 3] == 0xFF)) {
         return false;
       }
     }
-    return b[leading - 1] <= 1;
+    return true;
   }
 
   // The first offset from `from` on that provably starts a record.
   std::optional<std::size_t> NextRecordStart(std::size_t from) {
     for (std::size_t at = from; at < Limit; ++at) {
+      // The cheap look first: no offset that fails it starts a record.
+      if (!MayStartRecord(at)) continue;
       if (const TByteRange* run = ZeroRunAt(at)) {
         at = run->End - 1;
         continue;
