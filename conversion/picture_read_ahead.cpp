@@ -1,8 +1,6 @@
 #include "conversion/picture_read_ahead.h"
 
 #include <fcntl.h>
-#include <pthread.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,8 +8,9 @@
 #include <cerrno>
 #include <memory>
 #include <new>
-#include <system_error>
 #include <utility>
+
+#include "runtime/helper_thread.h"
 
 namespace conversion {
 
@@ -63,24 +62,10 @@ void TPictureReadAhead::Fill() {
 }
 
 void TPictureReadAhead::StartReaders() {
-  // The readers take no signal: an interrupt must reach the thread that
-  // stops the run, and interrupt its waits there.
-  sigset_t all;
-  sigset_t before;
-  sigfillset(&all);
-  pthread_sigmask(SIG_SETMASK, &all, &before);
-  try {
-    while (Readers.size() < static_cast<std::size_t>(ReaderThreads)) {
-      Readers.emplace_back([this] { ReadPictures(); });
-      // Named here, not by the thread itself: the name is then set by the
-      // time the run goes on, however late the thread first runs.
-      pthread_setname_np(Readers.back().native_handle(), ReaderThreadName);
-    }
-  } catch (const std::system_error&) {
+  while (Readers.size() < static_cast<std::size_t>(ReaderThreads)) {
     // Fewer readers, or none: the pictures are still read at their turns.
-  } catch (const std::bad_alloc&) {
+    if (!rt::StartHelperThread(Readers, ReaderThreadName, [this] { ReadPictures(); })) break;
   }
-  pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 TPictureReadAhead::TOpenedAhead* TPictureReadAhead::NextToRead() {

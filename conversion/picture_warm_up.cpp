@@ -1,36 +1,22 @@
 #include "conversion/picture_warm_up.h"
 
-#include <pthread.h>
-#include <signal.h>
 #include <sys/stat.h>
 
 #include <new>
-#include <system_error>
 #include <utility>
 
 #include "conversion/picture_file.h"
 #include "conversion/picture_resolution.h"
+#include "runtime/helper_thread.h"
 
 namespace conversion {
 
 TPictureWarmUp::TPictureWarmUp(const cat::TMovieList& list, int first, std::string folder, const TCodePage& codePage)
     : List(list), Folder(std::move(folder)), CodePage(codePage), Next(first) {
-  // The threads take no signal: an interrupt must reach the thread that
-  // stops the run.
-  sigset_t all;
-  sigset_t before;
-  sigfillset(&all);
-  pthread_sigmask(SIG_SETMASK, &all, &before);
-  try {
-    while (Threads.size() < static_cast<std::size_t>(ThreadCount)) {
-      Threads.emplace_back([this] { LookUpPictures(); });
-      pthread_setname_np(Threads.back().native_handle(), ThreadName);
-    }
-  } catch (const std::system_error&) {
+  for (int started = 0; started < ThreadCount; ++started) {
     // Fewer threads, or none: the run finds every picture all the same.
-  } catch (const std::bad_alloc&) {
+    if (!rt::StartHelperThread(Threads, ThreadName, [this] { LookUpPictures(); })) break;
   }
-  pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 TPictureWarmUp::~TPictureWarmUp() {

@@ -1,13 +1,12 @@
 #include "runtime/chunks_ahead.h"
 
-#include <pthread.h>
-#include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <new>
-#include <system_error>
+
+#include "runtime/helper_thread.h"
 
 namespace rt {
 
@@ -28,22 +27,8 @@ void FaultIn(char* chunk, std::size_t size) {
 }  // namespace
 
 TChunksAhead::TChunksAhead(TTextArena& arena) : Arena(arena) {
-  // The thread takes no signal: an interrupt must reach the thread that
-  // stops the run.
-  sigset_t all;
-  sigset_t before;
-  sigfillset(&all);
-  pthread_sigmask(SIG_SETMASK, &all, &before);
   Making = true;
-  try {
-    Maker = std::thread([this] { MakeChunks(); });
-    pthread_setname_np(Maker.native_handle(), ThreadName);
-  } catch (const std::system_error&) {
-    Making = false;
-  } catch (const std::bad_alloc&) {
-    Making = false;
-  }
-  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  if (!StartHelperThread(Maker, ThreadName, [this] { MakeChunks(); })) Making = false;
   Arena.TakeChunksFrom(this);
 }
 

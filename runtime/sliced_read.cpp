@@ -1,17 +1,14 @@
 #include "runtime/sliced_read.h"
 
-#include <pthread.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <exception>
-#include <new>
-#include <system_error>
 #include <thread>
 
 #include "runtime/file_handles.h"
+#include "runtime/helper_thread.h"
 
 namespace rt {
 
@@ -44,16 +41,10 @@ public:
 
   // Whether a thread could be started to read `read`.
   bool Start(int handle, std::uint8_t* buffer, std::int64_t offset, TSliceRead& read) {
-    try {
-      Threads[Started] = std::thread([=, &read] { ReadSlice(handle, buffer, offset, read); });
-    } catch (const std::system_error&) {
-      return false;
-    } catch (const std::bad_alloc&) {
+    if (!StartHelperThread(Threads[Started], SliceReaderThreadName,
+                           [=, &read] { ReadSlice(handle, buffer, offset, read); })) {
       return false;
     }
-    // Named here, not by the thread itself: the name is then set however
-    // late the thread first runs.
-    pthread_setname_np(Threads[Started].native_handle(), SliceReaderThreadName);
     ++Started;
     return true;
   }
@@ -61,23 +52,6 @@ public:
 private:
   std::array<std::thread, MaxSlices> Threads;
   std::size_t Started = 0;
-};
-
-// Blocks every signal while it lives: threads started meanwhile take none,
-// so that an interrupt reaches the thread that stops the run.
-class TSignalsHeld {
-public:
-  TSignalsHeld() {
-    sigset_t all;
-    sigfillset(&all);
-    pthread_sigmask(SIG_SETMASK, &all, &Before);
-  }
-  ~TSignalsHeld() { pthread_sigmask(SIG_SETMASK, &Before, nullptr); }
-  TSignalsHeld(const TSignalsHeld&) = delete;
-  TSignalsHeld& operator=(const TSignalsHeld&) = delete;
-
-private:
-  sigset_t Before{};
 };
 
 }  // namespace
@@ -110,10 +84,7 @@ std::size_t ReadAtInSlices(int handle, void* buffer, std::size_t count, std::int
   {
     TSliceReaders readers;
     std::size_t started = 1;
-    {
-      const TSignalsHeld held;
-      while (started < plan.size() && readers.Start(handle, bytes, offset, reads[started])) ++started;
-    }
+    while (started < plan.size() && readers.Start(handle, bytes, offset, reads[started])) ++started;
     // This thread reads the first slice, and those no thread could be started for.
     ReadSlice(handle, bytes, offset, reads[0]);
     for (std::size_t i = started; i < plan.size(); ++i) ReadSlice(handle, bytes, offset, reads[i]);

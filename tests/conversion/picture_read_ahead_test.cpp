@@ -25,6 +25,7 @@
 #include "conversion/picture_read_ahead.h"
 #include "support/forked_child.h"
 #include "support/movie_bytes.h"
+#include "support/named_threads.h"
 #include "support/page_cache.h"
 #include "support/target_pictures.h"
 #include "support/temp_folder.h"
@@ -35,28 +36,6 @@ using support::TTempFolder;
 
 std::ptrdiff_t OpenHandles() {
   return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator());
-}
-
-// The process's reader threads, by their name: a sanitizer may start threads
-// of its own.
-int ReaderThreads() {
-  int readers = 0;
-  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-    std::ifstream comm(task.path() / "comm");
-    std::string name;
-    std::getline(comm, name);
-    readers += name == conversion::TPictureReadAhead::ReaderThreadName ? 1 : 0;
-  }
-  return readers;
-}
-
-// A joined thread leaves the system's list of the process's threads a moment
-// after the join returns.
-int ReaderThreadsOnceGone() {
-  for (int wait = 0; wait < 200 && ReaderThreads() != 0; ++wait) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return ReaderThreads();
 }
 
 // The first pictures come from the disk, so the others are opened ahead
@@ -253,7 +232,7 @@ TEST(PictureReadAhead, ARunEndedWhileReadingAheadLeavesNoThreadHandleOrTemporary
     conversion::TConversionEvents events;
     events.Progress = [&](int done, int) {
       turn = done;
-      mostReaders = std::max(mostReaders, ReaderThreads());
+      mostReaders = std::max(mostReaders, support::ThreadsNamed(conversion::TPictureReadAhead::ReaderThreadName));
     };
     events.Log = [&](const std::string&) {
       if (!end.ByStop && turn >= EndAt) throw std::runtime_error("log full");
@@ -269,7 +248,7 @@ TEST(PictureReadAhead, ARunEndedWhileReadingAheadLeavesNoThreadHandleOrTemporary
     }
     EXPECT_TRUE(ended);
     EXPECT_EQ(conversion::TPictureReadAhead::ReaderThreads, mostReaders);
-    EXPECT_EQ(0, ReaderThreadsOnceGone());
+    EXPECT_EQ(0, support::ThreadsNamedOnceGone(conversion::TPictureReadAhead::ReaderThreadName));
     EXPECT_EQ(handlesBefore, OpenHandles());
     EXPECT_EQ(entriesBefore, folder.Entries());
     EXPECT_TRUE(oldTarget == support::ReadFile(folder / "target.vrb"));

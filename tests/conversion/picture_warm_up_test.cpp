@@ -20,28 +20,10 @@
 #include "conversion/picture_warm_up.h"
 #include "conversion/source_folders.h"
 #include "support/movie_bytes.h"
+#include "support/named_threads.h"
 #include "support/temp_folder.h"
 
 namespace {
-
-int WarmUpThreads() {
-  int threads = 0;
-  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-    std::ifstream comm(task.path() / "comm");
-    std::string name;
-    std::getline(comm, name);
-    threads += name == conversion::TPictureWarmUp::ThreadName ? 1 : 0;
-  }
-  return threads;
-}
-
-// A joined thread leaves the system's list a moment after the join returns.
-int WarmUpThreadsOnceGone() {
-  for (int wait = 0; wait < 200 && WarmUpThreads() != 0; ++wait) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return WarmUpThreads();
-}
 
 void ExpectSameFound(const conversion::TResolvedPictures& alone, const conversion::TResolvedPictures& beside) {
   ASSERT_EQ(alone.size(), beside.size());
@@ -91,7 +73,7 @@ TEST(PictureWarmUp, TheRunFindsWhatItFindsAloneAndTheThreadsEndWithTheWarmUp) {
     const conversion::TPictureWarmUp warmUp(*list, 0, folders.Given, options.CodePage);
     beside = conversion::ResolvePictures(*list, folders, options);
   }
-  EXPECT_EQ(0, WarmUpThreadsOnceGone());
+  EXPECT_EQ(0, support::ThreadsNamedOnceGone(conversion::TPictureWarmUp::ThreadName));
   ExpectSameFound(alone, beside);
   // The first rows are found as written and by case, as they claim.
   ASSERT_EQ(static_cast<std::size_t>(count), alone.size());

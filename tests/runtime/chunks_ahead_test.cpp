@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "runtime/text_arena.h"
+#include "support/named_threads.h"
 
 namespace {
 
@@ -29,25 +30,6 @@ std::size_t PagesMissing(const char* begin, std::size_t size) {
   std::size_t missing = 0;
   for (const unsigned char flags : resident) missing += (flags & 1) == 0 ? 1 : 0;
   return missing;
-}
-
-int MakerThreads() {
-  int makers = 0;
-  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-    std::ifstream comm(task.path() / "comm");
-    std::string name;
-    std::getline(comm, name);
-    makers += name == rt::TChunksAhead::ThreadName ? 1 : 0;
-  }
-  return makers;
-}
-
-// A joined thread leaves the system's list a moment after the join returns.
-int MakerThreadsOnceGone() {
-  for (int wait = 0; wait < 200 && MakerThreads() != 0; ++wait) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return MakerThreads();
 }
 
 TEST(ChunksAhead, AreInMemoryBeforeTheyAreTaken) {
@@ -65,7 +47,7 @@ TEST(ChunksAhead, AreInMemoryBeforeTheyAreTaken) {
 // What an arena places stays intact across the chunks made ahead, and the
 // arena goes on with chunks of its own once they end; so does their thread.
 TEST(ChunksAhead, FeedAnArenaWhileTheyLiveAndThenLeaveIt) {
-  ASSERT_EQ(0, MakerThreadsOnceGone());
+  ASSERT_EQ(0, support::ThreadsNamedOnceGone(rt::TChunksAhead::ThreadName));
   rt::TTextArena arena;
   std::vector<std::string> originals;
   std::vector<std::string_view> kept;
@@ -80,10 +62,10 @@ TEST(ChunksAhead, FeedAnArenaWhileTheyLiveAndThenLeaveIt) {
   };
   {
     const rt::TChunksAhead ahead(arena);
-    EXPECT_EQ(1, MakerThreads());
+    EXPECT_EQ(1, support::ThreadsNamed(rt::TChunksAhead::ThreadName));
     keepSome(200);
   }
-  EXPECT_EQ(0, MakerThreadsOnceGone());
+  EXPECT_EQ(0, support::ThreadsNamedOnceGone(rt::TChunksAhead::ThreadName));
   keepSome(200);
   for (std::size_t i = 0; i < kept.size(); ++i) ASSERT_EQ(originals[i], kept[i]) << "text " << i;
 }

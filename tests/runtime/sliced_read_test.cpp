@@ -18,6 +18,7 @@
 #include "runtime/owned_handle.h"
 #include "runtime/page_buffer.h"
 #include "runtime/sliced_read.h"
+#include "support/named_threads.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -145,41 +146,19 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SlicedReadTest, testing::ValuesIn(ReadCases), []
   return name;
 });
 
-// The process's slice readers, by their name: a sanitizer may start threads
-// of its own.
-int SliceReaders() {
-  int readers = 0;
-  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-    std::ifstream comm(task.path() / "comm");
-    std::string name;
-    std::getline(comm, name);
-    readers += name == rt::SliceReaderThreadName ? 1 : 0;
-  }
-  return readers;
-}
-
-// A joined thread leaves the system's list of the process's threads a moment
-// after the join returns.
-int SliceReadersOnceGone() {
-  for (int wait = 0; wait < 200 && SliceReaders() != 0; ++wait) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return SliceReaders();
-}
-
 TEST(SlicedReadThreads, AreNamedAndEndWithTheRead) {
   support::TTempFolder scratch;
   const std::string name = scratch / "file";
   WritePattern(name, 32 * MiB);
   const rt::TOwnedHandle handle(open(name.c_str(), O_RDONLY | O_CLOEXEC));
   ASSERT_TRUE(handle.Valid());
-  ASSERT_EQ(0, SliceReadersOnceGone());
+  ASSERT_EQ(0, support::ThreadsNamedOnceGone(rt::SliceReaderThreadName));
 
   // Watched from outside while reads go on, until the readers were seen.
   std::atomic<bool> reading{true};
   std::atomic<int> mostSeen{0};
   std::thread watcher([&] {
-    while (reading) mostSeen = std::max(mostSeen.load(), SliceReaders());
+    while (reading) mostSeen = std::max(mostSeen.load(), support::ThreadsNamed(rt::SliceReaderThreadName));
   });
   for (int attempt = 0; attempt < 200 && mostSeen == 0; ++attempt) {
     const rt::TPageBuffer memory(32 * MiB);
@@ -190,7 +169,7 @@ TEST(SlicedReadThreads, AreNamedAndEndWithTheRead) {
   EXPECT_GE(mostSeen, 1);
   // The calling thread reads a slice itself.
   EXPECT_LE(mostSeen, rt::MaxSlices - 1);
-  EXPECT_EQ(0, SliceReadersOnceGone());
+  EXPECT_EQ(0, support::ThreadsNamedOnceGone(rt::SliceReaderThreadName));
 }
 
 TEST(SlicedReadThreads, ARefusedReadFailsAsAReadInOrderFails) {
@@ -205,7 +184,7 @@ TEST(SlicedReadThreads, ARefusedReadFailsAsAReadInOrderFails) {
   } catch (const rt::ESystemReadError& failure) {
     EXPECT_EQ("Is a directory", failure.Message);
   }
-  EXPECT_EQ(0, SliceReadersOnceGone());
+  EXPECT_EQ(0, support::ThreadsNamedOnceGone(rt::SliceReaderThreadName));
 }
 
 }  // namespace
