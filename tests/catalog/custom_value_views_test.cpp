@@ -78,6 +78,14 @@ cat::TRef<cat::TMovieList> Loaded(const std::vector<std::uint8_t>& bytes) {
   return list;
 }
 
+// Two movies of Kind "12.500" (an ftReal as normalisation writes it), with
+// the notes "note 1" and "note 2".
+cat::TRef<cat::TMovieList> TwoMoviesOfKindAndNote() {
+  const TBytes kind = TBytes().Str("12.500");
+  return Loaded(Catalog(Definitions({{"Kind", "ftReal"}, {"Note", "ftString"}}),
+                        {Record(0, KindAndNote(kind, 0)), Record(1, KindAndNote(kind, 1))}));
+}
+
 std::vector<std::uint8_t> Saved(const cat::TMovieList& list) {
   rt::TMemoryStream saved;
   list.SaveToStream(saved, 41);
@@ -250,10 +258,7 @@ TEST(CustomValueViews, EveryChangeAfterTheLoadReachesTheSavedValues) {
   const rt::TFormatSettings own = rt::FormatSettings();
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    const TBytes definitions = Definitions({{"Kind", "ftReal"}, {"Note", "ftString"}});
-    const TBytes kind = TBytes().Str("12.500");
-    const cat::TRef<cat::TMovieList> list =
-        Loaded(Catalog(definitions, {Record(0, KindAndNote(kind, 0)), Record(1, KindAndNote(kind, 1))}));
+    const cat::TRef<cat::TMovieList> list = TwoMoviesOfKindAndNote();
     ASSERT_EQ(list->Count(), 2);
     c.Apply(*list);
     const std::vector<std::uint8_t> saved = Saved(*list);
@@ -294,10 +299,7 @@ TEST(CustomValueViews, AMovieHeldPastItsLoadKeepsItsValues) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    const TBytes definitions = Definitions({{"Kind", "ftReal"}, {"Note", "ftString"}});
-    const TBytes kind = TBytes().Str("12.500");
-    const cat::TRef<cat::TMovieList> list =
-        Loaded(Catalog(definitions, {Record(0, KindAndNote(kind, 0)), Record(1, KindAndNote(kind, 1))}));
+    const cat::TRef<cat::TMovieList> list = TwoMoviesOfKindAndNote();
     ASSERT_EQ(list->Count(), 2);
     const cat::TRef<cat::TMovie> held(list->Items(1));
     c.Then(*list);
