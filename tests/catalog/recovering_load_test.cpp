@@ -236,63 +236,64 @@ std::size_t ItemOffset(const std::vector<std::uint8_t>& bytes, const std::string
                                   bytes.begin());
 }
 
+// A catalog of 200 movies, their pictures stored, loaded as it is and with
+// `garbage` random bytes inserted inside its 101st record: `check` is given
+// each one's bytes and list, and whether it was damaged.
+template <typename TCheck>
+void ForIntactAndDamaged(std::size_t garbage, TCheck check) {
+  const TLaidOut catalog = damagetest::LayOut({41, true, true}, 200, 5);
+  std::mt19937 random(11);
+  for (const bool damage : {false, true}) {
+    SCOPED_TRACE(damage ? "garbage inserted" : "intact");
+    TDamager damager(catalog);
+    if (damage) damager.Insert(catalog.Records[100].Begin + 10, damagetest::RandomBytes(random, garbage));
+    const TDamaged damaged = damager.Take();
+    const cat::TRef<cat::TMovieList> list = Load(damaged.Bytes, true);
+    ASSERT_GT(list->Count(), 190);
+    check(damaged.Bytes, *list, damage);
+  }
+}
+
 // The texts of the movies it gives back are views of the file's bytes, as
 // LoadFromFile's are, before damage and after it: two movies' titles lie
 // in memory as far apart as in the file.
 TEST(RecoveringLoad, TextsAreViewsOfTheFilesBytes) {
-  const TLaidOut catalog = damagetest::LayOut({41, true, true}, 200, 5);
-  std::mt19937 random(11);
-  for (const bool damage : {false, true}) {
-    SCOPED_TRACE(damage ? "garbage inserted" : "intact");
-    TDamager damager(catalog);
-    if (damage) damager.Insert(catalog.Records[100].Begin + 10, damagetest::RandomBytes(random, 700));
-    const TDamaged damaged = damager.Take();
-    const cat::TRef<cat::TMovieList> list = Load(damaged.Bytes, true);
-    ASSERT_GT(list->Count(), 190);
-    EXPECT_EQ(damage ? 1U : 0U, list->LoadOutcome.DamagedSpans.size());
-    const cat::TFieldText& first = list->Items(0)->OriginalTitle;
-    const std::size_t firstOffset = ItemOffset(damaged.Bytes, first);
-    for (int i = 0; i < list->Count(); ++i) {
-      const cat::TFieldText& title = list->Items(i)->OriginalTitle;
-      EXPECT_EQ(ItemOffset(damaged.Bytes, title) - firstOffset,
+  ForIntactAndDamaged(700, [](const std::vector<std::uint8_t>& bytes, const cat::TMovieList& list, bool damage) {
+    EXPECT_EQ(damage ? 1U : 0U, list.LoadOutcome.DamagedSpans.size());
+    const cat::TFieldText& first = list.Items(0)->OriginalTitle;
+    const std::size_t firstOffset = ItemOffset(bytes, first);
+    for (int i = 0; i < list.Count(); ++i) {
+      const cat::TFieldText& title = list.Items(i)->OriginalTitle;
+      EXPECT_EQ(ItemOffset(bytes, title) - firstOffset,
                 reinterpret_cast<std::uintptr_t>(title.data()) - reinterpret_cast<std::uintptr_t>(first.data()))
           << "movie " << i;
     }
-  }
+  });
 }
 
 // So are their stored pictures, at whatever offset damage moved them to.
 TEST(RecoveringLoad, StoredPicturesAreViewsOfTheFilesBytes) {
-  const TLaidOut catalog = damagetest::LayOut({41, true, true}, 200, 5);
-  std::mt19937 random(11);
-  for (const bool damage : {false, true}) {
-    SCOPED_TRACE(damage ? "garbage inserted" : "intact");
-    TDamager damager(catalog);
-    if (damage) damager.Insert(catalog.Records[100].Begin + 10, damagetest::RandomBytes(random, 701));
-    const TDamaged damaged = damager.Take();
-    const cat::TRef<cat::TMovieList> list = Load(damaged.Bytes, true);
-    ASSERT_GT(list->Count(), 190);
-    const cat::TFieldText& first = list->Items(0)->OriginalTitle;
+  ForIntactAndDamaged(701, [](const std::vector<std::uint8_t>& bytes, const cat::TMovieList& list, bool) {
+    const cat::TFieldText& first = list.Items(0)->OriginalTitle;
     // Where the title's bytes lie, after its length.
-    const std::size_t firstOffset = ItemOffset(damaged.Bytes, first) + 4;
+    const std::size_t firstOffset = ItemOffset(bytes, first) + 4;
     int stored = 0;
-    for (int i = 0; i < list->Count(); ++i) {
-      const cat::TPictureData& picture = list->Items(i)->PictureData;
+    for (int i = 0; i < list.Count(); ++i) {
+      const cat::TPictureData& picture = list.Items(i)->PictureData;
       if (!picture) continue;
       ++stored;
       // The item whole, its size with its bytes: pictures may hold others.
       testbytes::TBytes item;
       item.Int32(static_cast<std::int32_t>(picture.size())).Raw(support::PictureBytes(picture));
       const auto at = static_cast<std::size_t>(
-                          std::search(damaged.Bytes.begin(), damaged.Bytes.end(), item.Data.begin(), item.Data.end()) -
-                          damaged.Bytes.begin()) +
+                          std::search(bytes.begin(), bytes.end(), item.Data.begin(), item.Data.end()) - bytes.begin()) +
                       4;
       EXPECT_EQ(at - firstOffset,
                 reinterpret_cast<std::uintptr_t>(picture.data()) - reinterpret_cast<std::uintptr_t>(first.data()))
           << "movie " << i;
     }
     EXPECT_GT(stored, 50);
-  }
+  });
 }
 
 // Byte-level catalogs of a few movies, damaged: the recovering load gives
