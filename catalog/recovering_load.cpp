@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "catalog/emptied_values_tally.h"
 #include "catalog/file_failures.h"
+#include "catalog/plausible_texts.h"
 #include "catalog/record_span_reader.h"
 #include "runtime/block_reader.h"
 #include "runtime/exceptions.h"
@@ -95,11 +98,11 @@ bool IsBlank(const TMovie& m) {
          AllTexts(m, [](std::string_view text) { return text.empty(); });
 }
 
-// What can be told of a movie read in order without looking at its bytes:
-// its numbers and its standard texts as a strict read would find them.
-bool LooksRead(const TMovie& m) {
-  return PlausibleNumbers(m) &&
-         AllTexts(m, [](std::string_view text) { return TRecordSpanReader::PlausibleText(text.data(), text.size()); });
+// What can be told of a movie read in order from `record`, its bytes,
+// without reading it again: its numbers and its standard texts as a strict
+// read would find them.
+bool LooksRead(const TMovie& m, std::span<const std::uint8_t> record, CatalogVersion version) {
+  return PlausibleNumbers(m) && PlausibleTexts(record, version);
 }
 
 // Bytes from Begin up to End.
@@ -140,6 +143,9 @@ public:
     // the movies are views of the file's bytes wherever they are read.
     const auto expected = static_cast<std::size_t>(Stream.BytesLeft());
     rt::TBlockReader records(Stream, List.CurrentStore().FileBytes(expected, Version()), expected);
+    // As in LoadFromFile, the blocks of a large file's many movies are
+    // faulted in off this thread.
+    const std::unique_ptr<rt::TChunksAhead> blocksAhead = List.CurrentStore().BlocksMadeAhead(expected);
     Records = &records;
     FileStart = records.Position();
     File = records.Here();
@@ -233,7 +239,9 @@ private:
       } catch (const rt::Exception&) {
         readable = false;
       }
-      if (!readable || records.NegativeLengthsRead() != negativeLengths || IsBlank(*movie) || !LooksRead(*movie)) {
+      const std::span<const std::uint8_t> record(File + (start - FileStart), File + (records.Position() - FileStart));
+      if (!readable || records.NegativeLengthsRead() != negativeLengths || IsBlank(*movie) ||
+          !LooksRead(*movie, record, Version())) {
         Tally.MovieDiscarded();
         return held ? held->Start : start;
       }
@@ -415,7 +423,7 @@ private:
                      Base + static_cast<std::int64_t>(trial.End),
                      std::move(trial.Values),
                      afterSpan || FirstAfterSpanDropped,
-                     damageSeen || LooksRead(*trial.Movie)};
+                     damageSeen || LooksRead(*trial.Movie, {Bytes + at, Bytes + trial.End}, Version())};
         afterSpan = false;
         at = trial.End;
         if (++inStep >= RecordsToSettle && !held->AfterSpan) return held;
