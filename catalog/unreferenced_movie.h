@@ -1,0 +1,36 @@
+#pragma once
+// A movie just created that nothing references yet: destroyed with its
+// holder unless it was handed on, without the atomic traffic of a TRef.
+
+#include <utility>
+
+#include "catalog/movie.h"
+
+namespace cat {
+
+class TUnreferencedMovie {
+public:
+  TUnreferencedMovie() = default;
+  explicit TUnreferencedMovie(TMovie* movie) : Movie(movie) {}
+  TUnreferencedMovie(TUnreferencedMovie&& other) noexcept : Movie(std::exchange(other.Movie, nullptr)) {}
+  TUnreferencedMovie& operator=(TUnreferencedMovie&& other) noexcept {
+    std::swap(Movie, other.Movie);
+    return *this;
+  }
+  TUnreferencedMovie(const TUnreferencedMovie&) = delete;
+  TUnreferencedMovie& operator=(const TUnreferencedMovie&) = delete;
+  ~TUnreferencedMovie() {
+    if (Movie != nullptr) Movie->Destroy();
+  }
+
+  TMovie* get() const { return Movie; }
+  TMovie* operator->() const { return Movie; }
+  TMovie& operator*() const { return *Movie; }
+  // Hands the movie on: the holder no longer destroys it.
+  TMovie* Release() { return std::exchange(Movie, nullptr); }
+
+private:
+  TMovie* Movie = nullptr;
+};
+
+}  // namespace cat
