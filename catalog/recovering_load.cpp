@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <span>
@@ -13,7 +14,9 @@
 #include "catalog/emptied_values_tally.h"
 #include "catalog/file_failures.h"
 #include "catalog/plausible_texts.h"
+#include "catalog/plausible_texts_ahead.h"
 #include "catalog/record_span_reader.h"
+#include "catalog/unreferenced_movie.h"
 #include "runtime/block_reader.h"
 #include "runtime/exceptions.h"
 #include "runtime/file_stream.h"
@@ -146,6 +149,9 @@ public:
     // As in LoadFromFile, the blocks of a large file's many movies are
     // faulted in off this thread.
     const std::unique_ptr<rt::TChunksAhead> blocksAhead = List.CurrentStore().BlocksMadeAhead(expected);
+    // Apart from this thread's variables: the looking thread reads it all along.
+    const auto textsAhead = std::make_unique<TPlausibleTextsAhead>(Version());
+    TextsAhead = textsAhead.get();
     Records = &records;
     FileStart = records.Position();
     File = records.Here();
@@ -168,7 +174,9 @@ private:
   // A movie read, not yet in the list: it goes in once what follows it
   // shows that it ended where a record ends.
   struct THeld {
-    TRef<TMovie> Movie;
+    TUnreferencedMovie Movie;
+    // Its number, at hand when the movie itself is no longer in the caches.
+    std::int32_t Number = 0;
     std::int64_t Start = 0, End = 0;  // offsets in the file
     TEmptiedValuesTally::TMovieValues Values;
     bool AfterSpan = false;  // the first record read after a damaged span
@@ -185,15 +193,17 @@ private:
     // The first record after damage may begin with bytes of the damage, its
     // number made of them: it is kept only when its number lies between
     // those of the movies around it, as numbers go up through a catalog.
-    const std::int32_t number = held.Movie->Number;
+    const std::int32_t number = held.Number;
     if (held.AfterSpan && !FitsAfterSpan(number, nextNumber)) {
       Outcome().DamagedSpans.back().Last = held.End - 1;
       FirstAfterSpanDropped = true;
       return;
     }
     if (held.ShowsNumbering) LastNumber = number;
-    List.AddItem(held.Movie.get());
-    Tally.MovieComplete(held.Movie->Number, std::move(held.Values));
+    // Appended before it is let go: a list that cannot grow leaves it to the holder.
+    List.AddNewItem(held.Movie.get());
+    held.Movie.Release();
+    Tally.MovieComplete(number, std::move(held.Values));
     if (Outcome().DamagedSpans.empty()) {
       ++Outcome().MoviesRead;
       Outcome().CompleteEnd = held.End;
@@ -227,10 +237,14 @@ private:
   std::optional<std::int64_t> ReadInOrder(std::int64_t from, std::optional<THeld> held) {
     rt::TBlockReader& records = *Records;
     records.SetPosition(from);
+    // The texts of the batches read are looked at while the next are read.
+    std::deque<TBatch> looked;
+    TBatch reading;
+    std::optional<std::int64_t> odd;  // where a record reads otherwise than it should
     while (records.Position() < records.Size()) {
       const std::int64_t start = records.Position();
       const std::int64_t negativeLengths = records.NegativeLengthsRead();
-      const TRef<TMovie> movie(List.NewMovie());
+      TUnreferencedMovie movie(List.NewMovie());
       bool readable = true;
       try {
         movie->ReadFromBlocks(records, Version(), Layout, &Tally);
@@ -239,21 +253,70 @@ private:
       } catch (const rt::Exception&) {
         readable = false;
       }
-      const std::span<const std::uint8_t> record(File + (start - FileStart), File + (records.Position() - FileStart));
       if (!readable || records.NegativeLengthsRead() != negativeLengths || IsBlank(*movie) ||
-          !LooksRead(*movie, record, Version())) {
+          !PlausibleNumbers(*movie)) {
         Tally.MovieDiscarded();
-        return held ? held->Start : start;
+        odd = start;
+        break;
       }
-      if (held) Keep(*held, movie->Number);
-      held = THeld{movie, start, records.Position(), Tally.TakePending()};
+      if (reading.Movies.empty()) {
+        reading.Movies.reserve(BatchSize);
+        reading.Records.reserve(BatchSize);
+      }
+      reading.Records.emplace_back(File + (start - FileStart), File + (records.Position() - FileStart));
+      const std::int32_t number = movie->Number;
+      reading.Movies.push_back(THeld{std::move(movie), number, start, records.Position(), Tally.TakePending()});
+      if (reading.Movies.size() == BatchSize) {
+        TextsAhead->Start(std::move(reading.Records), true);
+        looked.push_back(std::move(reading));
+        reading = TBatch();
+        // The thread is a batch behind at most, however late it wakes.
+        if (looked.size() > 2) {
+          if (const std::optional<std::int64_t> restart = KeepOldest(looked, held)) return restart;
+        }
+      }
     }
+    if (!reading.Movies.empty()) {
+      TextsAhead->Start(std::move(reading.Records), false);
+      looked.push_back(std::move(reading));
+    }
+    while (!looked.empty()) {
+      if (const std::optional<std::int64_t> restart = KeepOldest(looked, held)) return restart;
+    }
+    if (odd) return held ? held->Start : *odd;
     if (held) Keep(*held);
     return std::nullopt;
   }
 
+  // Movies read in order, not yet kept, and the bytes of their records.
+  struct TBatch {
+    std::vector<THeld> Movies;
+    TPlausibleTextsAhead::TRecords Records;
+  };
+  static constexpr std::size_t BatchSize = 1024;
+
+  // Keeps the movies of the oldest batch of `looked`, each once the next
+  // is known, up to the first whose texts a strict read would refuse; from
+  // there on the rest must be decided byte by byte, as ReadInOrder gives,
+  // and the batches after it are dropped. `held` comes before them.
+  std::optional<std::int64_t> KeepOldest(std::deque<TBatch>& looked, std::optional<THeld>& held) {
+    TBatch& batch = looked.front();
+    const std::size_t plausible = TextsAhead->FirstImplausible();
+    for (std::size_t i = 0; i < plausible; ++i) {
+      if (held) Keep(*held, batch.Movies[i].Number);
+      held = std::move(batch.Movies[i]);
+    }
+    std::optional<std::int64_t> restart;
+    if (plausible < batch.Movies.size()) restart = held ? held->Start : batch.Movies[plausible].Start;
+    looked.pop_front();
+    if (restart) {
+      for (; !looked.empty(); looked.pop_front()) TextsAhead->FirstImplausible();
+    }
+    return restart;
+  }
+
   struct TTrial {
-    TRef<TMovie> Movie;
+    TUnreferencedMovie Movie;
     TEmptiedValuesTally::TMovieValues Values;
     std::size_t End = 0;
     bool Read = false;         // the record read to its end
@@ -263,7 +326,7 @@ private:
 
   TTrial ReadAt(std::size_t at, TSpanChecks checks) {
     TTrial trial;
-    trial.Movie = TRef<TMovie>(List.NewMovie());
+    trial.Movie = TUnreferencedMovie(List.NewMovie());
     TRecordSpanReader reader(Bytes, Known, at, checks);
     // Each trial tallies apart: only a movie kept counts.
     TEmptiedValuesTally values;
@@ -417,13 +480,16 @@ private:
         picture = trial.Picture;
         FirstAfterSpanDropped = false;
         if (held) Keep(*held, trial.Movie->Number);
+        const bool showsNumbering = damageSeen || LooksRead(*trial.Movie, {Bytes + at, Bytes + trial.End}, Version());
         // When that one was not kept, the next is the first after the span.
-        held = THeld{trial.Movie,
+        const std::int32_t number = trial.Movie->Number;
+        held = THeld{std::move(trial.Movie),
+                     number,
                      Base + static_cast<std::int64_t>(at),
                      Base + static_cast<std::int64_t>(trial.End),
                      std::move(trial.Values),
                      afterSpan || FirstAfterSpanDropped,
-                     damageSeen || LooksRead(*trial.Movie, {Bytes + at, Bytes + trial.End}, Version())};
+                     showsNumbering};
         afterSpan = false;
         at = trial.End;
         if (++inStep >= RecordsToSettle && !held->AfterSpan) return held;
@@ -432,7 +498,7 @@ private:
       inStep = 0;
       std::size_t damage = at;
       if (held) {
-        if (!damageSeen || StartsLikeNextRecord(at, held->Movie->Number)) {
+        if (!damageSeen || StartsLikeNextRecord(at, held->Number)) {
           Keep(*held);
         } else {
           damage = static_cast<std::size_t>(held->Start - Base);
@@ -467,7 +533,8 @@ private:
   rt::TStream& Stream;
   TEmptiedValuesTally Tally;
   TValueLayout Layout;
-  rt::TBlockReader* Records = nullptr;     // of the file's bytes in the store
+  rt::TBlockReader* Records = nullptr;  // of the file's bytes in the store
+  TPlausibleTextsAhead* TextsAhead = nullptr;
   const std::uint8_t* File = nullptr;      // the bytes after the header
   std::int64_t FileStart = 0;              // file offset of File[0]
   std::int64_t Base = 0;                   // file offset of Bytes[0], where the bytes are read byte by byte from
