@@ -243,18 +243,8 @@ private:
     std::optional<std::int64_t> odd;  // where a record reads otherwise than it should
     while (records.Position() < records.Size()) {
       const std::int64_t start = records.Position();
-      const std::int64_t negativeLengths = records.NegativeLengthsRead();
       TUnreferencedMovie movie(List.NewMovie());
-      bool readable = true;
-      try {
-        movie->ReadFromBlocks(records, Version(), Layout, &Tally);
-      } catch (const rt::ESystemReadError&) {
-        throw;
-      } catch (const rt::Exception&) {
-        readable = false;
-      }
-      if (!readable || records.NegativeLengthsRead() != negativeLengths || IsBlank(*movie) ||
-          !PlausibleNumbers(*movie)) {
+      if (!ReadsAsItShould(*movie)) {
         Tally.MovieDiscarded();
         odd = start;
         break;
@@ -270,7 +260,8 @@ private:
         TextsAhead->Start(std::move(reading.Records), true);
         looked.push_back(std::move(reading));
         reading = TBatch();
-        // The thread is a batch behind at most, however late it wakes.
+        // The thread has a batch in hand beyond the one needed next, so that
+        // it may wake late.
         if (looked.size() > 2) {
           if (const std::optional<std::int64_t> restart = KeepOldest(looked, held)) return restart;
         }
@@ -286,6 +277,21 @@ private:
     if (odd) return held ? held->Start : *odd;
     if (held) Keep(*held);
     return std::nullopt;
+  }
+
+  // Reads the record at the reader's position into `movie`: whether it
+  // reads as a record read in order should, its texts aside.
+  bool ReadsAsItShould(TMovie& movie) {
+    rt::TBlockReader& records = *Records;
+    const std::int64_t negativeLengths = records.NegativeLengthsRead();
+    try {
+      movie.ReadFromBlocks(records, Version(), Layout, &Tally);
+    } catch (const rt::ESystemReadError&) {
+      throw;
+    } catch (const rt::Exception&) {
+      return false;
+    }
+    return records.NegativeLengthsRead() == negativeLengths && !IsBlank(movie) && PlausibleNumbers(movie);
   }
 
   // Movies read in order, not yet kept, and the bytes of their records.
