@@ -149,7 +149,8 @@ public:
     // As in LoadFromFile, the blocks of a large file's many movies are
     // faulted in off this thread.
     const std::unique_ptr<rt::TChunksAhead> blocksAhead = List.CurrentStore().BlocksMadeAhead(expected);
-    // Apart from this thread's variables: the looking thread reads it all along.
+    // On the heap, not beside the reader on this stack: the looking thread's
+    // reads of it would slow every step of the reader's position otherwise.
     const auto textsAhead = std::make_unique<TPlausibleTextsAhead>(Version());
     TextsAhead = textsAhead.get();
     Records = &records;
@@ -539,17 +540,17 @@ private:
   rt::TStream& Stream;
   TEmptiedValuesTally Tally;
   TValueLayout Layout;
-  rt::TBlockReader* Records = nullptr;  // of the file's bytes in the store
-  TPlausibleTextsAhead* TextsAhead = nullptr;
-  const std::uint8_t* File = nullptr;      // the bytes after the header
-  std::int64_t FileStart = 0;              // file offset of File[0]
-  std::int64_t Base = 0;                   // file offset of Bytes[0], where the bytes are read byte by byte from
-  const std::uint8_t* Bytes = nullptr;     // the file from Base on
-  std::size_t Limit = 0;                   // the end of the file, as an offset in Bytes
-  std::size_t Known = 0;                   // the bytes of Bytes taken in so far
-  std::vector<TByteRange> ZeroRuns;        // in Bytes' first Known, in order
-  std::optional<std::int32_t> LastNumber;  // of the movie kept last
-  bool FirstAfterSpanDropped = false;      // the last Keep refused the first movie after a span
+  rt::TBlockReader* Records = nullptr;         // of the file's bytes in the store
+  TPlausibleTextsAhead* TextsAhead = nullptr;  // of the records read in order
+  const std::uint8_t* File = nullptr;          // the bytes after the header
+  std::int64_t FileStart = 0;                  // file offset of File[0]
+  std::int64_t Base = 0;                       // file offset of Bytes[0], where the bytes are read byte by byte from
+  const std::uint8_t* Bytes = nullptr;         // the file from Base on
+  std::size_t Limit = 0;                       // the end of the file, as an offset in Bytes
+  std::size_t Known = 0;                       // the bytes of Bytes taken in so far
+  std::vector<TByteRange> ZeroRuns;            // in Bytes' first Known, in order
+  std::optional<std::int32_t> LastNumber;      // of the movie kept last
+  bool FirstAfterSpanDropped = false;          // the last Keep refused the first movie after a span
 };
 
 void LoadRecoveringFromStream(TMovieList& list, rt::TStream& stream) {
