@@ -1,7 +1,7 @@
 #pragma once
 // The standard texts of batches of records looked at (PlausibleTexts) on a
 // thread of its own while the load that read them reads on: looking at
-// every byte of every text costs a load about half as much again as
+// every byte of every text costs a load about a third as much again as
 // reading the records, and nothing it decides is needed before the records
 // after them are read anyway.
 
