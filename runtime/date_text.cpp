@@ -68,12 +68,19 @@ struct TDateNumber {
 // Larger numbers are no day, month or year; stopping here avoids overflow.
 constexpr std::int64_t NumberLimit = 100'000;
 
+// A day of the Gregorian calendar in the years 1 to 9999.
+bool IsDate(std::int64_t year, std::int64_t month, std::int64_t day) {
+  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1) return false;
+  constexpr std::array<std::int64_t, 12> MonthDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leapYear = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+  return day <= MonthDays[static_cast<std::size_t>(month - 1)] + (month == 2 && leapYear ? 1 : 0);
+}
+
 std::optional<std::int32_t> DayNumberOf(std::int64_t year, std::int64_t month, std::int64_t day) {
-  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
+  if (!IsDate(year, month, day)) return std::nullopt;
   const std::chrono::year_month_day date(std::chrono::year(static_cast<int>(year)),
                                          std::chrono::month(static_cast<unsigned>(month)),
                                          std::chrono::day(static_cast<unsigned>(day)));
-  if (!date.ok()) return std::nullopt;
   return static_cast<std::int32_t>((std::chrono::sys_days(date) - DayZero).count());
 }
 
@@ -246,7 +253,7 @@ bool IsWrittenDate(std::string_view text, const TFormatSettings& settings) {
     if (wanted == 1 ? digitCount == 0 || digitCount > 2 || text[start] == '0' : digitCount != wanted) return false;
     (shape->Letters[k] == 'd' ? day : shape->Letters[k] == 'm' ? month : year) = value;
   }
-  return i == text.size() && DayNumberOf(year, month, day).has_value();
+  return i == text.size() && IsDate(year, month, day);
 }
 
 }  // namespace rt

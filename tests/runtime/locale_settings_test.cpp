@@ -443,6 +443,7 @@ TEST(IsWrittenDate, TellsOnlyTextsThatConvertToThemselves) {
       {"five-digit year", "01/01/10000", mdy, false},
       {"three-digit year", "01/01/999", mdy, false},
       {"leap day", "02/29/2024", mdy, true},
+      {"leap day of a 400th year", "29.02.2000", dmy, true},
       {"1900 is no leap year", "02/29/1900", mdy, false},
       {"April 31", "04/31/2023", mdy, false},
       {"month 13", "13/01/2023", mdy, false},
