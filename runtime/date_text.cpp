@@ -42,9 +42,8 @@ std::int64_t ClockYear() {
   const time_t now = time(nullptr);
   if (known && now == second) return year;
   tm local{};
-  year = localtime_r(&now, &local) == nullptr
-             ? 2000
-             : static_cast<std::int64_t>(local.tm_year) + 1900;  // 2000: a clock beyond any calendar
+  // 2000 for a clock beyond any calendar.
+  year = localtime_r(&now, &local) == nullptr ? 2000 : static_cast<std::int64_t>(local.tm_year) + 1900;
   second = now;
   known = true;
   return year;
