@@ -241,6 +241,10 @@ private:
     // The texts of the batches read are looked at while the next are read.
     std::deque<TBatch> looked;
     TBatch reading;
+    // Small at first: until the records have read as they should for a
+    // while, each batch is decided before the next is read, so that records
+    // that soon stop reading so are not read far past.
+    std::size_t batchSize = 1;
     std::optional<std::int64_t> odd;  // where a record reads otherwise than it should
     while (records.Position() < records.Size()) {
       const std::int64_t start = records.Position();
@@ -251,19 +255,21 @@ private:
         break;
       }
       if (reading.Movies.empty()) {
-        reading.Movies.reserve(BatchSize);
-        reading.Records.reserve(BatchSize);
+        reading.Movies.reserve(batchSize);
+        reading.Records.reserve(batchSize);
       }
       reading.Records.emplace_back(File + (start - FileStart), File + (records.Position() - FileStart));
       const std::int32_t number = movie->Number;
       reading.Movies.push_back(THeld{std::move(movie), number, start, records.Position(), Tally.TakePending()});
-      if (reading.Movies.size() == BatchSize) {
-        TextsAhead->Start(std::move(reading.Records), true);
+      if (reading.Movies.size() == batchSize) {
+        const bool aside = batchSize == BatchSize;
+        TextsAhead->Start(std::move(reading.Records), aside);
         looked.push_back(std::move(reading));
         reading = TBatch();
+        batchSize = std::min(2 * batchSize, BatchSize);
         // The thread has a batch in hand beyond the one needed next, so that
         // it may wake late.
-        if (looked.size() > 2) {
+        if (looked.size() > (aside ? 2 : 0)) {
           if (const std::optional<std::int64_t> restart = KeepOldest(looked, held)) return restart;
         }
       }
