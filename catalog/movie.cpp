@@ -81,6 +81,17 @@ void ReadPicture(TRecordSpanReader& reader, TMovieStore* store, TPictureData& pi
   }
 }
 
+static_assert(
+    [] {
+      for (std::size_t i = 0; i < RecordItems.size(); ++i) {
+        const bool leading = RecordItems[i].Type == TItemType::Integer || RecordItems[i].Type == TItemType::Flag;
+        const bool text = RecordItems[i].Type == TItemType::Text;
+        if (leading != (i < LeadingItems) || text != (i >= LeadingItems && i < PictureItem)) return false;
+      }
+      return true;
+    }(),
+    "a record's numbers lead, its texts follow them up to the picture: a walk through them jumps text by text");
+
 // A number as the movie keeps it, read by an item of `rule` in a record of
 // layout version `V`.
 template <TFieldRule rule, CatalogVersion V>
@@ -92,25 +103,26 @@ std::int32_t ReadNumber(std::int32_t value) {
 
 // Item `I` of RecordItems in a record of layout version `V`.
 template <std::size_t I, CatalogVersion V, typename TSource>
-void ReadItem(TMovie& m, TMovieStore* store, TSource& source, const TValueLayout& layout, TEmptiedValuesTally* tally) {
+void ReadItem(TMovie& m, TRecordFields& f, TMovieStore* store, TSource& source, const TValueLayout& layout,
+              TEmptiedValuesTally* tally) {
   constexpr TRecordItem item = RecordItems[I];
   if constexpr (!InRecord(item, V)) {
     // A text the version lacks is empty; other items keep what the movie had.
-    if constexpr (item.Type == TItemType::Text) (m.*item.Text).clear();
+    if constexpr (item.Type == TItemType::Text) (f.*item.Text).clear();
   } else if constexpr (item.Type == TItemType::Integer) {
-    m.*item.Integer = ReadNumber<item.Rule, V>(source.ReadInt32());
+    f.*item.Integer = ReadNumber<item.Rule, V>(source.ReadInt32());
   } else if constexpr (item.Type == TItemType::Flag) {
-    m.*item.Byte = source.ReadByte();
+    f.*item.Byte = source.ReadByte();
   } else if constexpr (item.Type == TItemType::Text && std::is_same_v<TSource, rt::TBlockReader>) {
     // The bytes held whole are viewed in place, a path short enough to inline.
     if (source.HoldsAll()) {
       const std::uint8_t* text = source.ReadStringItem();
-      m.*item.Text = text != nullptr ? TFieldText::ViewOfItem(text) : TFieldText();
+      f.*item.Text = text != nullptr ? TFieldText::ViewOfItem(text) : TFieldText();
     } else {
-      m.*item.Text = ReadText(source, store);
+      f.*item.Text = ReadText(source, store);
     }
   } else if constexpr (item.Type == TItemType::Text) {
-    m.*item.Text = ReadText(source, store);
+    f.*item.Text = ReadText(source, store);
   } else if constexpr (item.Type == TItemType::Picture) {
     ReadPicture(source, store, m.PictureData);
   } else if constexpr (item.Type == TItemType::CustomValues) {
@@ -120,15 +132,15 @@ void ReadItem(TMovie& m, TMovieStore* store, TSource& source, const TValueLayout
 
 // Leading item `I` taken from `run`, the bytes of all of them.
 template <std::size_t I, CatalogVersion V>
-void DecodeLeadingItem(TMovie& m, const std::uint8_t* run) {
+void DecodeLeadingItem(TRecordFields& f, const std::uint8_t* run) {
   constexpr TRecordItem item = RecordItems[I];
   constexpr std::size_t offset = LeadingOffset(I, V);
   if constexpr (!InRecord(item, V)) {
     return;
   } else if constexpr (item.Type == TItemType::Integer) {
-    m.*item.Integer = ReadNumber<item.Rule, V>(rt::DecodeInt32(run + offset));
+    f.*item.Integer = ReadNumber<item.Rule, V>(rt::DecodeInt32(run + offset));
   } else {
-    m.*item.Byte = run[offset];
+    f.*item.Byte = run[offset];
   }
 }
 
@@ -137,36 +149,56 @@ void DecodeLeadingItem(TMovie& m, const std::uint8_t* run) {
 // read the items alike; the block reader takes the leading numbers and
 // flag as one run.
 template <CatalogVersion V, typename TSource>
-void ReadRecord(TMovie& m, TMovieStore* store, TSource& source, const TValueLayout& layout,
+void ReadRecord(TMovie& m, TRecordFields& f, TMovieStore* store, TSource& source, const TValueLayout& layout,
                 TEmptiedValuesTally* tally) {
   if constexpr (std::is_same_v<TSource, rt::TBlockReader>) {
     constexpr std::size_t runSize = LeadingOffset(LeadingItems, V);
     std::array<std::uint8_t, std::max<std::size_t>(runSize, 1)> spare;
     const std::uint8_t* run = source.ReadRun(runSize, spare.data());
-    ForEachItem<0, LeadingItems>([&](auto i) { DecodeLeadingItem<i(), V>(m, run); });
+    ForEachItem<0, LeadingItems>([&](auto i) { DecodeLeadingItem<i(), V>(f, run); });
   } else {
-    ForEachItem<0, LeadingItems>([&](auto i) { ReadItem<i(), V>(m, store, source, layout, tally); });
+    ForEachItem<0, LeadingItems>([&](auto i) { ReadItem<i(), V>(m, f, store, source, layout, tally); });
   }
-  ForEachItem<LeadingItems, RecordItems.size()>([&](auto i) { ReadItem<i(), V>(m, store, source, layout, tally); });
+  ForEachItem<LeadingItems, RecordItems.size()>(
+      [&](auto i) { ReadItem<i(), V>(m, f, store, source, layout, tally); });
 }
 
 template <typename TSource>
-void ReadRecord(TMovie& m, TMovieStore* store, TSource& source, int catalogVersion, const TValueLayout& layout,
-                TEmptiedValuesTally* tally) {
-  InLayoutOf(catalogVersion, [&](auto version) { ReadRecord<version()>(m, store, source, layout, tally); });
+void ReadRecord(TMovie& m, TRecordFields& f, TMovieStore* store, TSource& source, int catalogVersion,
+                const TValueLayout& layout, TEmptiedValuesTally* tally) {
+  InLayoutOf(catalogVersion, [&](auto version) { ReadRecord<version()>(m, f, store, source, layout, tally); });
+}
+
+// The numbers and texts of the record of layout version `V` at `record`,
+// which a read has gone through, into `f`: its texts view the record's
+// items. The walk ends after the text `last`, where one is given.
+template <CatalogVersion V>
+void DecodeRecord(const std::uint8_t* record, TRecordFields& f, TFieldText TRecordFields::*last = nullptr) {
+  ForEachItem<0, LeadingItems>([&](auto i) { DecodeLeadingItem<i(), V>(f, record); });
+  const std::uint8_t* at = record + LeadingOffset(LeadingItems, V);
+  EveryItem<LeadingItems, PictureItem>([&](auto i) {
+    constexpr TRecordItem item = RecordItems[i()];
+    if constexpr (InRecord(item, V)) {
+      // A length below zero reads as the empty text and carries no bytes.
+      const std::int32_t length = rt::DecodeInt32(at);
+      f.*item.Text = length > 0 ? TFieldText::ViewOfItem(at) : TFieldText();
+      at += 4 + static_cast<std::size_t>(std::max(length, 0));
+    }
+    return item.Text != last;
+  });
 }
 
 // The leading item `I` as a write puts it, at its place in `run`.
 template <std::size_t I, CatalogVersion V>
-void EncodeLeadingItem(const TMovie& m, std::uint8_t* run) {
+void EncodeLeadingItem(const TRecordFields& f, std::uint8_t* run) {
   constexpr TRecordItem item = RecordItems[I];
   constexpr std::size_t offset = LeadingOffset(I, V);
   if constexpr (!InRecord(item, V)) {
     return;
   } else if constexpr (item.Type == TItemType::Integer) {
-    rt::EncodeInt32(m.*item.Integer, run + offset);
+    rt::EncodeInt32(f.*item.Integer, run + offset);
   } else {
-    run[offset] = m.*item.Byte;
+    run[offset] = f.*item.Byte;
   }
 }
 
@@ -194,16 +226,17 @@ std::optional<std::size_t> SamePictureSize(const TPictureData& picture, const TM
 // `V` gives when written, if it gives them as they are there; none when it
 // gives others.
 template <std::size_t I, CatalogVersion V>
-std::optional<std::size_t> SameItemSize(const TMovie& m, const TMovieStore& store, const std::uint8_t* at) {
+std::optional<std::size_t> SameItemSize(const TMovie& m, const TRecordFields& f, const TMovieStore& store,
+                                        const std::uint8_t* at) {
   constexpr TRecordItem item = RecordItems[I];
   if constexpr (!InRecord(item, V) || item.Type == TItemType::None) {
     return 0;
   } else if constexpr (item.Type == TItemType::Integer) {
-    return SizeIfSame(store.InFile(at, 4) && rt::DecodeInt32(at) == m.*item.Integer, 4);
+    return SizeIfSame(store.InFile(at, 4) && rt::DecodeInt32(at) == f.*item.Integer, 4);
   } else if constexpr (item.Type == TItemType::Flag) {
-    return SizeIfSame(store.InFile(at, 1) && *at == m.*item.Byte, 1);
+    return SizeIfSame(store.InFile(at, 1) && *at == f.*item.Byte, 1);
   } else if constexpr (item.Type == TItemType::Text) {
-    return SameTextSize(m.*item.Text, store, at);
+    return SameTextSize(f.*item.Text, store, at);
   } else if constexpr (item.Type == TItemType::Picture) {
     return SamePictureSize(m.PictureData, store, at);
   } else {
@@ -214,18 +247,18 @@ std::optional<std::size_t> SameItemSize(const TMovie& m, const TMovieStore& stor
 // The size of the record of layout version `V` at `record`, read into `m`,
 // when a write of `m` would give the same bytes; 0 when it would not.
 template <CatalogVersion V>
-std::size_t UnchangedSize(const TMovie& m, const TMovieStore& store, const std::uint8_t* record,
-                          rt::TPrefetchCursor& prefetch) {
+std::size_t UnchangedSize(const TMovie& m, const TRecordFields& f, const TMovieStore& store,
+                          const std::uint8_t* record, rt::TPrefetchCursor& prefetch) {
   constexpr std::size_t runSize = LeadingOffset(LeadingItems, V);
   if (!store.InFile(record, runSize)) return 0;
   // The leading numbers and flag compared as one run.
   std::array<std::uint8_t, std::max<std::size_t>(runSize, 1)> run{};
-  ForEachItem<0, LeadingItems>([&](auto i) { EncodeLeadingItem<i(), V>(m, run.data()); });
+  ForEachItem<0, LeadingItems>([&](auto i) { EncodeLeadingItem<i(), V>(f, run.data()); });
   if (std::memcmp(record, run.data(), runSize) != 0) return 0;
   const std::uint8_t* at = record + runSize;
   const bool same = EveryItem<LeadingItems, RecordItems.size()>([&](auto i) {
     prefetch.Ahead(at, store.FileEnd());
-    const std::optional<std::size_t> size = SameItemSize<i(), V>(m, store, at);
+    const std::optional<std::size_t> size = SameItemSize<i(), V>(m, f, store, at);
     if (size) at += *size;
     return size.has_value();
   });
@@ -235,25 +268,25 @@ std::size_t UnchangedSize(const TMovie& m, const TMovieStore& store, const std::
 // Item `I` of layout version `V` as a write puts it; the picture's bytes
 // are the caller's.
 template <std::size_t I, CatalogVersion V>
-void PutItem(const TMovie& m, rt::TRecordBuilder& record) {
+void PutItem(const TMovie& m, const TRecordFields& f, rt::TRecordBuilder& record) {
   constexpr TRecordItem item = RecordItems[I];
   static_assert(item.Type != TItemType::Picture);
   if constexpr (!InRecord(item, V) || item.Type == TItemType::None) {
     return;
   } else if constexpr (item.Type == TItemType::Integer) {
-    record.PutInt32(m.*item.Integer);
+    record.PutInt32(f.*item.Integer);
   } else if constexpr (item.Type == TItemType::Flag) {
-    record.PutByte(m.*item.Byte);
+    record.PutByte(f.*item.Byte);
   } else if constexpr (item.Type == TItemType::Text) {
-    record.PutString((m.*item.Text).View());
+    record.PutString((f.*item.Text).View());
   } else {
     m.CustomFields.PutValues(record);
   }
 }
 
 template <std::size_t First, std::size_t Last, CatalogVersion V>
-void PutItems(const TMovie& m, rt::TRecordBuilder& record) {
-  ForEachItem<First, Last>([&](auto i) { PutItem<i(), V>(m, record); });
+void PutItems(const TMovie& m, const TRecordFields& f, rt::TRecordBuilder& record) {
+  ForEachItem<First, Last>([&](auto i) { PutItem<i(), V>(m, f, record); });
 }
 
 // A record put into a builder after what it held: taken back unless
@@ -312,23 +345,88 @@ void TMovie::Free() {
 }
 
 void TMovie::ReadFromStream(rt::TStream& stream, int catalogVersion, TEmptiedValuesTally* tally) {
+  TRecordFields& fields = Edit();
   SourceRecord = nullptr;
   const TValueLayout layout =
       catalogVersion >= FirstVersionWithCustomFields ? CustomFields.Properties->ValueLayout() : TValueLayout();
-  ReadRecord(*this, Store, stream, catalogVersion, layout, tally);
+  ReadRecord(*this, fields, Store, stream, catalogVersion, layout, tally);
 }
 
 void TMovie::ReadFromBlocks(rt::TBlockReader& reader, int catalogVersion, const TValueLayout& layout,
                             TEmptiedValuesTally* tally) {
-  SourceRecord = reader.HoldsAll() && Store != nullptr ? reader.Here() : nullptr;
+  const std::uint8_t* record = reader.HoldsAll() && Store != nullptr ? reader.Here() : nullptr;
   if (reader.HoldsAll()) reader.PrefetchAhead();
-  ReadRecord(*this, Store, reader, catalogVersion, layout, tally);
+  // A new movie read from the store's file is its record: what the read
+  // takes from it is checked, then left there.
+  if (record != nullptr && catalogVersion == Store->FileVersion() && !Edits && SourceRecord == nullptr) {
+    TRecordFields read;
+    try {
+      ReadRecord(*this, read, Store, reader, catalogVersion, layout, tally);
+    } catch (...) {
+      // A record that fails keeps what it read, as a read into the movie would.
+      Edits = std::make_unique<TRecordFields>(std::move(read));
+      throw;
+    }
+    SourceRecord = record;
+    return;
+  }
+  TRecordFields& fields = Edit();
+  SourceRecord = record;
+  ReadRecord(*this, fields, Store, reader, catalogVersion, layout, tally);
 }
 
 void TMovie::ReadFromSpan(TRecordSpanReader& reader, int catalogVersion, const TValueLayout& layout,
                           TEmptiedValuesTally* tally) {
+  TRecordFields& fields = Edit();
   SourceRecord = nullptr;
-  ReadRecord(*this, Store, reader, catalogVersion, layout, tally);
+  ReadRecord(*this, fields, Store, reader, catalogVersion, layout, tally);
+}
+
+const TRecordFields& TMovie::Fields(TRecordFields& spare) const {
+  if (Edits || SourceRecord == nullptr) return Edits ? *Edits : spare;
+  InLayoutOf(Store->FileVersion(), [&](auto version) { DecodeRecord<version()>(SourceRecord, spare); });
+  return spare;
+}
+
+TRecordFields TMovie::LeadingItemsRead() const {
+  TRecordFields read;
+  if (SourceRecord != nullptr) {
+    InLayoutOf(Store->FileVersion(), [&](auto version) {
+      ForEachItem<0, LeadingItems>([&](auto i) { DecodeLeadingItem<i(), version()>(read, SourceRecord); });
+    });
+  }
+  return read;
+}
+
+std::int32_t TMovie::Field(std::int32_t TRecordFields::*number) const {
+  return Edits ? (*Edits).*number : LeadingItemsRead().*number;
+}
+
+std::uint8_t TMovie::Checked() const { return Edits ? Edits->Checked : LeadingItemsRead().Checked; }
+
+TFieldText TMovie::Field(TFieldText TRecordFields::*text) const {
+  if (Edits) return ((*Edits).*text).ViewOrCopy();
+  if (SourceRecord == nullptr) return {};
+  TRecordFields read;
+  InLayoutOf(Store->FileVersion(), [&](auto version) { DecodeRecord<version()>(SourceRecord, read, text); });
+  return std::move(read.*text);
+}
+
+void TMovie::SetText(TFieldText TRecordFields::*text, std::string_view value) {
+  // A copy in the store outlives every view handed out of it.
+  TFieldText kept = Store != nullptr ? Store->Keep(value) : TFieldText(value);
+  Edit().*text = std::move(kept);
+}
+
+TRecordFields& TMovie::Edit() {
+  if (!Edits) {
+    auto fields = std::make_unique<TRecordFields>();
+    if (SourceRecord != nullptr) {
+      InLayoutOf(Store->FileVersion(), [&](auto version) { DecodeRecord<version()>(SourceRecord, *fields); });
+    }
+    Edits = std::move(fields);
+  }
+  return *Edits;
 }
 
 std::span<const std::uint8_t> TMovie::UnchangedRecord(int catalogVersion, rt::TPrefetchCursor& prefetch) const {
@@ -338,7 +436,8 @@ std::span<const std::uint8_t> TMovie::UnchangedRecord(int catalogVersion, rt::TP
     return InLayoutOf(WrittenLayoutVersion(catalogVersion), [&](auto written) -> std::size_t {
       // The same items in both layouts, or the bytes differ.
       if constexpr (SameItems(read(), written())) {
-        return UnchangedSize<written()>(*this, *Store, SourceRecord, prefetch);
+        TRecordFields spare;
+        return UnchangedSize<written()>(*this, Fields(spare), *Store, SourceRecord, prefetch);
       } else {
         return 0;
       }
@@ -369,15 +468,17 @@ void TMovie::WriteToStream(rt::TStream& stream, int catalogVersion, rt::TStream&
 void TMovie::WriteNewRecord(rt::TStream& stream, int catalogVersion, rt::TRecordBuilder& pending) const {
   const std::size_t pictureSize = PictureData.size();
   const std::int32_t sizeField = PictureSizeField(static_cast<std::int64_t>(pictureSize));
+  TRecordFields spare;
+  const TRecordFields& fields = Fields(spare);
   TRecordPut put(pending);
   InLayoutOf(WrittenLayoutVersion(catalogVersion), [&](auto written) {
-    PutItems<0, PictureItem, written()>(*this, pending);
+    PutItems<0, PictureItem, written()>(*this, fields, pending);
     pending.PutInt32(sizeField);
     if (pictureSize > 0) {
       put.WriteTo(stream);
       stream.Write(PictureData.data(), pictureSize);
     }
-    PutItems<PictureItem + 1, RecordItems.size(), written()>(*this, pending);
+    PutItems<PictureItem + 1, RecordItems.size(), written()>(*this, fields, pending);
   });
   put.Complete();
 }
@@ -385,13 +486,15 @@ void TMovie::WriteNewRecord(rt::TStream& stream, int catalogVersion, rt::TRecord
 void TMovie::WriteWithPicture(rt::TStream& stream, int catalogVersion, rt::TStream& picture, std::int64_t pictureSize,
                               rt::TRecordBuilder& pending) const {
   const std::int32_t sizeField = PictureSizeField(pictureSize);
+  TRecordFields spare;
+  const TRecordFields& fields = Fields(spare);
   TRecordPut put(pending);
   InLayoutOf(WrittenLayoutVersion(catalogVersion), [&](auto written) {
-    PutItems<0, PictureItem, written()>(*this, pending);
+    PutItems<0, PictureItem, written()>(*this, fields, pending);
     pending.PutInt32(sizeField);
     put.WriteTo(stream);
     stream.CopyFrom(picture, pictureSize);
-    PutItems<PictureItem + 1, RecordItems.size(), written()>(*this, pending);
+    PutItems<PictureItem + 1, RecordItems.size(), written()>(*this, fields, pending);
   });
   put.Complete();
 }
