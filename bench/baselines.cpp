@@ -80,8 +80,8 @@ std::int64_t CopyPicturesHeldInto(const std::vector<std::string>& pictures, cons
   const TFileHandle out = CreateFile(target);
   std::int64_t copied = 0;
   for (const THeldPicture& picture : held) {
-    WriteFully(out.Fd, picture.Bytes.get(), picture.Size());
-    copied += static_cast<std::int64_t>(picture.Size());
+    WriteFully(out.Fd, picture.Bytes.get(), picture.Size);
+    copied += static_cast<std::int64_t>(picture.Size);
   }
   SyncFile(out.Fd);
   return copied;

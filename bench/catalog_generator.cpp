@@ -106,15 +106,15 @@ std::string ShortText(TRandomText& random) {
 // fields, the most a load can hold per byte of it.
 void FillWithShortStrings(cat::TMovie& movie, int index, TRandomText& random) {
   movie.SetNumber(index + 1);
-  for (cat::TFieldText cat::TMovie::*text :
-       {&cat::TMovie::MediaLabel,  &cat::TMovie::MediaType,     &cat::TMovie::Source,
-        &cat::TMovie::Borrower,    &cat::TMovie::OriginalTitle, &cat::TMovie::TranslatedTitle,
-        &cat::TMovie::Director,    &cat::TMovie::Producer,      &cat::TMovie::Country,
-        &cat::TMovie::Category,    &cat::TMovie::Actors,        &cat::TMovie::URL,
-        &cat::TMovie::Description, &cat::TMovie::Comments,      &cat::TMovie::VideoFormat,
-        &cat::TMovie::AudioFormat, &cat::TMovie::Resolution,    &cat::TMovie::Framerate,
-        &cat::TMovie::Languages,   &cat::TMovie::Subtitles,     &cat::TMovie::Size}) {
-    movie.*text = ShortText(random);
+  for (void (cat::TMovie::*setText)(std::string_view) :
+       {&cat::TMovie::SetMediaLabel,  &cat::TMovie::SetMediaType,     &cat::TMovie::SetSource,
+        &cat::TMovie::SetBorrower,    &cat::TMovie::SetOriginalTitle, &cat::TMovie::SetTranslatedTitle,
+        &cat::TMovie::SetDirector,    &cat::TMovie::SetProducer,      &cat::TMovie::SetCountry,
+        &cat::TMovie::SetCategory,    &cat::TMovie::SetActors,        &cat::TMovie::SetURL,
+        &cat::TMovie::SetDescription, &cat::TMovie::SetComments,      &cat::TMovie::SetVideoFormat,
+        &cat::TMovie::SetAudioFormat, &cat::TMovie::SetResolution,    &cat::TMovie::SetFramerate,
+        &cat::TMovie::SetLanguages,   &cat::TMovie::SetSubtitles,     &cat::TMovie::SetSize}) {
+    (movie.*setText)(ShortText(random));
   }
   for (const char* tag : {"Studio", "Shelf", "Notes", "Trailer"}) movie.CustomFields.SetValue(tag, ShortText(random));
   movie.CustomFields.SetValue("DiscCount", std::to_string(random.Between(1, 9)));

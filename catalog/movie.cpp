@@ -159,8 +159,7 @@ void ReadRecord(TMovie& m, TRecordFields& f, TMovieStore* store, TSource& source
   } else {
     ForEachItem<0, LeadingItems>([&](auto i) { ReadItem<i(), V>(m, f, store, source, layout, tally); });
   }
-  ForEachItem<LeadingItems, RecordItems.size()>(
-      [&](auto i) { ReadItem<i(), V>(m, f, store, source, layout, tally); });
+  ForEachItem<LeadingItems, RecordItems.size()>([&](auto i) { ReadItem<i(), V>(m, f, store, source, layout, tally); });
 }
 
 template <typename TSource>
@@ -186,6 +185,12 @@ void DecodeRecord(const std::uint8_t* record, TRecordFields& f, TFieldText TReco
     }
     return item.Text != last;
   });
+}
+
+// The record at `record` in the file of `store`, decoded as DecodeRecord
+// does for its version.
+void DecodeRecord(const TMovieStore& store, const std::uint8_t* record, TRecordFields& f) {
+  InLayoutOf(store.FileVersion(), [&](auto version) { DecodeRecord<version()>(record, f); });
 }
 
 // The leading item `I` as a write puts it, at its place in `run`.
@@ -247,8 +252,8 @@ std::optional<std::size_t> SameItemSize(const TMovie& m, const TRecordFields& f,
 // The size of the record of layout version `V` at `record`, read into `m`,
 // when a write of `m` would give the same bytes; 0 when it would not.
 template <CatalogVersion V>
-std::size_t UnchangedSize(const TMovie& m, const TRecordFields& f, const TMovieStore& store,
-                          const std::uint8_t* record, rt::TPrefetchCursor& prefetch) {
+std::size_t UnchangedSize(const TMovie& m, const TRecordFields& f, const TMovieStore& store, const std::uint8_t* record,
+                          rt::TPrefetchCursor& prefetch) {
   constexpr std::size_t runSize = LeadingOffset(LeadingItems, V);
   if (!store.InFile(record, runSize)) return 0;
   // The leading numbers and flag compared as one run.
@@ -346,7 +351,7 @@ void TMovie::Free() {
 
 void TMovie::ReadFromStream(rt::TStream& stream, int catalogVersion, TEmptiedValuesTally* tally) {
   TRecordFields& fields = Edit();
-  SourceRecord = nullptr;
+  Values.SetRecord(nullptr);
   const TValueLayout layout =
       catalogVersion >= FirstVersionWithCustomFields ? CustomFields.Properties->ValueLayout() : TValueLayout();
   ReadRecord(*this, fields, Store, stream, catalogVersion, layout, tally);
@@ -358,57 +363,63 @@ void TMovie::ReadFromBlocks(rt::TBlockReader& reader, int catalogVersion, const 
   if (reader.HoldsAll()) reader.PrefetchAhead();
   // A new movie read from the store's file is its record: what the read
   // takes from it is checked, then left there.
-  if (record != nullptr && catalogVersion == Store->FileVersion() && !Edits && SourceRecord == nullptr) {
+  if (record != nullptr && catalogVersion == Store->FileVersion() && Values.Record() == nullptr &&
+      Values.Edits() == nullptr) {
     TRecordFields read;
+    Values.SetRecord(record);
     try {
       ReadRecord(*this, read, Store, reader, catalogVersion, layout, tally);
     } catch (...) {
       // A record that fails keeps what it read, as a read into the movie would.
-      Edits = std::make_unique<TRecordFields>(std::move(read));
+      Values.MakeEdits(std::move(read));
       throw;
     }
-    SourceRecord = record;
     return;
   }
   TRecordFields& fields = Edit();
-  SourceRecord = record;
+  Values.SetRecord(record);
   ReadRecord(*this, fields, Store, reader, catalogVersion, layout, tally);
 }
 
 void TMovie::ReadFromSpan(TRecordSpanReader& reader, int catalogVersion, const TValueLayout& layout,
                           TEmptiedValuesTally* tally) {
   TRecordFields& fields = Edit();
-  SourceRecord = nullptr;
+  Values.SetRecord(nullptr);
   ReadRecord(*this, fields, Store, reader, catalogVersion, layout, tally);
 }
 
 const TRecordFields& TMovie::Fields(TRecordFields& spare) const {
-  if (Edits || SourceRecord == nullptr) return Edits ? *Edits : spare;
-  InLayoutOf(Store->FileVersion(), [&](auto version) { DecodeRecord<version()>(SourceRecord, spare); });
+  if (const TRecordFields* edits = Values.Edits(); edits != nullptr) return *edits;
+  if (const std::uint8_t* record = Values.Record(); record != nullptr) DecodeRecord(*Store, record, spare);
   return spare;
 }
 
 TRecordFields TMovie::LeadingItemsRead() const {
   TRecordFields read;
-  if (SourceRecord != nullptr) {
+  if (const std::uint8_t* record = Values.Record(); record != nullptr) {
     InLayoutOf(Store->FileVersion(), [&](auto version) {
-      ForEachItem<0, LeadingItems>([&](auto i) { DecodeLeadingItem<i(), version()>(read, SourceRecord); });
+      ForEachItem<0, LeadingItems>([&](auto i) { DecodeLeadingItem<i(), version()>(read, record); });
     });
   }
   return read;
 }
 
 std::int32_t TMovie::Field(std::int32_t TRecordFields::*number) const {
-  return Edits ? (*Edits).*number : LeadingItemsRead().*number;
+  const TRecordFields* edits = Values.Edits();
+  return edits != nullptr ? edits->*number : LeadingItemsRead().*number;
 }
 
-std::uint8_t TMovie::Checked() const { return Edits ? Edits->Checked : LeadingItemsRead().Checked; }
+std::uint8_t TMovie::Checked() const {
+  const TRecordFields* edits = Values.Edits();
+  return edits != nullptr ? edits->Checked : LeadingItemsRead().Checked;
+}
 
 TFieldText TMovie::Field(TFieldText TRecordFields::*text) const {
-  if (Edits) return ((*Edits).*text).ViewOrCopy();
-  if (SourceRecord == nullptr) return {};
+  if (const TRecordFields* edits = Values.Edits(); edits != nullptr) return (edits->*text).ViewOrCopy();
+  const std::uint8_t* record = Values.Record();
+  if (record == nullptr) return {};
   TRecordFields read;
-  InLayoutOf(Store->FileVersion(), [&](auto version) { DecodeRecord<version()>(SourceRecord, read, text); });
+  InLayoutOf(Store->FileVersion(), [&](auto version) { DecodeRecord<version()>(record, read, text); });
   return std::move(read.*text);
 }
 
@@ -419,31 +430,28 @@ void TMovie::SetText(TFieldText TRecordFields::*text, std::string_view value) {
 }
 
 TRecordFields& TMovie::Edit() {
-  if (!Edits) {
-    auto fields = std::make_unique<TRecordFields>();
-    if (SourceRecord != nullptr) {
-      InLayoutOf(Store->FileVersion(), [&](auto version) { DecodeRecord<version()>(SourceRecord, *fields); });
-    }
-    Edits = std::move(fields);
-  }
-  return *Edits;
+  if (TRecordFields* edits = Values.Edits(); edits != nullptr) return *edits;
+  TRecordFields fields;
+  if (const std::uint8_t* record = Values.Record(); record != nullptr) DecodeRecord(*Store, record, fields);
+  return Values.MakeEdits(std::move(fields));
 }
 
 std::span<const std::uint8_t> TMovie::UnchangedRecord(int catalogVersion, rt::TPrefetchCursor& prefetch) const {
-  if (SourceRecord == nullptr) return {};
-  prefetch.Ahead(SourceRecord, Store->FileEnd());
+  const std::uint8_t* record = Values.Record();
+  if (record == nullptr) return {};
+  prefetch.Ahead(record, Store->FileEnd());
   const std::size_t size = InLayoutOf(Store->FileVersion(), [&](auto read) {
     return InLayoutOf(WrittenLayoutVersion(catalogVersion), [&](auto written) -> std::size_t {
       // The same items in both layouts, or the bytes differ.
       if constexpr (SameItems(read(), written())) {
         TRecordFields spare;
-        return UnchangedSize<written()>(*this, Fields(spare), *Store, SourceRecord, prefetch);
+        return UnchangedSize<written()>(*this, Fields(spare), *Store, record, prefetch);
       } else {
         return 0;
       }
     });
   });
-  return {SourceRecord, size};
+  return {record, size};
 }
 
 void TMovie::WriteToStream(rt::TStream& stream, int catalogVersion) const {

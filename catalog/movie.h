@@ -2,7 +2,6 @@
 // One movie of a catalog and its record in the catalog file.
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -15,6 +14,7 @@
 #include "catalog/movie_store.h"
 #include "catalog/picture_data.h"
 #include "catalog/record_fields.h"
+#include "catalog/record_or_edits.h"
 #include "catalog/record_span_reader.h"
 #include "runtime/block_reader.h"
 #include "runtime/prefetch_cursor.h"
@@ -167,18 +167,13 @@ private:
   // The movie's own copy of its numbers and texts, made from its record
   // when it has none yet.
   TRecordFields& Edit();
-  // Whether the record's values are the movie's, nothing having been set or
-  // read other than from its record.
-  bool ViewsRecord() const { return !Edits && SourceRecord != nullptr; }
 
   // Where the movie was placed; null on the heap.
   TMovieStore* Store = nullptr;
-  // Where its record starts in the store's file bytes; null when it was not
-  // read from them.
-  const std::uint8_t* SourceRecord = nullptr;
-  // Null until a number or text is set, or read from elsewhere than the
-  // store's file.
-  std::unique_ptr<TRecordFields> Edits;
+  // Its record in the store's file bytes, where it was read from them, and
+  // its own copy of its numbers and texts once one is set, or read from
+  // elsewhere.
+  TRecordOrEdits Values;
 
   // It writes records with a builder of its own and holds the store of
   // the records it holds back.

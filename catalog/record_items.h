@@ -53,7 +53,8 @@ constexpr TRecordItem Int(std::string_view name, int index, std::int32_t TRecord
                           TFieldRule rule = TFieldRule::Plain, CatalogVersion first = 0) {
   return {name, TItemType::Integer, first, index, rule, member, nullptr, nullptr};
 }
-constexpr TRecordItem Text(std::string_view name, int index, TFieldText TRecordFields::*member, CatalogVersion first = 0) {
+constexpr TRecordItem Text(std::string_view name, int index, TFieldText TRecordFields::*member,
+                           CatalogVersion first = 0) {
   return {name, TItemType::Text, first, index, TFieldRule::Plain, nullptr, member, nullptr};
 }
 }  // namespace record_items
