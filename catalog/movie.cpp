@@ -148,9 +148,15 @@ void DecodeLeadingItem(TRecordFields& f, const std::uint8_t* run) {
 // `TSource` is rt::TStream or rt::TBlockReader or TRecordSpanReader, which
 // read the items alike; the block reader takes the leading numbers and
 // flag as one run.
+// The picture's text, the last of the record's texts.
+constexpr std::size_t PictureTextItem = PictureItem - 1;
+static_assert(RecordItems[PictureTextItem].Text == &TRecordFields::Picture);
+
+// `pictureText`, when given, is where the picture's text item starts, of a
+// block reader that holds its bytes whole.
 template <CatalogVersion V, typename TSource>
 void ReadRecord(TMovie& m, TRecordFields& f, TMovieStore* store, TSource& source, const TValueLayout& layout,
-                TEmptiedValuesTally* tally) {
+                TEmptiedValuesTally* tally, const std::uint8_t** pictureText) {
   if constexpr (std::is_same_v<TSource, rt::TBlockReader>) {
     constexpr std::size_t runSize = LeadingOffset(LeadingItems, V);
     std::array<std::uint8_t, std::max<std::size_t>(runSize, 1)> spare;
@@ -159,13 +165,19 @@ void ReadRecord(TMovie& m, TRecordFields& f, TMovieStore* store, TSource& source
   } else {
     ForEachItem<0, LeadingItems>([&](auto i) { ReadItem<i(), V>(m, f, store, source, layout, tally); });
   }
-  ForEachItem<LeadingItems, RecordItems.size()>([&](auto i) { ReadItem<i(), V>(m, f, store, source, layout, tally); });
+  ForEachItem<LeadingItems, PictureTextItem>([&](auto i) { ReadItem<i(), V>(m, f, store, source, layout, tally); });
+  if constexpr (std::is_same_v<TSource, rt::TBlockReader>) {
+    if (pictureText != nullptr) *pictureText = source.Here();
+  }
+  ForEachItem<PictureTextItem, RecordItems.size()>(
+      [&](auto i) { ReadItem<i(), V>(m, f, store, source, layout, tally); });
 }
 
 template <typename TSource>
 void ReadRecord(TMovie& m, TRecordFields& f, TMovieStore* store, TSource& source, int catalogVersion,
-                const TValueLayout& layout, TEmptiedValuesTally* tally) {
-  InLayoutOf(catalogVersion, [&](auto version) { ReadRecord<version()>(m, f, store, source, layout, tally); });
+                const TValueLayout& layout, TEmptiedValuesTally* tally, const std::uint8_t** pictureText = nullptr) {
+  InLayoutOf(catalogVersion,
+             [&](auto version) { ReadRecord<version()>(m, f, store, source, layout, tally, pictureText); });
 }
 
 // The numbers and texts of the record of layout version `V` at `record`,
@@ -186,6 +198,27 @@ void DecodeRecord(const std::uint8_t* record, TRecordFields& f, TFieldText TReco
     return item.Text != last;
   });
 }
+
+// The number `number` of the record of layout version `V` at `record`; 0
+// where the version has none.
+template <CatalogVersion V>
+std::int32_t LeadingNumber(const std::uint8_t* record, std::int32_t TRecordFields::*number) {
+  std::int32_t value = 0;
+  ForEachItem<0, LeadingItems>([&](auto i) {
+    constexpr TRecordItem item = RecordItems[i()];
+    if constexpr (item.Type == TItemType::Integer && InRecord(item, V)) {
+      if (item.Integer == number) value = ReadNumber<item.Rule, V>(rt::DecodeInt32(record + LeadingOffset(i(), V)));
+    }
+  });
+  return value;
+}
+
+// The Checked flag, the one leading item of a byte.
+constexpr std::size_t CheckedItem =
+    static_cast<std::size_t>(std::find_if(RecordItems.begin(), RecordItems.end(),
+                                          [](const TRecordItem& item) { return item.Type == TItemType::Flag; }) -
+                             RecordItems.begin());
+static_assert(CheckedItem < LeadingItems && RecordItems[CheckedItem].Byte == &TRecordFields::Checked);
 
 // The record at `record` in the file of `store`, decoded as DecodeRecord
 // does for its version.
@@ -219,6 +252,14 @@ std::optional<std::size_t> SameTextSize(const TFieldText& text, const TMovieStor
   return SizeIfSame(text.Views(at), 4 + static_cast<std::size_t>(rt::DecodeInt32(at)));
 }
 
+// The text a movie reads from its record is the item there, unless its
+// length is below zero: that reads as the empty text, written as one.
+std::optional<std::size_t> SameRecordTextSize(const TMovieStore& store, const std::uint8_t* at) {
+  if (!store.InFile(at, 4)) return std::nullopt;
+  const std::int32_t length = rt::DecodeInt32(at);
+  return SizeIfSame(length >= 0, 4 + static_cast<std::size_t>(std::max(length, 0)));
+}
+
 std::optional<std::size_t> SamePictureSize(const TPictureData& picture, const TMovieStore& store,
                                            const std::uint8_t* at) {
   if (!store.InFile(at, 4)) return std::nullopt;
@@ -229,8 +270,9 @@ std::optional<std::size_t> SamePictureSize(const TPictureData& picture, const TM
 
 // How many bytes at `at`, in the store's file, item `I` of layout version
 // `V` gives when written, if it gives them as they are there; none when it
-// gives others.
-template <std::size_t I, CatalogVersion V>
+// gives others. The texts are those of `f`, or with `RecordTexts` those
+// the movie reads from its record.
+template <std::size_t I, CatalogVersion V, bool RecordTexts>
 std::optional<std::size_t> SameItemSize(const TMovie& m, const TRecordFields& f, const TMovieStore& store,
                                         const std::uint8_t* at) {
   constexpr TRecordItem item = RecordItems[I];
@@ -240,6 +282,8 @@ std::optional<std::size_t> SameItemSize(const TMovie& m, const TRecordFields& f,
     return SizeIfSame(store.InFile(at, 4) && rt::DecodeInt32(at) == f.*item.Integer, 4);
   } else if constexpr (item.Type == TItemType::Flag) {
     return SizeIfSame(store.InFile(at, 1) && *at == f.*item.Byte, 1);
+  } else if constexpr (item.Type == TItemType::Text && RecordTexts) {
+    return SameRecordTextSize(store, at);
   } else if constexpr (item.Type == TItemType::Text) {
     return SameTextSize(f.*item.Text, store, at);
   } else if constexpr (item.Type == TItemType::Picture) {
@@ -251,7 +295,7 @@ std::optional<std::size_t> SameItemSize(const TMovie& m, const TRecordFields& f,
 
 // The size of the record of layout version `V` at `record`, read into `m`,
 // when a write of `m` would give the same bytes; 0 when it would not.
-template <CatalogVersion V>
+template <CatalogVersion V, bool RecordTexts>
 std::size_t UnchangedSize(const TMovie& m, const TRecordFields& f, const TMovieStore& store, const std::uint8_t* record,
                           rt::TPrefetchCursor& prefetch) {
   constexpr std::size_t runSize = LeadingOffset(LeadingItems, V);
@@ -263,7 +307,7 @@ std::size_t UnchangedSize(const TMovie& m, const TRecordFields& f, const TMovieS
   const std::uint8_t* at = record + runSize;
   const bool same = EveryItem<LeadingItems, RecordItems.size()>([&](auto i) {
     prefetch.Ahead(at, store.FileEnd());
-    const std::optional<std::size_t> size = SameItemSize<i(), V>(m, f, store, at);
+    const std::optional<std::size_t> size = SameItemSize<i(), V, RecordTexts>(m, f, store, at);
     if (size) at += *size;
     return size.has_value();
   });
@@ -366,13 +410,20 @@ void TMovie::ReadFromBlocks(rt::TBlockReader& reader, int catalogVersion, const 
   if (record != nullptr && catalogVersion == Store->FileVersion() && Values.Record() == nullptr &&
       Values.Edits() == nullptr) {
     TRecordFields read;
+    const std::uint8_t* pictureText = nullptr;
     Values.SetRecord(record);
     try {
-      ReadRecord(*this, read, Store, reader, catalogVersion, layout, tally);
+      ReadRecord(*this, read, Store, reader, catalogVersion, layout, tally, &pictureText);
     } catch (...) {
       // A record that fails keeps what it read, as a read into the movie would.
       Values.MakeEdits(std::move(read));
       throw;
+    }
+    const auto offset = static_cast<std::size_t>(pictureText - record);
+    if (read.Picture.empty()) {
+      PictureTextOffset = NoPictureText;
+    } else if (offset < NoPictureText) {
+      PictureTextOffset = static_cast<std::uint32_t>(offset);
     }
     return;
   }
@@ -405,13 +456,17 @@ TRecordFields TMovie::LeadingItemsRead() const {
 }
 
 std::int32_t TMovie::Field(std::int32_t TRecordFields::*number) const {
-  const TRecordFields* edits = Values.Edits();
-  return edits != nullptr ? edits->*number : LeadingItemsRead().*number;
+  if (const TRecordFields* edits = Values.Edits(); edits != nullptr) return edits->*number;
+  const std::uint8_t* record = Values.Record();
+  if (record == nullptr) return 0;
+  return InLayoutOf(Store->FileVersion(), [&](auto version) { return LeadingNumber<version()>(record, number); });
 }
 
 std::uint8_t TMovie::Checked() const {
-  const TRecordFields* edits = Values.Edits();
-  return edits != nullptr ? edits->Checked : LeadingItemsRead().Checked;
+  if (const TRecordFields* edits = Values.Edits(); edits != nullptr) return edits->Checked;
+  const std::uint8_t* record = Values.Record();
+  if (record == nullptr) return 0;
+  return InLayoutOf(Store->FileVersion(), [&](auto version) { return record[LeadingOffset(CheckedItem, version())]; });
 }
 
 TFieldText TMovie::Field(TFieldText TRecordFields::*text) const {
@@ -421,6 +476,15 @@ TFieldText TMovie::Field(TFieldText TRecordFields::*text) const {
   TRecordFields read;
   InLayoutOf(Store->FileVersion(), [&](auto version) { DecodeRecord<version()>(record, read, text); });
   return std::move(read.*text);
+}
+
+TFieldText TMovie::Picture() const {
+  const std::uint8_t* record = Values.Record();
+  if (Values.Edits() == nullptr && record != nullptr) {
+    if (PictureTextOffset == NoPictureText) return {};
+    if (PictureTextOffset != 0) return TFieldText::ViewOfItem(record + PictureTextOffset);
+  }
+  return Field(&TRecordFields::Picture);
 }
 
 void TMovie::SetText(TFieldText TRecordFields::*text, std::string_view value) {
@@ -444,8 +508,11 @@ std::span<const std::uint8_t> TMovie::UnchangedRecord(int catalogVersion, rt::TP
     return InLayoutOf(WrittenLayoutVersion(catalogVersion), [&](auto written) -> std::size_t {
       // The same items in both layouts, or the bytes differ.
       if constexpr (SameItems(read(), written())) {
-        TRecordFields spare;
-        return UnchangedSize<written()>(*this, Fields(spare), *Store, record, prefetch);
+        // Without a copy of its own the movie's values are its record's,
+        // as read: only what a read changes can differ.
+        const TRecordFields* edits = Values.Edits();
+        if (edits != nullptr) return UnchangedSize<written(), false>(*this, *edits, *Store, record, prefetch);
+        return UnchangedSize<written(), true>(*this, LeadingItemsRead(), *Store, record, prefetch);
       } else {
         return 0;
       }

@@ -29,7 +29,15 @@ struct TRecordItem;
 // by the truncating remainder, so a negative tag stays negative.
 inline constexpr std::int32_t ColorTagCount = 13;
 
-class TMovie : public TInterfacedObject, public IMovieRecord {
+// The interface first: the first member then fills the tail of the
+// counted base, which keeps a movie in the store's 16-byte steps small.
+class TMovie : public IMovieRecord, public TInterfacedObject {
+  // Where the record's picture text starts from the record's start, for a
+  // conversion, which reads it of every movie, not to walk the record's
+  // texts: NoPictureText where it is empty, 0 where unknown.
+  static constexpr std::uint32_t NoPictureText = 0xFFFF'FFFF;
+  std::uint32_t PictureTextOffset = 0;
+
 public:
   // Every number 0, every string empty, no picture bytes; values bound to
   // `definitions`, which the movie refers to but does not own.
@@ -107,7 +115,7 @@ public:
   TFieldText Size() const { return Field(&TRecordFields::Size); }
   void SetSize(std::string_view text) { SetText(&TRecordFields::Size, text); }
   // A linked picture's path, or a stored picture's extension (".jpg").
-  TFieldText Picture() const { return Field(&TRecordFields::Picture); }
+  TFieldText Picture() const;
   void SetPicture(std::string_view text) { SetText(&TRecordFields::Picture, text); }
   // Every number and text at once: the movie's own copy, or those of its
   // record decoded into `spare` in one walk.

@@ -92,10 +92,9 @@ bool OddOnlyHere(const TMovie& movie) {
          });
 }
 
-// A movie whose every member is empty: what zeroed bytes read as.
-bool IsBlank(const TMovie& movie) {
-  TRecordFields spare;
-  const TRecordFields& m = movie.Fields(spare);
+// A movie whose every member is empty: what zeroed bytes read as; `m`
+// are its numbers and texts.
+bool IsBlank(const TMovie& movie, const TRecordFields& m) {
   for (const std::int32_t number :
        {m.Number, m.Date, m.Rating, m.Year, m.Length, m.VideoBitrate, m.AudioBitrate, m.Disks, m.ColorTag}) {
     if (number != 0) return false;
@@ -104,13 +103,21 @@ bool IsBlank(const TMovie& movie) {
          AllTexts(m, [](std::string_view text) { return text.empty(); });
 }
 
+bool IsBlank(const TMovie& movie) {
+  TRecordFields spare;
+  return IsBlank(movie, movie.Fields(spare));
+}
+
 // What can be told of a movie read in order without looking at its bytes:
 // its numbers and its standard texts as a strict read would find them.
-bool LooksRead(const TMovie& movie) {
-  TRecordFields spare;
-  const TRecordFields& m = movie.Fields(spare);
+bool LooksRead(const TRecordFields& m) {
   return PlausibleNumbers(m) &&
          AllTexts(m, [](std::string_view text) { return TRecordSpanReader::PlausibleText(text.data(), text.size()); });
+}
+
+bool LooksRead(const TMovie& movie) {
+  TRecordFields spare;
+  return LooksRead(movie.Fields(spare));
 }
 
 // Bytes from Begin up to End.
@@ -244,11 +251,14 @@ private:
       } catch (const rt::Exception&) {
         readable = false;
       }
-      if (!readable || records.NegativeLengthsRead() != negativeLengths || IsBlank(*movie) || !LooksRead(*movie)) {
+      TRecordFields spare;
+      const TRecordFields& fields = movie->Fields(spare);
+      if (!readable || records.NegativeLengthsRead() != negativeLengths || IsBlank(*movie, fields) ||
+          !LooksRead(fields)) {
         Tally.MovieDiscarded();
         return held ? held->Start : start;
       }
-      if (held) Keep(*held, movie->Number());
+      if (held) Keep(*held, fields.Number);
       held = THeld{movie, start, records.Position(), Tally.TakePending()};
     }
     if (held) Keep(*held);
