@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/movie_store.h"
 #include "catalog_layout.h"
 #include "runtime/block_reader.h"
 #include "runtime/exceptions.h"
@@ -167,18 +168,33 @@ const TReadCase ReadCases[] = {
      [](TRecordValues& v) { v.ColorTag = 1; }},
 };
 
-// The three ways a record is read: from a stream item by item, and from a
-// block reader that holds the bytes whole (texts viewed in place) or reads
-// them in blocks of 16 bytes, smaller than the leading numbers.
-enum class TSource { Stream, WholeBytes, SmallBlocks };
+// The ways a record is read: from a stream item by item, and from a block
+// reader that holds the bytes whole (texts viewed in place) or reads them
+// in blocks of 16 bytes, smaller than the leading numbers; and as a load
+// reads it, into the file's bytes in a store, where a movie placed in the
+// store reads its values from the record until one is set.
+enum class TSource { Stream, WholeBytes, SmallBlocks, Store };
+constexpr TSource EverySource[] = {TSource::Stream, TSource::WholeBytes, TSource::SmallBlocks, TSource::Store};
+
+// A movie to read with `source`: placed in `store` for TSource::Store.
+TRef<TMovie> MovieFor(TSource source, cat::TMovieStore& store, cat::TCustomFieldsProperties& definitions) {
+  return TRef<TMovie>(source == TSource::Store ? TMovie::CreateIn(store, &definitions) : TMovie::Create(&definitions));
+}
 
 // `whole`: where a reader given the bytes whole reads them to, for as long
-// as the movie's texts are looked at.
+// as the movie's texts are looked at; `store` holds the file's bytes for
+// TSource::Store.
 void ReadRecord(TMovie& movie, TSource source, const std::vector<std::uint8_t>& bytes, int version,
-                cat::TCustomFieldsProperties& definitions, std::vector<std::uint8_t>& whole) {
+                cat::TCustomFieldsProperties& definitions, std::vector<std::uint8_t>& whole, cat::TMovieStore& store) {
   rt::TMemoryStream stream(bytes);
   whole.resize(bytes.size());
   switch (source) {
+    case TSource::Store: {
+      rt::TBlockReader reader(stream, store.FileBytes(bytes.size(), version), bytes.size());
+      movie.ReadFromBlocks(reader, version, definitions.ValueLayout(), nullptr);
+      EXPECT_EQ(reader.Position(), reader.Size()) << "the whole record is consumed";
+      break;
+    }
     case TSource::Stream:
       movie.ReadFromStream(stream, version);
       EXPECT_EQ(stream.Position(), stream.Size()) << "the whole record is consumed";
@@ -213,13 +229,64 @@ TEST_F(MovieRecordTest, ReadsEveryItemOfEachVersion) {
     if (row.Version < 33) expected.MediaType = expected.Source = "";
     if (row.Version < 40) expected.CustomValues = {};
 
-    for (const TSource source : {TSource::Stream, TSource::WholeBytes, TSource::SmallBlocks}) {
+    for (const TSource source : EverySource) {
       SCOPED_TRACE(static_cast<int>(source));
       std::vector<std::uint8_t> whole;
-      TRef<TMovie> movie = NewMovie();
-      ReadRecord(*movie, source, bytes, row.Version, Definitions, whole);
+      const TRef<cat::TMovieStore> store(cat::TMovieStore::Create());
+      TRef<TMovie> movie = MovieFor(source, *store, Definitions);
+      ReadRecord(*movie, source, bytes, row.Version, Definitions, whole, *store);
+      ExpectHolds(*movie, expected);
+      // Setting one value gives the movie a copy of them all.
+      movie->SetYear(expected.Year);
       ExpectHolds(*movie, expected);
     }
+  }
+}
+
+// A text whose length is below zero, which no writer writes, carries no
+// bytes: it reads as the empty text, the texts after it as they are, and a
+// write gives it as empty.
+TEST_F(MovieRecordTest, ATextOfNegativeLengthReadsAsEmptyAndIsWrittenSo) {
+  TRecordValues values = SampleValues();
+  values.CustomValues = {"first", "second"};
+  values.Borrower = "";
+  std::vector<std::uint8_t> bytes = Record(values, 41).Data;
+  // Nine numbers and the Checked byte, then the three texts before Borrower.
+  const std::size_t borrower =
+      9 * 4 + 1 + 4 + values.MediaLabel.size() + 4 + values.MediaType.size() + 4 + values.Source.size();
+  ASSERT_EQ(bytes[borrower], 0);
+  for (std::size_t i = 0; i < 4; ++i) bytes[borrower + i] = 0xF9;  // -7
+
+  for (const TSource source : EverySource) {
+    SCOPED_TRACE(static_cast<int>(source));
+    std::vector<std::uint8_t> whole;
+    const TRef<cat::TMovieStore> store(cat::TMovieStore::Create());
+    TRef<TMovie> movie = MovieFor(source, *store, Definitions);
+    ReadRecord(*movie, source, bytes, 41, Definitions, whole, *store);
+    ExpectHolds(*movie, values);
+    rt::TMemoryStream out;
+    movie->WriteToStream(out, 41);
+    EXPECT_EQ(out.Bytes, Record(values, 41).Data);
+  }
+}
+
+// A text handed out keeps its bytes when the movie's text is set again,
+// whether the movie owns its texts or reads them from its store.
+TEST_F(MovieRecordTest, ATextReadKeepsItsBytesWhenTheMovieChanges) {
+  const std::vector<std::uint8_t> bytes = Record(SampleValues(), 35).Data;
+  for (const TSource source : EverySource) {
+    SCOPED_TRACE(static_cast<int>(source));
+    std::vector<std::uint8_t> whole;
+    const TRef<cat::TMovieStore> store(cat::TMovieStore::Create());
+    TRef<TMovie> movie = MovieFor(source, *store, Definitions);
+    ReadRecord(*movie, source, bytes, 35, Definitions, whole, *store);
+    const cat::TFieldText read = movie->Description();
+    movie->SetDescription("first");
+    const cat::TFieldText set = movie->Description();
+    movie->SetDescription("second");
+    EXPECT_EQ(read, "Description");
+    EXPECT_EQ(set, "first");
+    EXPECT_EQ(movie->Description(), "second");
   }
 }
 
