@@ -22,7 +22,9 @@ public:
 
   // Where the record read starts in the store's file; null when none was.
   const std::uint8_t* Record() const {
-    return HasEdits() ? EditsBlock()->Record : reinterpret_cast<const std::uint8_t*>(Bits);
+    if (HasEdits()) return EditsBlock()->Record;
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): without the mark the bits are the record's address
+    return reinterpret_cast<const std::uint8_t*>(Bits);
   }
   void SetRecord(const std::uint8_t* record) {
     if (HasEdits()) {
@@ -53,7 +55,10 @@ private:
   static_assert(sizeof(std::uintptr_t) == 8, "the mark needs 64-bit addresses");
 
   bool HasEdits() const { return (Bits & EditsBit) != 0; }
-  TEditsBlock* EditsBlock() const { return reinterpret_cast<TEditsBlock*>(Bits & ~EditsBit); }
+  TEditsBlock* EditsBlock() const {
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): the mark is the address's top bit
+    return reinterpret_cast<TEditsBlock*>(Bits & ~EditsBit);
+  }
 
   std::uintptr_t Bits = 0;
 };

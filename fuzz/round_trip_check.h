@@ -107,7 +107,8 @@ inline void CompareMovie(const cat::TMovie& a, const cat::TMovie& b, cat::Catalo
                          TDifference& d) {
   d.Same(a.Number(), b.Number(), at + "Number");
   d.Same(a.MediaLabel(), b.MediaLabel(), at + "MediaLabel");
-  d.Carried(version >= cat::FirstVersionWithMediaType, a.MediaType(), b.MediaType(), cat::TFieldText(), at + "MediaType");
+  d.Carried(version >= cat::FirstVersionWithMediaType, a.MediaType(), b.MediaType(), cat::TFieldText(),
+            at + "MediaType");
   d.Carried(version >= cat::FirstVersionWithMediaType, a.Source(), b.Source(), cat::TFieldText(), at + "Source");
   d.Same(a.Date(), b.Date(), at + "Date");
   d.Same(a.Borrower(), b.Borrower(), at + "Borrower");

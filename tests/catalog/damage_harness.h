@@ -308,7 +308,8 @@ inline TVerdict Judge(const cat::TMovieList& intact, const TDamaged& damaged, co
     // reads from where it starts: its leading members are the movie's.
     if (!altered && inOrder && damaged.Touched[static_cast<std::size_t>(source)]) {
       const cat::TMovie& s = *intact.Items(source);
-      altered = s.Date() == movie.Date() && s.MediaLabel() == movie.MediaLabel() && s.OriginalTitle() == movie.OriginalTitle();
+      altered = s.Date() == movie.Date() && s.MediaLabel() == movie.MediaLabel() &&
+                s.OriginalTitle() == movie.OriginalTitle();
       if (altered) next = source + 1;
     }
     if (altered) {

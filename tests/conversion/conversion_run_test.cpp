@@ -150,7 +150,8 @@ TEST(ConversionRun, DamagedCatalogIsReportedFirstAndNotSavedOverItself) {
     EXPECT_EQ(static_cast<std::int64_t>(catalog.Bytes.size()), totals.SourceLoad.FileSize);
     const auto target = Load(folder / "target.vrb");
     ASSERT_EQ(static_cast<int>(numbers.size()), target->Count());
-    for (std::size_t i = 0; i < numbers.size(); ++i) EXPECT_EQ(numbers[i], target->Items(static_cast<int>(i))->Number());
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+      EXPECT_EQ(numbers[i], target->Items(static_cast<int>(i))->Number());
 
     lines.clear();
     try {
