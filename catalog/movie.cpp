@@ -370,6 +370,9 @@ std::int32_t PictureSizeField(std::int64_t pictureSize) {
 
 }  // namespace
 
+// A load places one movie per record.
+static_assert(sizeof(TMovie) <= 64, "a movie takes one 64-byte step of its store");
+
 TMovie::TMovie(TCustomFieldsProperties* definitions, TMovieStore* store) : CustomFields(definitions), Store(store) {
   if (Store != nullptr) Store->_AddRef();
 }

@@ -29,8 +29,8 @@ struct TRecordItem;
 // by the truncating remainder, so a negative tag stays negative.
 inline constexpr std::int32_t ColorTagCount = 13;
 
-// The interface first: the first member then fills the tail of the
-// counted base, which keeps a movie in the store's 16-byte steps small.
+// The interface first: the counted base then comes last, and the first
+// member fills its tail, which keeps a movie at 64 bytes.
 class TMovie : public IMovieRecord, public TInterfacedObject {
   // Where the record's picture text starts from the record's start, for a
   // conversion, which reads it of every movie, not to walk the record's
@@ -49,8 +49,8 @@ public:
   TCustomFields CustomFields;
   // The numbers and texts, read from the record this movie was read from
   // until one is set; then from the movie's own copy of them all. A text
-  // read views the file's bytes, or its copy's where those outlive it,
-  // or is a copy of its own.
+  // read views bytes that outlive the movie's changes (the file's, or the
+  // store's copies), or is a copy of its own.
   std::int32_t Number() const { return Field(&TRecordFields::Number); }
   void SetNumber(std::int32_t value) { Edit().Number = value; }
   std::int32_t Date() const { return Field(&TRecordFields::Date); }
