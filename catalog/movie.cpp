@@ -469,7 +469,10 @@ std::uint8_t TMovie::Checked() const {
   if (const TRecordFields* edits = Values.Edits(); edits != nullptr) return edits->Checked;
   const std::uint8_t* record = Values.Record();
   if (record == nullptr) return 0;
-  return InLayoutOf(Store->FileVersion(), [&](auto version) { return record[LeadingOffset(CheckedItem, version())]; });
+  return InLayoutOf(Store->FileVersion(), [&](auto version) -> std::uint8_t {
+    if constexpr (InRecord(RecordItems[CheckedItem], version())) return record[LeadingOffset(CheckedItem, version())];
+    return 0;
+  });
 }
 
 TFieldText TMovie::Field(TFieldText TRecordFields::*text) const {
@@ -490,11 +493,7 @@ TFieldText TMovie::Picture() const {
   return Field(&TRecordFields::Picture);
 }
 
-void TMovie::SetText(TFieldText TRecordFields::*text, std::string_view value) {
-  // A copy in the store outlives every view handed out of it.
-  TFieldText kept = Store != nullptr ? Store->Keep(value) : TFieldText(value);
-  Edit().*text = std::move(kept);
-}
+void TMovie::SetText(TFieldText TRecordFields::*text, std::string_view value) { Edit().*text = TFieldText(value); }
 
 TRecordFields& TMovie::Edit() {
   if (TRecordFields* edits = Values.Edits(); edits != nullptr) return *edits;

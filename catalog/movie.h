@@ -50,7 +50,7 @@ public:
   // The numbers and texts, read from the record this movie was read from
   // until one is set; then from the movie's own copy of them all. A text
   // read views bytes that outlive the movie's changes (the file's, or the
-  // store's copies), or is a copy of its own.
+  // store's copies of texts a load copied), or is a copy of its own.
   std::int32_t Number() const { return Field(&TRecordFields::Number); }
   void SetNumber(std::int32_t value) { Edit().Number = value; }
   std::int32_t Date() const { return Field(&TRecordFields::Date); }
