@@ -104,7 +104,7 @@ void TMovieList::LoadFromStream(rt::TStream& stream) {
       movie->ReadFromBlocks(records, LoadedVersion, layout, &tally);
       // Appended before it is let go: a list that cannot grow leaves it to the holder.
       AddNewItem(movie.get());
-      tally.MovieComplete(movie.Release()->Number);
+      tally.MovieComplete(movie.Release()->Number());
     } catch (const rt::ESystemReadError&) {
       throw;
     } catch (const rt::Exception&) {

@@ -44,7 +44,7 @@ constexpr std::int32_t MostNumber = 99'999'999;
 bool InRange(std::int32_t value, std::int32_t most) { return value >= -1 && value <= most; }
 
 // The numbers after Number with the most each holds in a movie.
-std::array<std::pair<std::int32_t, std::int32_t>, 7> OtherNumbers(const TMovie& m) {
+std::array<std::pair<std::int32_t, std::int32_t>, 7> OtherNumbers(const TRecordFields& m) {
   return {{{m.Date, 2'958'465 /* 31 December 9999 */},
            {m.Rating, 100},
            {m.Year, 9999},
@@ -54,15 +54,20 @@ std::array<std::pair<std::int32_t, std::int32_t>, 7> OtherNumbers(const TMovie& 
            {m.Disks, 10'000}}};
 }
 
-bool PlausibleNumbers(const TMovie& m) {
+bool PlausibleNumbers(const TRecordFields& m) {
   for (const auto& [value, most] : OtherNumbers(m)) {
     if (!InRange(value, most)) return false;
   }
   return InRange(m.Number, MostNumber) && m.Checked <= 1;
 }
 
+bool PlausibleNumbers(const TMovie& movie) {
+  TRecordFields spare;
+  return PlausibleNumbers(movie.Fields(spare));
+}
+
 template <typename TVisit>
-bool AllTexts(const TMovie& m, TVisit visit) {
+bool AllTexts(const TRecordFields& m, TVisit visit) {
   for (const TFieldText* text :
        {&m.MediaLabel,  &m.MediaType, &m.Source,      &m.Borrower,    &m.OriginalTitle, &m.TranslatedTitle,
         &m.Director,    &m.Producer,  &m.Country,     &m.Category,    &m.Actors,        &m.URL,
@@ -77,7 +82,9 @@ bool AllTexts(const TMovie& m, TVisit visit) {
 // time, unlike a record read out of step with its bytes: at most one number
 // out of range, and no text with two zero bytes in a row (a length field
 // read as text has them).
-bool OddOnlyHere(const TMovie& m) {
+bool OddOnlyHere(const TMovie& movie) {
+  TRecordFields spare;
+  const TRecordFields& m = movie.Fields(spare);
   int outOfRange = InRange(m.Number, MostNumber) ? 0 : 1;
   for (const auto& [value, most] : OtherNumbers(m)) outOfRange += InRange(value, most) ? 0 : 1;
   return outOfRange <= 1 && AllTexts(m, [](std::string_view text) {
@@ -85,21 +92,32 @@ bool OddOnlyHere(const TMovie& m) {
          });
 }
 
-// A movie whose every member is empty: what zeroed bytes read as.
-bool IsBlank(const TMovie& m) {
+// A movie whose every member is empty: what zeroed bytes read as; `m`
+// are its numbers and texts.
+bool IsBlank(const TMovie& movie, const TRecordFields& m) {
   for (const std::int32_t number :
        {m.Number, m.Date, m.Rating, m.Year, m.Length, m.VideoBitrate, m.AudioBitrate, m.Disks, m.ColorTag}) {
     if (number != 0) return false;
   }
-  return m.Checked == 0 && !m.PictureData && m.CustomFields.Count() == 0 &&
+  return m.Checked == 0 && !movie.PictureData && movie.CustomFields.Count() == 0 &&
          AllTexts(m, [](std::string_view text) { return text.empty(); });
+}
+
+bool IsBlank(const TMovie& movie) {
+  TRecordFields spare;
+  return IsBlank(movie, movie.Fields(spare));
 }
 
 // What can be told of a movie read in order without looking at its bytes:
 // its numbers and its standard texts as a strict read would find them.
-bool LooksRead(const TMovie& m) {
+bool LooksRead(const TRecordFields& m) {
   return PlausibleNumbers(m) &&
          AllTexts(m, [](std::string_view text) { return TRecordSpanReader::PlausibleText(text.data(), text.size()); });
+}
+
+bool LooksRead(const TMovie& movie) {
+  TRecordFields spare;
+  return LooksRead(movie.Fields(spare));
 }
 
 // Bytes from Begin up to End.
@@ -179,7 +197,7 @@ private:
     // The first record after damage may begin with bytes of the damage, its
     // number made of them: it is kept only when its number lies between
     // those of the movies around it, as numbers go up through a catalog.
-    const std::int32_t number = held.Movie->Number;
+    const std::int32_t number = held.Movie->Number();
     if (held.AfterSpan && !FitsAfterSpan(number, nextNumber)) {
       Outcome().DamagedSpans.back().Last = held.End - 1;
       FirstAfterSpanDropped = true;
@@ -187,7 +205,7 @@ private:
     }
     if (held.ShowsNumbering) LastNumber = number;
     List.AddItem(held.Movie.get());
-    Tally.MovieComplete(held.Movie->Number, std::move(held.Values));
+    Tally.MovieComplete(held.Movie->Number(), std::move(held.Values));
     if (Outcome().DamagedSpans.empty()) {
       ++Outcome().MoviesRead;
       Outcome().CompleteEnd = held.End;
@@ -233,11 +251,14 @@ private:
       } catch (const rt::Exception&) {
         readable = false;
       }
-      if (!readable || records.NegativeLengthsRead() != negativeLengths || IsBlank(*movie) || !LooksRead(*movie)) {
+      TRecordFields spare;
+      const TRecordFields& fields = movie->Fields(spare);
+      if (!readable || records.NegativeLengthsRead() != negativeLengths || IsBlank(*movie, fields) ||
+          !LooksRead(fields)) {
         Tally.MovieDiscarded();
         return held ? held->Start : start;
       }
-      if (held) Keep(*held, movie->Number);
+      if (held) Keep(*held, fields.Number);
       held = THeld{movie, start, records.Position(), Tally.TakePending()};
     }
     if (held) Keep(*held);
@@ -335,7 +356,7 @@ private:
     // A zero run that begins right there (a lost block) is as good an end.
     if (const TByteRange* run = ZeroRunAt(at)) return run->Begin == at;
     const TTrial trial = ReadAt(at, TSpanChecks::Strict);
-    return trial.NumbersRead && PlausibleNumbers(*trial.Movie) && trial.Movie->Number > number;
+    return trial.NumbersRead && PlausibleNumbers(*trial.Movie) && trial.Movie->Number() > number;
   }
 
   // Cheap first look at every offset: the leading integers none below -1,
@@ -408,7 +429,7 @@ private:
       if (damageSeen ? StrictRecordAt(at, trial) || ProvenOddRecordAt(at, trial) : PlainRecordAt(at, trial, picture)) {
         picture = trial.Picture;
         FirstAfterSpanDropped = false;
-        if (held) Keep(*held, trial.Movie->Number);
+        if (held) Keep(*held, trial.Movie->Number());
         // When that one was not kept, the next is the first after the span.
         held = THeld{trial.Movie,
                      Base + static_cast<std::int64_t>(at),
@@ -424,7 +445,7 @@ private:
       inStep = 0;
       std::size_t damage = at;
       if (held) {
-        if (!damageSeen || StartsLikeNextRecord(at, held->Movie->Number)) {
+        if (!damageSeen || StartsLikeNextRecord(at, held->Movie->Number())) {
           Keep(*held);
         } else {
           damage = static_cast<std::size_t>(held->Start - Base);

@@ -42,7 +42,7 @@ using TMovieDone = std::function<void(cat::TMovie& movie, bool storedNow)>;
 // bytes go from the file to the target in bounded chunks.
 void StorePicture(cat::TMovie& movie, const std::string& path, TStreamedSave& save, TPictureReadAhead& readAhead) {
   TPictureFile file = readAhead.Open(path);
-  movie.Picture = rt::ExtractFileExt(movie.Picture);
+  movie.SetPicture(rt::ExtractFileExt(movie.Picture()));
   save.Write(movie, file.Content(), static_cast<std::int64_t>(file.Size()));
   readAhead.PictureRead(file.Content().WaitedForDisk());
 }
@@ -174,14 +174,14 @@ TConversionTotals VisitMovies(cat::TMovieList& list, const TWalk& walk, const TP
     bool storedNow = false;
     if (IsLinked(movie)) {
       if (events.Progress) events.Progress(done++, totals.LinkedPictures);
-      const std::string picture = movie.Picture;
+      const std::string picture = movie.Picture();
       const TResolvedPicture& found = PictureOf(walk.Found, static_cast<std::size_t>(i));
       const std::optional<TPictureFailure> failure = TryPicture(movie, found, pictureStep, walk.Options.CodePage);
       if (failure) {
         // A picture the disk or the rights failed keeps its path, so that
         // the user can try again; one that is not there loses it.
         movie.PictureData.reset();
-        movie.Picture = failure->KeepsLink ? picture : std::string();
+        movie.SetPicture(failure->KeepsLink ? picture : std::string());
         ++totals.Failed;
         ReportFailure(walk, movie, picture, *failure);
       } else {
@@ -276,14 +276,14 @@ std::string PictureFailureLine(const cat::TMovie& movie, const std::string& pict
                                const TCodePage& codePage) {
   // FormatText rather than printf: catalog texts may hold zero bytes.
   return rt::FormatText(rt::Translated("Movie num=%s, label=\"%s\", title=\"%s\", picture=\"%s\" : %s"),
-                        {std::to_string(movie.Number), codePage.Shown(movie.MediaLabel),
-                         codePage.Shown(movie.OriginalTitle), codePage.Shown(picture), message});
+                        {std::to_string(movie.Number()), codePage.Shown(movie.MediaLabel()),
+                         codePage.Shown(movie.OriginalTitle()), codePage.Shown(picture), message});
 }
 
 std::string PictureFoundLine(const cat::TMovie& movie, const std::string& path, const std::string& rules,
                              const TCodePage& codePage) {
   return rt::FormatText(rt::Translated("Movie num=%s: found \"%s\" (%s)"),
-                        {std::to_string(movie.Number), ShownFileText(path, codePage), rules});
+                        {std::to_string(movie.Number()), ShownFileText(path, codePage), rules});
 }
 
 }  // namespace conversion
