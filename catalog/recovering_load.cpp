@@ -136,6 +136,7 @@ public:
   void Run() {
     List.LoadHeaderFromStream(Stream, Tally);
     Layout = List.RecordLayout();
+    if (List.FinalMovies != nullptr) List.FinalMovies->HeaderRead(List);
     // Read whole into the store, as LoadFromFile reads, so that the texts of
     // the movies are views of the file's bytes wherever they are read.
     const auto expected = static_cast<std::size_t>(Stream.BytesLeft());
@@ -191,6 +192,9 @@ private:
     if (Outcome().DamagedSpans.empty()) {
       ++Outcome().MoviesRead;
       Outcome().CompleteEnd = held.End;
+      // Before any damage, what is kept stays; after it, only the end of
+      // the load tells which movies stay.
+      if (List.FinalMovies != nullptr) List.FinalMovies->MovieFinal(*held.Movie);
     } else {
       ++Outcome().DamagedSpans.back().MoviesRecovered;
     }
