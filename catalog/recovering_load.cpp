@@ -189,12 +189,12 @@ private:
     if (held.ShowsNumbering) LastNumber = number;
     List.AddItem(held.Movie.get());
     Tally.MovieComplete(held.Movie->Number, std::move(held.Values));
+    // A movie is held until what follows it is read, and only kept once it
+    // proves a movie: none kept is ever dropped again.
+    if (List.FinalMovies != nullptr) List.FinalMovies->MovieFinal(*held.Movie);
     if (Outcome().DamagedSpans.empty()) {
       ++Outcome().MoviesRead;
       Outcome().CompleteEnd = held.End;
-      // Before any damage, what is kept stays; after it, only the end of
-      // the load tells which movies stay.
-      if (List.FinalMovies != nullptr) List.FinalMovies->MovieFinal(*held.Movie);
     } else {
       ++Outcome().DamagedSpans.back().MoviesRecovered;
     }

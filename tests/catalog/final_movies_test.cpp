@@ -1,7 +1,7 @@
 // What the loads tell, as they read, of the movies they will keep as they
 // are: the header first, then each movie in the list's order, from the
-// first; the plain load every movie it keeps, the recovering load only
-// those before the first damage, as a later movie may still be dropped.
+// first, once it is in the list: past damage, the recovering load tells
+// only the movies it keeps, not those it reads and drops.
 
 #include <cstdint>
 #include <string>
@@ -47,10 +47,18 @@ struct TCase {
   const char* Name;
   std::vector<std::uint8_t> Bytes;
   int Definitions;
-  int Told;             // movies told, in both loads
   int PlainMovies;      // movies the plain load keeps
   int RecoveredMovies;  // movies the recovering load keeps
 };
+
+// Movies 1 to 8, movie 3 damaged, and the one after it numbered 100: it
+// reads as a movie, but its number does not fit between 2 and 5.
+std::vector<std::uint8_t> DroppedAfterTheDamage() {
+  support::TDamagedCatalog catalog = support::DamagedCatalog(8, 3, support::TDamage::LengthField, "");
+  const auto at = static_cast<std::size_t>(catalog.NextRecord);
+  catalog.Bytes[at] = 100;
+  return catalog.Bytes;
+}
 
 std::vector<TCase> Cases() {
   std::vector<support::TMovieFixture> movies;
@@ -61,12 +69,12 @@ std::vector<TCase> Cases() {
   using support::DamagedCatalog;
   using support::TDamage;
   return {
-      {"Intact", intact, 1, 5, 5, 5},
-      {"Empty", support::Catalog41({}), 0, 0, 0, 0},
-      // Movies 4 to 8 come back after the damage, but only when the load ends.
-      {"DamageInTheMiddle", DamagedCatalog(8, 3, TDamage::LengthField, "").Bytes, 0, 2, 2, 7},
-      {"DamageAtTheFirst", DamagedCatalog(4, 1, TDamage::LengthField, "").Bytes, 0, 0, 0, 3},
-      {"TornTail", DamagedCatalog(6, 6, TDamage::TornTail, "").Bytes, 0, 5, 5, 5},
+      {"Intact", intact, 1, 5, 5},
+      {"Empty", support::Catalog41({}), 0, 0, 0},
+      {"DamageInTheMiddle", DamagedCatalog(8, 3, TDamage::LengthField, "").Bytes, 0, 2, 7},
+      {"DamageAtTheFirst", DamagedCatalog(4, 1, TDamage::LengthField, "").Bytes, 0, 0, 3},
+      {"TornTail", DamagedCatalog(6, 6, TDamage::TornTail, "").Bytes, 0, 5, 5},
+      {"DroppedAfterTheDamage", DroppedAfterTheDamage(), 0, 2, 6},
   };
 }
 
@@ -90,8 +98,11 @@ TEST(FinalMovies, EachLoadTellsTheMoviesItKeepsInTheListsOrder) {
       EXPECT_EQ(0, told.MoviesAtHeader);
       EXPECT_EQ(c.Definitions, told.DefinitionsAtHeader);
       EXPECT_TRUE(told.InPlace);
-      ASSERT_EQ(static_cast<std::size_t>(c.Told), told.Movies.size());
-      for (int i = 0; i < c.Told; ++i) EXPECT_EQ(list->Items(i), told.Movies[static_cast<std::size_t>(i)]) << i;
+      // Every movie kept, and none read and dropped.
+      ASSERT_EQ(static_cast<std::size_t>(list->Count()), told.Movies.size());
+      for (int i = 0; i < list->Count(); ++i) {
+        EXPECT_EQ(list->Items(i), told.Movies[static_cast<std::size_t>(i)]) << i;
+      }
     }
   }
 }
