@@ -141,6 +141,11 @@ struct TRun {
                   bench::RatioText(faster) + " faster (pairs " + bench::RatioText(pairs.Min) + "-" +
                       bench::RatioText(pairs.Max) + ")",
                   ">= 50x faster", Met(faster >= 50), ""});
+    const double copyFaster = result.Baseline.Wall.Median / result.Copy.Wall.Median;
+    Table.AddRow({"dd with fsync, against the plain Python conversion" + label, size,
+                  bench::SpreadText(result.Copy.Wall), bench::SecondsText(result.Copy.Cpu.Median),
+                  BaselineText("bench/plain_conversion.py", result.Baseline), bench::RatioText(copyFaster) + " faster",
+                  "none: the most any program can be faster here", "", ""});
   }
 
   TCaseResult Convert(int movies, std::size_t pictureBytes, int repetitions, std::int64_t* peakMemory,

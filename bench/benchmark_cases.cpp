@@ -205,16 +205,24 @@ TCaseResult MeasureAgainstPlainConversion(const TGeneratedCatalog& catalog, cons
   const std::string folder = FolderOf(catalog.CatalogPath);
   const std::string converted = folder + "/converted.vrb";
   const std::string plain = folder + "/converted-plainly.vrb";
+  const std::string copied = folder + "/copied.vrb";
+  const std::vector<std::string> targets = {converted, plain, copied};
   WarmFiles({catalog.CatalogPath});
-  const std::vector<TStepTimes> times = MeasurePrograms(
-      repetitions,
-      {{vrbImport, catalog.CatalogPath, converted}, {"/usr/bin/python3", plainConversion, catalog.CatalogPath, plain}});
+  // The bare copy shows how much faster than the plain conversion any
+  // program that writes these bytes and waits for the disk can be here.
+  const std::vector<TStepTimes> times =
+      MeasurePrograms(repetitions,
+                      {{vrbImport, catalog.CatalogPath, converted},
+                       {"/usr/bin/python3", plainConversion, catalog.CatalogPath, plain},
+                       {"/bin/dd", "if=" + catalog.CatalogPath, "of=" + copied, "bs=1M", "conv=fsync", "status=none"}},
+                      [&](std::size_t program) { RemoveFile(targets[program]); });
   const bool same = FileBytes(converted) == FileBytes(plain);
   const std::int64_t bytes = FileSize(converted);
   RemoveFile(converted);
   RemoveFile(plain);
+  RemoveFile(copied);
   if (!same) throw std::runtime_error("the plain conversion wrote other bytes than vrb-import");
-  return {.Times = times[0], .Baseline = times[1], .Bytes = bytes};
+  return {.Times = times[0], .Baseline = times[1], .Bytes = bytes, .Copy = times[2]};
 }
 
 TCaseResult MeasureLoopedFolderCheck(const TLoopedFolderCatalogs& catalogs, const std::string& vrbImport,

@@ -21,6 +21,7 @@ struct TCaseResult {
   std::int64_t Bytes = 0;  // bytes the operation read or wrote
   int Movies = 0;
   TStepTimes Held{};  // convert only: the copy that holds every picture
+  TStepTimes Copy{};  // against the plain conversion only: dd of the catalog with fsync
   double Ratio() const { return Times.Wall.Median / Baseline.Wall.Median; }
   TSpread PairRatios() const { return bench::PairRatios(Times, Baseline); }
 };
@@ -58,9 +59,10 @@ TCaseResult MeasureColdConvert(const TGeneratedCatalog& catalog, int repetitions
 TCaseResult MeasureOtherCaseConvert(const TGeneratedCatalog& catalog, int repetitions);
 
 // vrb-import SOURCE TARGET against `plainConversion`, the plain Python
-// conversion, run as `python3 PLAIN SOURCE TARGET`; both as whole processes,
-// in turn, each writing next to the catalog. Throws std::runtime_error
-// unless both targets hold the same bytes.
+// conversion, run as `python3 PLAIN SOURCE TARGET`, and a copy of the
+// catalog with dd and fsync; all as whole processes, in turn, each writing
+// next to the catalog. Throws std::runtime_error unless vrb-import and the
+// plain conversion wrote the same bytes.
 TCaseResult MeasureAgainstPlainConversion(const TGeneratedCatalog& catalog, const std::string& vrbImport,
                                           const std::string& plainConversion, int repetitions);
 

@@ -52,11 +52,13 @@ TChildTimes RunProgram(const std::vector<std::string>& arguments) {
 
 }  // namespace
 
-std::vector<TStepTimes> MeasurePrograms(int repetitions, const std::vector<std::vector<std::string>>& programs) {
+std::vector<TStepTimes> MeasurePrograms(int repetitions, const std::vector<std::vector<std::string>>& programs,
+                                        const std::function<void(std::size_t program)>& prepare) {
   std::vector<std::vector<double>> wall(programs.size());
   std::vector<std::vector<double>> cpu(programs.size());
   for (int round = 0; round < std::max(1, repetitions); ++round) {
     for (std::size_t i = 0; i < programs.size(); ++i) {
+      if (prepare) prepare(i);
       const TChildTimes times = RunProgram(programs[i]);
       wall[i].push_back(times.WallSeconds);
       cpu[i].push_back(times.CpuSeconds);
