@@ -27,6 +27,7 @@ void TRecordsWrittenAhead::HeaderRead(const cat::TMovieList& list) {
   try {
     Filling.reserve(MoviesPerHandOver);
   } catch (const std::bad_alloc&) {
+    // Short of memory, every record is the walk's.
     return;
   }
   Taking = rt::StartHelperThread(Writer, ThreadName, [this] { WriteRecords(); });
