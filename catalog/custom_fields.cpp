@@ -469,25 +469,60 @@ bool GatherValue(const TValueTarget& target, std::string_view text, std::string&
   return same;
 }
 
+// Whether a value read in place is kept as its file has it: no negative
+// length, nothing normalisation changes.
+bool ReadsAsKept(const std::uint8_t* item, std::string_view text, FieldType type) {
+  if (text.empty()) return rt::DecodeInt32(item) >= 0;
+  return NormalizationKeepsText(type) || KnownNormalized(text, type);
+}
+
+void StartGathering(const TValueLayout& layout, std::size_t places) {
+  layout.Gathered.assign(places, {});
+  layout.Held.resize(places);
+  layout.Items.assign(places, nullptr);
+}
+
+// The first `count` values of `block`, each of which ReadsAsKept, gathered
+// as GatherValue would have.
+void GatherInPlace(const std::uint8_t* block, std::size_t count, const TValueLayout& layout) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto length = static_cast<std::size_t>(rt::DecodeInt32(block));
+    if (length > 0) {
+      const auto place = static_cast<std::size_t>(layout.Targets[i].Place);
+      layout.Gathered[place] = {reinterpret_cast<const char*>(block + 4), length};
+      layout.Items[place] = block;
+    }
+    block += 4 + length;
+  }
+}
+
 }  // namespace
 
 template <typename TSource>
 void TCustomFields::ReadValues(TSource& source, const TValueLayout& layout, TEmptiedValuesTally* tally,
                                const TMovieStore* store) {
-  layout.Gathered.assign(static_cast<std::size_t>(Properties->ValuePlaceCount()), {});
-  layout.Held.resize(layout.Gathered.size());
-  layout.Items.assign(layout.Gathered.size(), nullptr);
+  const auto places = static_cast<std::size_t>(Properties->ValuePlaceCount());
   std::string scratch;
   const std::uint8_t* block = store != nullptr ? NextItem(source) : nullptr;
   const TValueViewLayout* views = block != nullptr ? layout.ViewsIn(*store, *Properties) : nullptr;
-  // The values stay a view of their block while each reads as it is kept.
+  // The values stay a view of their block while each reads as it is kept;
+  // until one does not, nothing needs gathering.
   bool asRead = views != nullptr;
+  bool gathering = !asRead;
+  if (gathering) StartGathering(layout, places);
   // As SetValue for each value, except that a value that holds nothing is
   // skipped: the values start empty, so it could only erase what an earlier
   // copy of its tag (differing only in case) held, and that must stay.
-  for (const TValueTarget& target : layout.Targets) {
+  for (std::size_t i = 0; i < layout.Targets.size(); ++i) {
+    const TValueTarget& target = layout.Targets[i];
     const std::uint8_t* item = asRead ? NextItem(source) : nullptr;
     const std::string_view text = ReadValueText(source, scratch);
+    if (!gathering) {
+      if (ReadsAsKept(item, text, target.Definition->FieldType)) continue;
+      StartGathering(layout, places);
+      GatherInPlace(block, i, layout);
+      gathering = true;
+    }
     if (text.empty()) {
       // A negative length reads as empty but is written as 0.
       if (item != nullptr && rt::DecodeInt32(item) < 0) asRead = false;
@@ -496,6 +531,10 @@ void TCustomFields::ReadValues(TSource& source, const TValueLayout& layout, TEmp
     if (!GatherValue(target, text, scratch, layout, tally)) asRead = false;
   }
   if (views == nullptr || !store->InFile(block, static_cast<std::size_t>(NextItem(source) - block))) {
+    if (!gathering) {
+      StartGathering(layout, places);
+      GatherInPlace(block, layout.Targets.size(), layout);
+    }
     Keep(layout.Gathered);
     return;
   }
@@ -503,6 +542,10 @@ void TCustomFields::ReadValues(TSource& source, const TValueLayout& layout, TEmp
     Values = reinterpret_cast<std::uintptr_t>(block) | ViewMark;
     return;
   }
+  KeepGathered(layout);
+}
+
+void TCustomFields::KeepGathered(const TValueLayout& layout) {
   // Only what the load changed is copied, unless copying everything
   // packed takes less.
   std::size_t packedSize = PackedHeaderSize, mixedSize = MixedHeaderSize;

@@ -199,6 +199,9 @@ private:
   const std::uint8_t* KeepItem(std::string_view text);
   // A mixed block of `byPlace` in ValueTexts.
   void KeepItems(const std::vector<const std::uint8_t*>& byPlace);
+  // The values gathered in `layout` by a load that changed some of a
+  // viewed block's: mixed or packed, whichever is smaller.
+  void KeepGathered(const TValueLayout& layout);
   std::vector<std::string_view> Unpacked() const;
   // By place, the items of viewed or mixed values.
   std::vector<const std::uint8_t*> Items() const;

@@ -18,6 +18,8 @@ void TEmptiedValuesTally::MovieValue(const TCustomFieldProperties& definition, c
 }
 
 void TEmptiedValuesTally::MovieComplete(std::int32_t movieNumber) {
+  // Most movies empty nothing: their number costs nothing.
+  if (Pending.empty()) return;
   MovieComplete(movieNumber, std::move(Pending));
   Pending.clear();
 }

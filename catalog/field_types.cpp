@@ -80,6 +80,7 @@ bool KnownNormalized(std::string_view text, FieldType type) {
   const std::string_view number = negative ? text.substr(1) : text;
   switch (type) {
     case ftBoolean: return text == "True";
+    case ftDate: return rt::IsWrittenDate(text);
     // 18 digits always fit 64 bits; no zero is written negative.
     case ftInteger: return PlainDigits(number, 18) && !(negative && number == "0");
     case ftReal: {

@@ -35,8 +35,8 @@ std::string NormalizeFieldValue(const std::string& value, FieldType type, bool a
 
 // True only where a movie's value `text` is in the form normalisation
 // writes (NormalizeFieldValue(text, type, false, true) gives it back),
-// told without normalising it: integers, reals and true booleans as they
-// are written. False says nothing.
+// told without normalising it: integers, reals, true booleans and dates
+// as they are written. False says nothing.
 bool KnownNormalized(std::string_view text, FieldType type);
 
 }  // namespace cat

@@ -33,11 +33,20 @@ constexpr std::chrono::sys_days DayZero = std::chrono::sys_days(std::chrono::yea
 constexpr std::int64_t FirstDay = (std::chrono::sys_days(std::chrono::year(1) / 1 / 1) - DayZero).count();
 constexpr std::int64_t LastDay = (std::chrono::sys_days(std::chrono::year(9999) / 12 / 31) - DayZero).count();
 
+// Asked again only when the clock's second changes: a load asks once per
+// date, and localtime_r costs more than the rest of the date.
 std::int64_t ClockYear() {
+  thread_local bool known = false;
+  thread_local time_t second = 0;
+  thread_local std::int64_t year = 0;
   const time_t now = time(nullptr);
+  if (known && now == second) return year;
   tm local{};
-  if (localtime_r(&now, &local) == nullptr) return 2000;  // a clock beyond any calendar
-  return static_cast<std::int64_t>(local.tm_year) + 1900;
+  // 2000 for a clock beyond any calendar.
+  year = localtime_r(&now, &local) == nullptr ? 2000 : static_cast<std::int64_t>(local.tm_year) + 1900;
+  second = now;
+  known = true;
+  return year;
 }
 
 // One or two digits name the year in the hundred years from
@@ -58,12 +67,19 @@ struct TDateNumber {
 // Larger numbers are no day, month or year; stopping here avoids overflow.
 constexpr std::int64_t NumberLimit = 100'000;
 
+// A day of the Gregorian calendar in the years 1 to 9999.
+bool IsDate(std::int64_t year, std::int64_t month, std::int64_t day) {
+  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1) return false;
+  constexpr std::array<std::int64_t, 12> MonthDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leapYear = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+  return day <= MonthDays[static_cast<std::size_t>(month - 1)] + (month == 2 && leapYear ? 1 : 0);
+}
+
 std::optional<std::int32_t> DayNumberOf(std::int64_t year, std::int64_t month, std::int64_t day) {
-  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
+  if (!IsDate(year, month, day)) return std::nullopt;
   const std::chrono::year_month_day date(std::chrono::year(static_cast<int>(year)),
                                          std::chrono::month(static_cast<unsigned>(month)),
                                          std::chrono::day(static_cast<unsigned>(day)));
-  if (!date.ok()) return std::nullopt;
   return static_cast<std::int32_t>((std::chrono::sys_days(date) - DayZero).count());
 }
 
@@ -118,6 +134,55 @@ std::optional<TDateNumbers> ScanDateNumbers(const std::string& text, char separa
   return numbers;
 }
 
+// The fields of a short date format whose texts IsWrittenDate can tell,
+// in the order written, and the digits each takes: 1 for one or two
+// without a leading zero, else exactly that many.
+struct TDateShape {
+  std::array<char, 3> Letters{};
+  std::array<std::size_t, 3> Digits{};
+};
+
+// DateToText groups the pattern's letters with std::tolower; d, m and y
+// fold alike in every locale.
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Five runs as DateToText groups them: a field, one other character, a
+// field, one more, a field. A year field must write four digits: two are
+// placed by the clock's year, which may change. Any other pattern has no
+// shape.
+std::optional<TDateShape> DateShapeOf(const std::string& pattern) {
+  TDateShape shape;
+  std::size_t runCount = 0;
+  for (std::size_t i = 0; i < pattern.size(); ++runCount) {
+    const char letter = LowerAscii(pattern[i]);
+    std::size_t run = 1;
+    while (i + run < pattern.size() && LowerAscii(pattern[i + run]) == letter) ++run;
+    i += run;
+    const bool field = letter == 'd' || letter == 'm' || letter == 'y';
+    if (runCount % 2 == 1) {
+      if (field || run != 1) return std::nullopt;
+      continue;
+    }
+    if (!field || runCount > 4 || (letter == 'y' && run <= 2)) return std::nullopt;
+    shape.Letters[runCount / 2] = letter;
+    shape.Digits[runCount / 2] = letter == 'y' ? 4 : (run == 1 ? 1 : 2);
+  }
+  const std::string_view order(shape.Letters.data(), shape.Letters.size());
+  if (runCount != 5 || (order != "dmy" && order != "mdy" && order != "ymd")) return std::nullopt;
+  return shape;
+}
+
+// The load asks per value, with the same settings each time.
+const std::optional<TDateShape>& DateShapeFor(const std::string& pattern) {
+  thread_local std::string shaped;
+  thread_local std::optional<TDateShape> shape;
+  if (pattern != shaped) {
+    shape = DateShapeOf(pattern);
+    shaped = pattern;
+  }
+  return shape;
+}
+
 }  // namespace
 
 std::optional<std::int32_t> TextToDate(const std::string& text, const TFormatSettings& settings) {
@@ -125,17 +190,17 @@ std::optional<std::int32_t> TextToDate(const std::string& text, const TFormatSet
   if (!scanned) return std::nullopt;
   const std::array<TDateNumber, 3>& numbers = scanned->Items;
 
-  const std::int64_t currentYear = settings.CurrentYear != 0 ? settings.CurrentYear : ClockYear();
+  const auto currentYear = [&] { return settings.CurrentYear != 0 ? settings.CurrentYear : ClockYear(); };
   const TDateOrder order = DateOrderOf(settings.ShortDateFormat);
   if (scanned->Count == 2) {
-    if (order == TDateOrder::DayMonthYear) return DayNumberOf(currentYear, numbers[1].Value, numbers[0].Value);
-    return DayNumberOf(currentYear, numbers[0].Value, numbers[1].Value);
+    if (order == TDateOrder::DayMonthYear) return DayNumberOf(currentYear(), numbers[1].Value, numbers[0].Value);
+    return DayNumberOf(currentYear(), numbers[0].Value, numbers[1].Value);
   }
 
   const TDateNumber& day = numbers[order == TDateOrder::DayMonthYear ? 0 : (order == TDateOrder::MonthDayYear ? 1 : 2)];
   const TDateNumber& month = numbers[order == TDateOrder::MonthDayYear ? 0 : 1];
   const TDateNumber& year = numbers[order == TDateOrder::YearMonthDay ? 0 : 2];
-  const std::int64_t fullYear = year.DigitCount <= 2 ? WindowedYear(year.Value, currentYear) : year.Value;
+  const std::int64_t fullYear = year.DigitCount <= 2 ? WindowedYear(year.Value, currentYear()) : year.Value;
   return DayNumberOf(fullYear, month.Value, day.Value);
 }
 
@@ -168,6 +233,26 @@ std::string DateToText(std::int32_t dayNumber, const TFormatSettings& settings) 
     i += run;
   }
   return text;
+}
+
+bool IsWrittenDate(std::string_view text, const TFormatSettings& settings) {
+  const char separator = settings.DateSeparator;
+  if (IsDigit(separator)) return false;
+  const std::optional<TDateShape>& shape = DateShapeFor(settings.ShortDateFormat);
+  if (!shape) return false;
+  std::int64_t day = 0, month = 0, year = 0;
+  std::size_t i = 0;
+  for (std::size_t k = 0; k < shape->Letters.size(); ++k) {
+    if (k > 0 && (i == text.size() || text[i++] != separator)) return false;
+    const std::size_t start = i;
+    std::int64_t value = 0;
+    for (; i < text.size() && i - start < 4 && IsDigit(text[i]); ++i) value = value * 10 + (text[i] - '0');
+    const std::size_t digitCount = i - start;
+    const std::size_t wanted = shape->Digits[k];
+    if (wanted == 1 ? digitCount == 0 || digitCount > 2 || text[start] == '0' : digitCount != wanted) return false;
+    (shape->Letters[k] == 'd' ? day : shape->Letters[k] == 'm' ? month : year) = value;
+  }
+  return i == text.size() && IsDate(year, month, day);
 }
 
 }  // namespace rt

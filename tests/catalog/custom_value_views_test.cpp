@@ -129,29 +129,38 @@ TEST(CustomValueViews, AValueNormalisationKeepsLeavesTheValuesInTheFile) {
       {"an empty value", "ftInteger", TBytes().Str(""), "", true},
       {"a negative length", "ftString", TBytes().Int32(-1), "", false},
   };
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.Name);
-    const TBytes definitions = Definitions({{"Kind", c.TypeName}, {"Note", "ftString"}});
-    const cat::TRef<cat::TMovieList> list =
-        Loaded(Catalog(definitions, {Record(0, TBytes().Append(c.Kind).Str(LongNote(0))),
-                                     Record(1, TBytes().Append(c.Kind).Str(LongNote(1)))}));
-    ASSERT_EQ(list->Count(), 2);
+  // The value first in its block, and after one the load keeps.
+  for (const bool kindFirst : {true, false}) {
+    const auto values = [&](const TBytes& kind, int index) {
+      return kindFirst ? TBytes().Append(kind).Str(LongNote(index)) : TBytes().Str(LongNote(index)).Append(kind);
+    };
+    for (const TCase& c : cases) {
+      SCOPED_TRACE(std::string(c.Name) + (kindFirst ? ", first" : ", second"));
+      const TBytes definitions = kindFirst ? Definitions({{"Kind", c.TypeName}, {"Note", "ftString"}})
+                                           : Definitions({{"Note", "ftString"}, {"Kind", c.TypeName}});
+      const cat::TRef<cat::TMovieList> list =
+          Loaded(Catalog(definitions, {Record(0, values(c.Kind, 0)), Record(1, values(c.Kind, 1))}));
+      ASSERT_EQ(list->Count(), 2);
 
-    for (int i = 0; i < 2; ++i) {
-      const cat::TMovie& movie = *list->Items(i);
-      EXPECT_EQ(movie.CustomFields.GetValue("Kind"), c.Kept);
-      EXPECT_EQ(movie.CustomFields.GetValue("Note"), LongNote(i));
-      EXPECT_EQ(movie.CustomFields.Count(), c.Kept.empty() ? 1 : 2);
-      const char* block = ValuesBlockOf(movie);
-      if (!c.Kept.empty()) {
-        EXPECT_EQ(movie.CustomFields.StoredValue("Kind").data() == block + 4, c.Viewed);
+      for (int i = 0; i < 2; ++i) {
+        const cat::TMovie& movie = *list->Items(i);
+        EXPECT_EQ(movie.CustomFields.GetValue("Kind"), c.Kept);
+        EXPECT_EQ(movie.CustomFields.GetValue("Note"), LongNote(i));
+        EXPECT_EQ(movie.CustomFields.Count(), c.Kept.empty() ? 1 : 2);
+        const char* block = ValuesBlockOf(movie);
+        const char* kind = kindFirst ? block + 4 : block + 4 + LongNote(i).size() + 4;
+        const char* note = kindFirst ? block + c.Kind.Size() + 4 : block + 4;
+        if (!c.Kept.empty()) {
+          EXPECT_EQ(movie.CustomFields.StoredValue("Kind").data() == kind, c.Viewed);
+        }
+        EXPECT_EQ(movie.CustomFields.StoredValue("Note").data(), note);
       }
-      EXPECT_EQ(movie.CustomFields.StoredValue("Note").data(), block + c.Kind.Size() + 4);
-    }
 
-    TBytes records;
-    for (int i = 0; i < 2; ++i) records.Append(Record(i, TBytes().Str(c.Kept).Str(LongNote(i))));
-    EXPECT_TRUE(EndsWith(Saved(*list), records.Data));
+      // Saved in the order of the definitions' tags.
+      TBytes records;
+      for (int i = 0; i < 2; ++i) records.Append(Record(i, TBytes().Str(c.Kept).Str(LongNote(i))));
+      EXPECT_TRUE(EndsWith(Saved(*list), records.Data));
+    }
   }
 }
 

@@ -125,11 +125,12 @@ TEST(KnownNormalizedTest, TellsOnlyFormsNormalisationGivesBack) {
     bool Known;
   };
   const TCase cases[] = {
-      {"42", ftInteger, true},   {"-7", ftInteger, true},    {"0", ftInteger, true},      {"-0", ftInteger, false},
-      {"042", ftInteger, false}, {"+4", ftInteger, false},   {"12.500", ftReal, true},    {"0.000", ftReal, true},
-      {"-0.001", ftReal, true},  {"-0.000", ftReal, false},  {"12.5", ftReal, false},     {"012.500", ftReal, false},
-      {"True", ftBoolean, true}, {"true", ftBoolean, false}, {"False", ftBoolean, false}, {"12/24/2020", ftDate, false},
-      {"text", ftString, false},
+      {"42", ftInteger, true},      {"-7", ftInteger, true},      {"0", ftInteger, true},
+      {"-0", ftInteger, false},     {"042", ftInteger, false},    {"+4", ftInteger, false},
+      {"12.500", ftReal, true},     {"0.000", ftReal, true},      {"-0.001", ftReal, true},
+      {"-0.000", ftReal, false},    {"12.5", ftReal, false},      {"012.500", ftReal, false},
+      {"True", ftBoolean, true},    {"true", ftBoolean, false},   {"False", ftBoolean, false},
+      {"12/24/2020", ftDate, true}, {"2/24/2020", ftDate, false}, {"text", ftString, false},
   };
   ASSERT_EQ(rt::FormatSettings().DecimalSeparator, '.');
   for (const TCase& c : cases) {
@@ -164,6 +165,16 @@ TEST(KnownNormalizedTest, TellsOnlyFormsNormalisationGivesBack) {
       }
     }
   }
+  rt::UseFormatSettings(own);
+}
+
+// Dates are told in the conventions in force, not in those of the C locale.
+TEST(KnownNormalizedTest, DatesFollowTheSettingsInForce) {
+  const rt::TFormatSettings own = rt::FormatSettings();
+  rt::UseFormatSettings(rt::TFormatSettings{',', '.', "dd.mm.yyyy", 0});
+  EXPECT_TRUE(KnownNormalized("24.12.2020", ftDate));
+  EXPECT_EQ(NormalizeFieldValue("24.12.2020", ftDate, false, true), "24.12.2020");
+  EXPECT_FALSE(KnownNormalized("12/24/2020", ftDate));
   rt::UseFormatSettings(own);
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -397,6 +398,142 @@ TEST(DateText, EveryDayOfTheCalendarRoundTrips) {
         ++failures;
       }
     }
+  }
+}
+
+// ------------------------------------------------- dates told as written
+
+bool ConvertsToItself(const std::string& text, const TFormatSettings& settings) {
+  const std::optional<std::int32_t> day = rt::TextToDate(text, settings);
+  return day && rt::DateToText(*day, settings) == text;
+}
+
+const TFormatSettings Unpadded{'.', '/', "d/m/yyyy", 2026};
+const TFormatSettings Capitals{'.', '/', "MM/DD/YYYY", 2026};
+// Pattern characters other than the letters are written as the separator.
+const TFormatSettings OtherPatternCharacter{'.', '-', "dd/mm/yyyy", 2026};
+const TFormatSettings TwoDigitYear{'.', '/', "mm/dd/yy", 0};
+const TFormatSettings YearInTheMiddle{'.', '/', "mm/yyyy/dd", 2026};
+const TFormatSettings DoubledSeparator{'.', '.', "dd..mm..yyyy", 2026};
+const TFormatSettings DigitSeparator{'.', '0', "dd/mm/yyyy", 2026};
+
+TEST(IsWrittenDate, TellsOnlyTextsThatConvertToThemselves) {
+  const TFormatSettings mdy = PointSettings();
+  const TFormatSettings dmy = CommaSettings();
+  const TFormatSettings ymd = IsoSettings();
+  const struct {
+    const char* Name;
+    std::string Text;
+    TFormatSettings Settings;
+    bool Known;
+  } cases[] = {
+      {"m/d/y as written", "03/15/2023", mdy, true},
+      {"d.m.y as written", "15.03.2023", dmy, true},
+      {"y-m-d as written", "2023-03-15", ymd, true},
+      {"unpadded, one digit", "3/1/2001", Unpadded, true},
+      {"unpadded, two digits", "31/12/2001", Unpadded, true},
+      {"unpadded with a leading zero", "03/1/2001", Unpadded, false},
+      {"padded without its zero", "3/15/2023", mdy, false},
+      {"capitals in the pattern", "03/15/2023", Capitals, true},
+      {"the separator, not the pattern's character", "15-03-2023", OtherPatternCharacter, true},
+      {"the pattern's character", "15/03/2023", OtherPatternCharacter, false},
+      {"first year", "01/01/0001", mdy, true},
+      {"last day", "12/31/9999", mdy, true},
+      {"year zero", "01/01/0000", mdy, false},
+      {"five-digit year", "01/01/10000", mdy, false},
+      {"three-digit year", "01/01/999", mdy, false},
+      {"leap day", "02/29/2024", mdy, true},
+      {"leap day of a 400th year", "29.02.2000", dmy, true},
+      {"1900 is no leap year", "02/29/1900", mdy, false},
+      {"April 31", "04/31/2023", mdy, false},
+      {"month 13", "13/01/2023", mdy, false},
+      {"day 00", "01/00/2023", mdy, false},
+      {"day and month swapped", "15/03/2023", mdy, false},
+      {"trailing separator", "03/15/2023/", mdy, false},
+      {"leading space", " 03/15/2023", mdy, false},
+      {"trailing space", "03/15/2023 ", mdy, false},
+      {"two numbers", "03/15", mdy, false},
+      {"empty", "", mdy, false},
+      {"another separator", "03.15.2023", mdy, false},
+      {"sign", "+03/15/2023", mdy, false},
+      {"two-digit year, placed by the clock", "03/15/23", TwoDigitYear, false},
+      {"four-digit year where two are written", "03/15/2023", TwoDigitYear, false},
+      {"one separator where two are written", "15.03.2023", DoubledSeparator, false},
+      {"written in another order than read", "03/2023/15", YearInTheMiddle, false},
+      {"separator of two characters", "15..03..2023", DoubledSeparator, false},
+      {"a digit as separator", "1500302023", DigitSeparator, false},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.Name);
+    EXPECT_EQ(rt::IsWrittenDate(row.Text, row.Settings), row.Known);
+    if (row.Known) {
+      EXPECT_TRUE(ConvertsToItself(row.Text, row.Settings));
+    }
+  }
+}
+
+// Every day of the calendar as written, some days in every pattern's
+// writing and changed in one place, and every short text of date
+// characters: what is told converts to itself, and every date written in
+// a pattern that can be told is told.
+TEST(IsWrittenDate, AgreesWithConvertingAcrossTheCalendar) {
+  const struct {
+    TFormatSettings Settings;
+    bool ToldAsWritten;
+  } patterns[] = {
+      {PointSettings(), true},
+      {CommaSettings(), true},
+      {IsoSettings(), true},
+      {Unpadded, true},
+      {TFormatSettings{',', '/', "m/d/yyyy", 0}, true},
+      {Capitals, true},
+      {OtherPatternCharacter, true},
+      {TFormatSettings{'.', '.', "yyyy.mm.dd", 0}, true},
+      {TFormatSettings{'.', ' ', "dd mm yyyy", 0}, true},
+      {TwoDigitYear, false},
+      {YearInTheMiddle, false},
+      {DoubledSeparator, false},
+      {DigitSeparator, false},
+  };
+  std::vector<std::string> shortTexts = {""};
+  for (std::size_t begin = 0, length = 1; length <= 5; ++length) {
+    const std::size_t end = shortTexts.size();
+    for (std::size_t i = begin; i < end; ++i)
+      for (const char c : std::string("0129/.- ")) shortTexts.push_back(shortTexts[i] + c);
+    begin = end;
+  }
+  std::vector<std::string> nearTexts;
+  for (const auto& pattern : patterns) {
+    for (std::int32_t day = -693593; day <= 2958465; day += 1709) {
+      const std::string text = rt::DateToText(day, pattern.Settings);
+      nearTexts.push_back(text);
+      for (std::size_t at = 0; at <= text.size(); ++at) {
+        for (const char c : std::string("0159/.- ")) {
+          nearTexts.push_back(text.substr(0, at) + c + text.substr(at));
+          if (at < text.size()) nearTexts.push_back(text.substr(0, at) + c + text.substr(at + 1));
+        }
+        if (at < text.size()) nearTexts.push_back(text.substr(0, at) + text.substr(at + 1));
+      }
+    }
+  }
+  for (const auto& pattern : patterns) {
+    const TFormatSettings& settings = pattern.Settings;
+    SCOPED_TRACE(settings.ShortDateFormat + " with '" + settings.DateSeparator + "'");
+    int failures = 0;
+    const auto check = [&](const std::string& text) {
+      if (failures < 5 && rt::IsWrittenDate(text, settings) && !ConvertsToItself(text, settings)) {
+        ADD_FAILURE() << "\"" << text << "\" told as written";
+        ++failures;
+      }
+    };
+    for (std::int32_t day = -693593; day <= 2958465; day += 17) {
+      const std::string text = rt::DateToText(day, settings);
+      if (rt::IsWrittenDate(text, settings) != pattern.ToldAsWritten && failures++ < 5) {
+        ADD_FAILURE() << "\"" << text << "\" of day " << day << " not told as expected";
+      }
+    }
+    for (const std::string& text : nearTexts) check(text);
+    for (const std::string& text : shortTexts) check(text);
   }
 }
 
