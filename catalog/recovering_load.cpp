@@ -154,6 +154,7 @@ public:
   void Run() {
     List.LoadHeaderFromStream(Stream, Tally);
     Layout = List.RecordLayout();
+    if (List.FinalMovies != nullptr) List.FinalMovies->HeaderRead(List);
     // Read whole into the store, as LoadFromFile reads, so that the texts of
     // the movies are views of the file's bytes wherever they are read.
     const auto expected = static_cast<std::size_t>(Stream.BytesLeft());
@@ -206,6 +207,9 @@ private:
     if (held.ShowsNumbering) LastNumber = number;
     List.AddItem(held.Movie.get());
     Tally.MovieComplete(held.Movie->Number(), std::move(held.Values));
+    // A movie is held until what follows it is read, and only kept once it
+    // proves a movie: none kept is ever dropped again.
+    if (List.FinalMovies != nullptr) List.FinalMovies->MovieFinal(*held.Movie);
     if (Outcome().DamagedSpans.empty()) {
       ++Outcome().MoviesRead;
       Outcome().CompleteEnd = held.End;
