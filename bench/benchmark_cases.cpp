@@ -28,9 +28,9 @@ std::string WriteOtherCaseCatalog(const TGeneratedCatalog& catalog) {
   const cat::TRef<cat::TMovieList> list(cat::TMovieList::Create());
   list->LoadFromFile(catalog.CatalogPath);
   for (int i = 0; i < list->Count(); ++i) {
-    std::string picture = list->Items(i)->Picture;
+    std::string picture = list->Items(i)->Picture();
     for (char& c : picture) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    list->Items(i)->Picture = picture;
+    list->Items(i)->SetPicture(picture);
   }
   const std::string path = FolderOf(catalog.CatalogPath) + "/catalog-other-case.vrb";
   list->SaveToFile(path, 99);

@@ -105,16 +105,16 @@ std::string ShortText(TRandomText& random) {
 // Every text member and every custom value short: the file is mostly length
 // fields, the most a load can hold per byte of it.
 void FillWithShortStrings(cat::TMovie& movie, int index, TRandomText& random) {
-  movie.Number = index + 1;
-  for (cat::TFieldText cat::TMovie::*text :
-       {&cat::TMovie::MediaLabel,  &cat::TMovie::MediaType,     &cat::TMovie::Source,
-        &cat::TMovie::Borrower,    &cat::TMovie::OriginalTitle, &cat::TMovie::TranslatedTitle,
-        &cat::TMovie::Director,    &cat::TMovie::Producer,      &cat::TMovie::Country,
-        &cat::TMovie::Category,    &cat::TMovie::Actors,        &cat::TMovie::URL,
-        &cat::TMovie::Description, &cat::TMovie::Comments,      &cat::TMovie::VideoFormat,
-        &cat::TMovie::AudioFormat, &cat::TMovie::Resolution,    &cat::TMovie::Framerate,
-        &cat::TMovie::Languages,   &cat::TMovie::Subtitles,     &cat::TMovie::Size}) {
-    movie.*text = ShortText(random);
+  movie.SetNumber(index + 1);
+  for (void (cat::TMovie::*setText)(std::string_view) :
+       {&cat::TMovie::SetMediaLabel,  &cat::TMovie::SetMediaType,     &cat::TMovie::SetSource,
+        &cat::TMovie::SetBorrower,    &cat::TMovie::SetOriginalTitle, &cat::TMovie::SetTranslatedTitle,
+        &cat::TMovie::SetDirector,    &cat::TMovie::SetProducer,      &cat::TMovie::SetCountry,
+        &cat::TMovie::SetCategory,    &cat::TMovie::SetActors,        &cat::TMovie::SetURL,
+        &cat::TMovie::SetDescription, &cat::TMovie::SetComments,      &cat::TMovie::SetVideoFormat,
+        &cat::TMovie::SetAudioFormat, &cat::TMovie::SetResolution,    &cat::TMovie::SetFramerate,
+        &cat::TMovie::SetLanguages,   &cat::TMovie::SetSubtitles,     &cat::TMovie::SetSize}) {
+    (movie.*setText)(ShortText(random));
   }
   for (const char* tag : {"Studio", "Shelf", "Notes", "Trailer"}) movie.CustomFields.SetValue(tag, ShortText(random));
   movie.CustomFields.SetValue("DiscCount", std::to_string(random.Between(1, 9)));
@@ -125,7 +125,7 @@ void FillWithShortStrings(cat::TMovie& movie, int index, TRandomText& random) {
 void FillWithCustomValues(cat::TMovie& movie, int index, TRandomText& random) {
   const rt::TFormatSettings& settings = rt::FormatSettings();
   cat::TCustomFields& values = movie.CustomFields;
-  movie.Number = index + 1;
+  movie.SetNumber(index + 1);
   values.SetValue("Studio", random.Title() + " Pictures");
   values.SetValue("DiscCount", std::to_string(random.Between(1, 6)));
   values.SetValue("Budget", std::to_string(random.Between(1, 250)) + settings.DecimalSeparator +
@@ -140,37 +140,37 @@ void FillWithCustomValues(cat::TMovie& movie, int index, TRandomText& random) {
 void FillMovie(cat::TMovie& movie, int index, TRandomText& random) {
   char label[32];
   std::snprintf(label, sizeof label, "DVD-%06d", index + 1);
-  movie.Number = index + 1;
-  movie.MediaLabel = label;
-  movie.MediaType = PickFrom(random, MediaTypes);
-  movie.Source = PickFrom(random, Sources);
-  movie.Date = random.Between(36000, 45500);
-  if (random.Chance(10)) movie.Borrower = random.PersonName();
-  movie.Rating = random.Between(0, 100);
-  movie.OriginalTitle = random.Title();
-  if (random.Chance(40)) movie.TranslatedTitle = random.Title();
-  movie.Director = random.PersonName();
-  if (random.Chance(60)) movie.Producer = random.People(random.Between(1, 2));
-  movie.Country = PickFrom(random, Countries);
-  movie.Category = PickFrom(random, Categories);
-  movie.Year = random.Between(1930, 2024);
-  movie.Length = random.Between(70, 200);
-  movie.Actors = random.People(random.Between(2, 12));
-  movie.URL = "https://www.example.org/movie/" + std::to_string(index + 1);
-  movie.Description = random.Paragraphs(DescriptionLength(random));
-  if (random.Chance(30)) movie.Comments = random.Sentence(random.Between(3, 25));
-  movie.VideoFormat = PickFrom(random, VideoFormats);
-  movie.VideoBitrate = random.Between(800, 40000);
-  movie.AudioFormat = PickFrom(random, AudioFormats);
-  movie.AudioBitrate = random.Between(96, 1536);
-  movie.Resolution = PickFrom(random, Resolutions);
-  movie.Framerate = PickFrom(random, Framerates);
-  movie.Languages = PickFrom(random, Languages);
-  if (random.Chance(70)) movie.Subtitles = PickFrom(random, Languages);
-  movie.Size = PickFrom(random, Sizes);
-  movie.Disks = random.Between(1, 3);
-  movie.Checked = random.Chance(50) ? 1 : 0;
-  movie.ColorTag = random.Between(0, 12);
+  movie.SetNumber(index + 1);
+  movie.SetMediaLabel(label);
+  movie.SetMediaType(PickFrom(random, MediaTypes));
+  movie.SetSource(PickFrom(random, Sources));
+  movie.SetDate(random.Between(36000, 45500));
+  if (random.Chance(10)) movie.SetBorrower(random.PersonName());
+  movie.SetRating(random.Between(0, 100));
+  movie.SetOriginalTitle(random.Title());
+  if (random.Chance(40)) movie.SetTranslatedTitle(random.Title());
+  movie.SetDirector(random.PersonName());
+  if (random.Chance(60)) movie.SetProducer(random.People(random.Between(1, 2)));
+  movie.SetCountry(PickFrom(random, Countries));
+  movie.SetCategory(PickFrom(random, Categories));
+  movie.SetYear(random.Between(1930, 2024));
+  movie.SetLength(random.Between(70, 200));
+  movie.SetActors(random.People(random.Between(2, 12)));
+  movie.SetURL("https://www.example.org/movie/" + std::to_string(index + 1));
+  movie.SetDescription(random.Paragraphs(DescriptionLength(random)));
+  if (random.Chance(30)) movie.SetComments(random.Sentence(random.Between(3, 25)));
+  movie.SetVideoFormat(PickFrom(random, VideoFormats));
+  movie.SetVideoBitrate(random.Between(800, 40000));
+  movie.SetAudioFormat(PickFrom(random, AudioFormats));
+  movie.SetAudioBitrate(random.Between(96, 1536));
+  movie.SetResolution(PickFrom(random, Resolutions));
+  movie.SetFramerate(PickFrom(random, Framerates));
+  movie.SetLanguages(PickFrom(random, Languages));
+  if (random.Chance(70)) movie.SetSubtitles(PickFrom(random, Languages));
+  movie.SetSize(PickFrom(random, Sizes));
+  movie.SetDisks(random.Between(1, 3));
+  movie.SetChecked(random.Chance(50) ? 1 : 0);
+  movie.SetColorTag(random.Between(0, 12));
   SetCustomValues(movie, random);
 }
 
@@ -213,7 +213,7 @@ TGeneratedCatalog GenerateCatalog(const std::string& folder, const TCatalogShape
     }
     if (!withPictures) continue;
     WritePictureFile(PicturePath(folder, i), shape.PictureBytes, shape.Seed ^ (static_cast<std::uint64_t>(i) << 20));
-    movie.Picture = "pictures\\" + PictureName(i);
+    movie.SetPicture("pictures\\" + PictureName(i));
   }
   list->SaveToFile(folder + "/catalog.vrb", 99);
   return DescribeCatalog(folder, shape);

@@ -25,8 +25,8 @@ void SaveCatalog(const std::string& path, int pictures, const std::string& prefi
   const cat::TRef<cat::TMovieList> list(cat::TMovieList::Create());
   for (int i = 0; i < pictures; ++i) {
     cat::TMovie& movie = *list->Add();
-    movie.Number = i + 1;
-    movie.Picture = prefix + PictureName("PIC%07d.JPG", i);
+    movie.SetNumber(i + 1);
+    movie.SetPicture(prefix + PictureName("PIC%07d.JPG", i));
   }
   list->SaveToFile(path, 99);
 }

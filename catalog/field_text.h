@@ -21,25 +21,27 @@ public:
   TFieldText(const char* text) : TFieldText(std::string_view(text)) {}
   TFieldText(const TFieldText& other) : TFieldText(other.View()) {}
   TFieldText(TFieldText&& other) noexcept : Bits(std::exchange(other.Bits, 0)) {}
-  TFieldText& operator=(const TFieldText& other) { return *this = TFieldText(other); }
-  TFieldText& operator=(TFieldText&& other) noexcept {
+  // Assigned only as a variable or member: a text handed out by value
+  // cannot be changed in place.
+  TFieldText& operator=(const TFieldText& other) & { return *this = TFieldText(other); }
+  TFieldText& operator=(TFieldText&& other) & noexcept {
     std::swap(Bits, other.Bits);
     return *this;
   }
-  TFieldText& operator=(std::string_view text) { return *this = TFieldText(text); }
-  TFieldText& operator=(const std::string& text) { return *this = TFieldText(text); }
-  TFieldText& operator=(const char* text) { return *this = TFieldText(text); }
+  TFieldText& operator=(std::string_view text) & { return *this = TFieldText(text); }
+  TFieldText& operator=(const std::string& text) & { return *this = TFieldText(text); }
+  TFieldText& operator=(const char* text) & { return *this = TFieldText(text); }
   ~TFieldText() {
     if (Owned()) Free();
   }
 
   // A view of the item at `item`, whose length is positive; its bytes must
   // outlive the text, and copies of the text own their bytes.
-  static TFieldText ViewOfItem(const std::uint8_t* item) {
-    TFieldText text;
-    text.Bits = reinterpret_cast<std::uintptr_t>(item);
-    return text;
-  }
+  static TFieldText ViewOfItem(const std::uint8_t* item) { return Borrowed(reinterpret_cast<std::uintptr_t>(item)); }
+
+  // The same text as a view where this one is a view, whose bytes outlive
+  // it; else a copy of its own.
+  TFieldText ViewOrCopy() const { return Owned() ? TFieldText(*this) : Borrowed(Bits); }
 
   // Whether the text is the view of the item at `item`.
   bool Views(const std::uint8_t* item) const { return Bits == reinterpret_cast<std::uintptr_t>(item); }
@@ -51,7 +53,7 @@ public:
   const char* data() const { return View().data(); }
   std::size_t size() const { return View().size(); }
   bool empty() const { return Bits == 0; }
-  void clear() { *this = TFieldText(); }
+  void clear() & { *this = TFieldText(); }
   std::size_t find(std::string_view part, std::size_t from = 0) const { return View().find(part, from); }
   std::size_t rfind(std::string_view part, std::size_t from = std::string_view::npos) const {
     return View().rfind(part, from);
@@ -74,6 +76,11 @@ private:
   static_assert(sizeof(std::uintptr_t) == 8, "the owned mark needs 64-bit addresses");
 
   bool Owned() const { return (Bits & OwnedBit) != 0; }
+  static TFieldText Borrowed(std::uintptr_t bits) {
+    TFieldText text;
+    text.Bits = bits;
+    return text;
+  }
   void Free() noexcept;
 
   // Null for the empty text; else the item's address, or the owned block's

@@ -81,6 +81,17 @@ void ReadPicture(TRecordSpanReader& reader, TMovieStore* store, TPictureData& pi
   }
 }
 
+static_assert(
+    [] {
+      for (std::size_t i = 0; i < RecordItems.size(); ++i) {
+        const bool leading = RecordItems[i].Type == TItemType::Integer || RecordItems[i].Type == TItemType::Flag;
+        const bool text = RecordItems[i].Type == TItemType::Text;
+        if (leading != (i < LeadingItems) || text != (i >= LeadingItems && i < PictureItem)) return false;
+      }
+      return true;
+    }(),
+    "a record's numbers lead, its texts follow them up to the picture: a walk through them jumps text by text");
+
 // A number as the movie keeps it, read by an item of `rule` in a record of
 // layout version `V`.
 template <TFieldRule rule, CatalogVersion V>
@@ -92,25 +103,26 @@ std::int32_t ReadNumber(std::int32_t value) {
 
 // Item `I` of RecordItems in a record of layout version `V`.
 template <std::size_t I, CatalogVersion V, typename TSource>
-void ReadItem(TMovie& m, TMovieStore* store, TSource& source, const TValueLayout& layout, TEmptiedValuesTally* tally) {
+void ReadItem(TMovie& m, TRecordFields& f, TMovieStore* store, TSource& source, const TValueLayout& layout,
+              TEmptiedValuesTally* tally) {
   constexpr TRecordItem item = RecordItems[I];
   if constexpr (!InRecord(item, V)) {
     // A text the version lacks is empty; other items keep what the movie had.
-    if constexpr (item.Type == TItemType::Text) (m.*item.Text).clear();
+    if constexpr (item.Type == TItemType::Text) (f.*item.Text).clear();
   } else if constexpr (item.Type == TItemType::Integer) {
-    m.*item.Integer = ReadNumber<item.Rule, V>(source.ReadInt32());
+    f.*item.Integer = ReadNumber<item.Rule, V>(source.ReadInt32());
   } else if constexpr (item.Type == TItemType::Flag) {
-    m.*item.Byte = source.ReadByte();
+    f.*item.Byte = source.ReadByte();
   } else if constexpr (item.Type == TItemType::Text && std::is_same_v<TSource, rt::TBlockReader>) {
     // The bytes held whole are viewed in place, a path short enough to inline.
     if (source.HoldsAll()) {
       const std::uint8_t* text = source.ReadStringItem();
-      m.*item.Text = text != nullptr ? TFieldText::ViewOfItem(text) : TFieldText();
+      f.*item.Text = text != nullptr ? TFieldText::ViewOfItem(text) : TFieldText();
     } else {
-      m.*item.Text = ReadText(source, store);
+      f.*item.Text = ReadText(source, store);
     }
   } else if constexpr (item.Type == TItemType::Text) {
-    m.*item.Text = ReadText(source, store);
+    f.*item.Text = ReadText(source, store);
   } else if constexpr (item.Type == TItemType::Picture) {
     ReadPicture(source, store, m.PictureData);
   } else if constexpr (item.Type == TItemType::CustomValues) {
@@ -120,15 +132,15 @@ void ReadItem(TMovie& m, TMovieStore* store, TSource& source, const TValueLayout
 
 // Leading item `I` taken from `run`, the bytes of all of them.
 template <std::size_t I, CatalogVersion V>
-void DecodeLeadingItem(TMovie& m, const std::uint8_t* run) {
+void DecodeLeadingItem(TRecordFields& f, const std::uint8_t* run) {
   constexpr TRecordItem item = RecordItems[I];
   constexpr std::size_t offset = LeadingOffset(I, V);
   if constexpr (!InRecord(item, V)) {
     return;
   } else if constexpr (item.Type == TItemType::Integer) {
-    m.*item.Integer = ReadNumber<item.Rule, V>(rt::DecodeInt32(run + offset));
+    f.*item.Integer = ReadNumber<item.Rule, V>(rt::DecodeInt32(run + offset));
   } else {
-    m.*item.Byte = run[offset];
+    f.*item.Byte = run[offset];
   }
 }
 
@@ -136,37 +148,95 @@ void DecodeLeadingItem(TMovie& m, const std::uint8_t* run) {
 // `TSource` is rt::TStream or rt::TBlockReader or TRecordSpanReader, which
 // read the items alike; the block reader takes the leading numbers and
 // flag as one run.
+// The picture's text, the last of the record's texts.
+constexpr std::size_t PictureTextItem = PictureItem - 1;
+static_assert(RecordItems[PictureTextItem].Text == &TRecordFields::Picture);
+
+// `pictureText`, when given, is where the picture's text item starts, of a
+// block reader that holds its bytes whole.
 template <CatalogVersion V, typename TSource>
-void ReadRecord(TMovie& m, TMovieStore* store, TSource& source, const TValueLayout& layout,
-                TEmptiedValuesTally* tally) {
+void ReadRecord(TMovie& m, TRecordFields& f, TMovieStore* store, TSource& source, const TValueLayout& layout,
+                TEmptiedValuesTally* tally, const std::uint8_t** pictureText) {
   if constexpr (std::is_same_v<TSource, rt::TBlockReader>) {
     constexpr std::size_t runSize = LeadingOffset(LeadingItems, V);
     std::array<std::uint8_t, std::max<std::size_t>(runSize, 1)> spare;
     const std::uint8_t* run = source.ReadRun(runSize, spare.data());
-    ForEachItem<0, LeadingItems>([&](auto i) { DecodeLeadingItem<i(), V>(m, run); });
+    ForEachItem<0, LeadingItems>([&](auto i) { DecodeLeadingItem<i(), V>(f, run); });
   } else {
-    ForEachItem<0, LeadingItems>([&](auto i) { ReadItem<i(), V>(m, store, source, layout, tally); });
+    ForEachItem<0, LeadingItems>([&](auto i) { ReadItem<i(), V>(m, f, store, source, layout, tally); });
   }
-  ForEachItem<LeadingItems, RecordItems.size()>([&](auto i) { ReadItem<i(), V>(m, store, source, layout, tally); });
+  ForEachItem<LeadingItems, PictureTextItem>([&](auto i) { ReadItem<i(), V>(m, f, store, source, layout, tally); });
+  if constexpr (std::is_same_v<TSource, rt::TBlockReader>) {
+    if (pictureText != nullptr) *pictureText = source.Here();
+  }
+  ForEachItem<PictureTextItem, RecordItems.size()>(
+      [&](auto i) { ReadItem<i(), V>(m, f, store, source, layout, tally); });
 }
 
 template <typename TSource>
-void ReadRecord(TMovie& m, TMovieStore* store, TSource& source, int catalogVersion, const TValueLayout& layout,
-                TEmptiedValuesTally* tally) {
-  InLayoutOf(catalogVersion, [&](auto version) { ReadRecord<version()>(m, store, source, layout, tally); });
+void ReadRecord(TMovie& m, TRecordFields& f, TMovieStore* store, TSource& source, int catalogVersion,
+                const TValueLayout& layout, TEmptiedValuesTally* tally, const std::uint8_t** pictureText = nullptr) {
+  InLayoutOf(catalogVersion,
+             [&](auto version) { ReadRecord<version()>(m, f, store, source, layout, tally, pictureText); });
+}
+
+// The numbers and texts of the record of layout version `V` at `record`,
+// which a read has gone through, into `f`: its texts view the record's
+// items. The walk ends after the text `last`, where one is given.
+template <CatalogVersion V>
+void DecodeRecord(const std::uint8_t* record, TRecordFields& f, TFieldText TRecordFields::*last = nullptr) {
+  ForEachItem<0, LeadingItems>([&](auto i) { DecodeLeadingItem<i(), V>(f, record); });
+  const std::uint8_t* at = record + LeadingOffset(LeadingItems, V);
+  EveryItem<LeadingItems, PictureItem>([&](auto i) {
+    constexpr TRecordItem item = RecordItems[i()];
+    if constexpr (InRecord(item, V)) {
+      // A length below zero reads as the empty text and carries no bytes.
+      const std::int32_t length = rt::DecodeInt32(at);
+      f.*item.Text = length > 0 ? TFieldText::ViewOfItem(at) : TFieldText();
+      at += 4 + static_cast<std::size_t>(std::max(length, 0));
+    }
+    return item.Text != last;
+  });
+}
+
+// The number `number` of the record of layout version `V` at `record`; 0
+// where the version has none.
+template <CatalogVersion V>
+std::int32_t LeadingNumber(const std::uint8_t* record, std::int32_t TRecordFields::*number) {
+  std::int32_t value = 0;
+  ForEachItem<0, LeadingItems>([&](auto i) {
+    constexpr TRecordItem item = RecordItems[i()];
+    if constexpr (item.Type == TItemType::Integer && InRecord(item, V)) {
+      if (item.Integer == number) value = ReadNumber<item.Rule, V>(rt::DecodeInt32(record + LeadingOffset(i(), V)));
+    }
+  });
+  return value;
+}
+
+// The Checked flag, the one leading item of a byte.
+constexpr std::size_t CheckedItem =
+    static_cast<std::size_t>(std::find_if(RecordItems.begin(), RecordItems.end(),
+                                          [](const TRecordItem& item) { return item.Type == TItemType::Flag; }) -
+                             RecordItems.begin());
+static_assert(CheckedItem < LeadingItems && RecordItems[CheckedItem].Byte == &TRecordFields::Checked);
+
+// The record at `record` in the file of `store`, decoded as DecodeRecord
+// does for its version.
+void DecodeRecord(const TMovieStore& store, const std::uint8_t* record, TRecordFields& f) {
+  InLayoutOf(store.FileVersion(), [&](auto version) { DecodeRecord<version()>(record, f); });
 }
 
 // The leading item `I` as a write puts it, at its place in `run`.
 template <std::size_t I, CatalogVersion V>
-void EncodeLeadingItem(const TMovie& m, std::uint8_t* run) {
+void EncodeLeadingItem(const TRecordFields& f, std::uint8_t* run) {
   constexpr TRecordItem item = RecordItems[I];
   constexpr std::size_t offset = LeadingOffset(I, V);
   if constexpr (!InRecord(item, V)) {
     return;
   } else if constexpr (item.Type == TItemType::Integer) {
-    rt::EncodeInt32(m.*item.Integer, run + offset);
+    rt::EncodeInt32(f.*item.Integer, run + offset);
   } else {
-    run[offset] = m.*item.Byte;
+    run[offset] = f.*item.Byte;
   }
 }
 
@@ -182,6 +252,14 @@ std::optional<std::size_t> SameTextSize(const TFieldText& text, const TMovieStor
   return SizeIfSame(text.Views(at), 4 + static_cast<std::size_t>(rt::DecodeInt32(at)));
 }
 
+// The text a movie reads from its record is the item there, unless its
+// length is below zero: that reads as the empty text, written as one.
+std::optional<std::size_t> SameRecordTextSize(const TMovieStore& store, const std::uint8_t* at) {
+  if (!store.InFile(at, 4)) return std::nullopt;
+  const std::int32_t length = rt::DecodeInt32(at);
+  return SizeIfSame(length >= 0, 4 + static_cast<std::size_t>(std::max(length, 0)));
+}
+
 std::optional<std::size_t> SamePictureSize(const TPictureData& picture, const TMovieStore& store,
                                            const std::uint8_t* at) {
   if (!store.InFile(at, 4)) return std::nullopt;
@@ -192,18 +270,22 @@ std::optional<std::size_t> SamePictureSize(const TPictureData& picture, const TM
 
 // How many bytes at `at`, in the store's file, item `I` of layout version
 // `V` gives when written, if it gives them as they are there; none when it
-// gives others.
-template <std::size_t I, CatalogVersion V>
-std::optional<std::size_t> SameItemSize(const TMovie& m, const TMovieStore& store, const std::uint8_t* at) {
+// gives others. The texts are those of `f`, or with `RecordTexts` those
+// the movie reads from its record.
+template <std::size_t I, CatalogVersion V, bool RecordTexts>
+std::optional<std::size_t> SameItemSize(const TMovie& m, const TRecordFields& f, const TMovieStore& store,
+                                        const std::uint8_t* at) {
   constexpr TRecordItem item = RecordItems[I];
   if constexpr (!InRecord(item, V) || item.Type == TItemType::None) {
     return 0;
   } else if constexpr (item.Type == TItemType::Integer) {
-    return SizeIfSame(store.InFile(at, 4) && rt::DecodeInt32(at) == m.*item.Integer, 4);
+    return SizeIfSame(store.InFile(at, 4) && rt::DecodeInt32(at) == f.*item.Integer, 4);
   } else if constexpr (item.Type == TItemType::Flag) {
-    return SizeIfSame(store.InFile(at, 1) && *at == m.*item.Byte, 1);
+    return SizeIfSame(store.InFile(at, 1) && *at == f.*item.Byte, 1);
+  } else if constexpr (item.Type == TItemType::Text && RecordTexts) {
+    return SameRecordTextSize(store, at);
   } else if constexpr (item.Type == TItemType::Text) {
-    return SameTextSize(m.*item.Text, store, at);
+    return SameTextSize(f.*item.Text, store, at);
   } else if constexpr (item.Type == TItemType::Picture) {
     return SamePictureSize(m.PictureData, store, at);
   } else {
@@ -213,19 +295,19 @@ std::optional<std::size_t> SameItemSize(const TMovie& m, const TMovieStore& stor
 
 // The size of the record of layout version `V` at `record`, read into `m`,
 // when a write of `m` would give the same bytes; 0 when it would not.
-template <CatalogVersion V>
-std::size_t UnchangedSize(const TMovie& m, const TMovieStore& store, const std::uint8_t* record,
+template <CatalogVersion V, bool RecordTexts>
+std::size_t UnchangedSize(const TMovie& m, const TRecordFields& f, const TMovieStore& store, const std::uint8_t* record,
                           rt::TPrefetchCursor& prefetch) {
   constexpr std::size_t runSize = LeadingOffset(LeadingItems, V);
   if (!store.InFile(record, runSize)) return 0;
   // The leading numbers and flag compared as one run.
   std::array<std::uint8_t, std::max<std::size_t>(runSize, 1)> run{};
-  ForEachItem<0, LeadingItems>([&](auto i) { EncodeLeadingItem<i(), V>(m, run.data()); });
+  ForEachItem<0, LeadingItems>([&](auto i) { EncodeLeadingItem<i(), V>(f, run.data()); });
   if (std::memcmp(record, run.data(), runSize) != 0) return 0;
   const std::uint8_t* at = record + runSize;
   const bool same = EveryItem<LeadingItems, RecordItems.size()>([&](auto i) {
     prefetch.Ahead(at, store.FileEnd());
-    const std::optional<std::size_t> size = SameItemSize<i(), V>(m, store, at);
+    const std::optional<std::size_t> size = SameItemSize<i(), V, RecordTexts>(m, f, store, at);
     if (size) at += *size;
     return size.has_value();
   });
@@ -235,25 +317,25 @@ std::size_t UnchangedSize(const TMovie& m, const TMovieStore& store, const std::
 // Item `I` of layout version `V` as a write puts it; the picture's bytes
 // are the caller's.
 template <std::size_t I, CatalogVersion V>
-void PutItem(const TMovie& m, rt::TRecordBuilder& record) {
+void PutItem(const TMovie& m, const TRecordFields& f, rt::TRecordBuilder& record) {
   constexpr TRecordItem item = RecordItems[I];
   static_assert(item.Type != TItemType::Picture);
   if constexpr (!InRecord(item, V) || item.Type == TItemType::None) {
     return;
   } else if constexpr (item.Type == TItemType::Integer) {
-    record.PutInt32(m.*item.Integer);
+    record.PutInt32(f.*item.Integer);
   } else if constexpr (item.Type == TItemType::Flag) {
-    record.PutByte(m.*item.Byte);
+    record.PutByte(f.*item.Byte);
   } else if constexpr (item.Type == TItemType::Text) {
-    record.PutString((m.*item.Text).View());
+    record.PutString((f.*item.Text).View());
   } else {
     m.CustomFields.PutValues(record);
   }
 }
 
 template <std::size_t First, std::size_t Last, CatalogVersion V>
-void PutItems(const TMovie& m, rt::TRecordBuilder& record) {
-  ForEachItem<First, Last>([&](auto i) { PutItem<i(), V>(m, record); });
+void PutItems(const TMovie& m, const TRecordFields& f, rt::TRecordBuilder& record) {
+  ForEachItem<First, Last>([&](auto i) { PutItem<i(), V>(m, f, record); });
 }
 
 // A record put into a builder after what it held: taken back unless
@@ -288,6 +370,9 @@ std::int32_t PictureSizeField(std::int64_t pictureSize) {
 
 }  // namespace
 
+// A load places one movie per record.
+static_assert(sizeof(TMovie) <= 64, "a movie takes one 64-byte step of its store");
+
 TMovie::TMovie(TCustomFieldsProperties* definitions, TMovieStore* store) : CustomFields(definitions), Store(store) {
   if (Store != nullptr) Store->_AddRef();
 }
@@ -312,39 +397,130 @@ void TMovie::Free() {
 }
 
 void TMovie::ReadFromStream(rt::TStream& stream, int catalogVersion, TEmptiedValuesTally* tally) {
-  SourceRecord = nullptr;
+  TRecordFields& fields = Edit();
+  Values.SetRecord(nullptr);
   const TValueLayout layout =
       catalogVersion >= FirstVersionWithCustomFields ? CustomFields.Properties->ValueLayout() : TValueLayout();
-  ReadRecord(*this, Store, stream, catalogVersion, layout, tally);
+  ReadRecord(*this, fields, Store, stream, catalogVersion, layout, tally);
 }
 
 void TMovie::ReadFromBlocks(rt::TBlockReader& reader, int catalogVersion, const TValueLayout& layout,
                             TEmptiedValuesTally* tally) {
-  SourceRecord = reader.HoldsAll() && Store != nullptr ? reader.Here() : nullptr;
+  const std::uint8_t* record = reader.HoldsAll() && Store != nullptr ? reader.Here() : nullptr;
   if (reader.HoldsAll()) reader.PrefetchAhead();
-  ReadRecord(*this, Store, reader, catalogVersion, layout, tally);
+  // A new movie read from the store's file is its record: what the read
+  // takes from it is checked, then left there.
+  if (record != nullptr && catalogVersion == Store->FileVersion() && Values.Record() == nullptr &&
+      Values.Edits() == nullptr) {
+    TRecordFields read;
+    const std::uint8_t* pictureText = nullptr;
+    Values.SetRecord(record);
+    try {
+      ReadRecord(*this, read, Store, reader, catalogVersion, layout, tally, &pictureText);
+    } catch (...) {
+      // A record that fails keeps what it read, as a read into the movie would.
+      Values.MakeEdits(std::move(read));
+      throw;
+    }
+    const auto offset = static_cast<std::size_t>(pictureText - record);
+    if (read.Picture.empty()) {
+      PictureTextOffset = NoPictureText;
+    } else if (offset < NoPictureText) {
+      PictureTextOffset = static_cast<std::uint32_t>(offset);
+    }
+    return;
+  }
+  TRecordFields& fields = Edit();
+  Values.SetRecord(record);
+  ReadRecord(*this, fields, Store, reader, catalogVersion, layout, tally);
 }
 
 void TMovie::ReadFromSpan(TRecordSpanReader& reader, int catalogVersion, const TValueLayout& layout,
                           TEmptiedValuesTally* tally) {
-  SourceRecord = nullptr;
-  ReadRecord(*this, Store, reader, catalogVersion, layout, tally);
+  TRecordFields& fields = Edit();
+  Values.SetRecord(nullptr);
+  ReadRecord(*this, fields, Store, reader, catalogVersion, layout, tally);
+}
+
+const TRecordFields& TMovie::Fields(TRecordFields& spare) const {
+  if (const TRecordFields* edits = Values.Edits(); edits != nullptr) return *edits;
+  if (const std::uint8_t* record = Values.Record(); record != nullptr) DecodeRecord(*Store, record, spare);
+  return spare;
+}
+
+TRecordFields TMovie::LeadingItemsRead() const {
+  TRecordFields read;
+  if (const std::uint8_t* record = Values.Record(); record != nullptr) {
+    InLayoutOf(Store->FileVersion(), [&](auto version) {
+      ForEachItem<0, LeadingItems>([&](auto i) { DecodeLeadingItem<i(), version()>(read, record); });
+    });
+  }
+  return read;
+}
+
+std::int32_t TMovie::Field(std::int32_t TRecordFields::*number) const {
+  if (const TRecordFields* edits = Values.Edits(); edits != nullptr) return edits->*number;
+  const std::uint8_t* record = Values.Record();
+  if (record == nullptr) return 0;
+  return InLayoutOf(Store->FileVersion(), [&](auto version) { return LeadingNumber<version()>(record, number); });
+}
+
+std::uint8_t TMovie::Checked() const {
+  if (const TRecordFields* edits = Values.Edits(); edits != nullptr) return edits->Checked;
+  const std::uint8_t* record = Values.Record();
+  if (record == nullptr) return 0;
+  return InLayoutOf(Store->FileVersion(), [&](auto version) -> std::uint8_t {
+    if constexpr (InRecord(RecordItems[CheckedItem], version())) return record[LeadingOffset(CheckedItem, version())];
+    return 0;
+  });
+}
+
+TFieldText TMovie::Field(TFieldText TRecordFields::*text) const {
+  if (const TRecordFields* edits = Values.Edits(); edits != nullptr) return (edits->*text).ViewOrCopy();
+  const std::uint8_t* record = Values.Record();
+  if (record == nullptr) return {};
+  TRecordFields read;
+  InLayoutOf(Store->FileVersion(), [&](auto version) { DecodeRecord<version()>(record, read, text); });
+  return std::move(read.*text);
+}
+
+TFieldText TMovie::Picture() const {
+  const std::uint8_t* record = Values.Record();
+  if (Values.Edits() == nullptr && record != nullptr) {
+    if (PictureTextOffset == NoPictureText) return {};
+    if (PictureTextOffset != 0) return TFieldText::ViewOfItem(record + PictureTextOffset);
+  }
+  return Field(&TRecordFields::Picture);
+}
+
+void TMovie::SetText(TFieldText TRecordFields::*text, std::string_view value) { Edit().*text = TFieldText(value); }
+
+TRecordFields& TMovie::Edit() {
+  if (TRecordFields* edits = Values.Edits(); edits != nullptr) return *edits;
+  TRecordFields fields;
+  if (const std::uint8_t* record = Values.Record(); record != nullptr) DecodeRecord(*Store, record, fields);
+  return Values.MakeEdits(std::move(fields));
 }
 
 std::span<const std::uint8_t> TMovie::UnchangedRecord(int catalogVersion, rt::TPrefetchCursor& prefetch) const {
-  if (SourceRecord == nullptr) return {};
-  prefetch.Ahead(SourceRecord, Store->FileEnd());
+  const std::uint8_t* record = Values.Record();
+  if (record == nullptr) return {};
+  prefetch.Ahead(record, Store->FileEnd());
   const std::size_t size = InLayoutOf(Store->FileVersion(), [&](auto read) {
     return InLayoutOf(WrittenLayoutVersion(catalogVersion), [&](auto written) -> std::size_t {
       // The same items in both layouts, or the bytes differ.
       if constexpr (SameItems(read(), written())) {
-        return UnchangedSize<written()>(*this, *Store, SourceRecord, prefetch);
+        // Without a copy of its own the movie's values are its record's,
+        // as read: only what a read changes can differ.
+        const TRecordFields* edits = Values.Edits();
+        if (edits != nullptr) return UnchangedSize<written(), false>(*this, *edits, *Store, record, prefetch);
+        return UnchangedSize<written(), true>(*this, LeadingItemsRead(), *Store, record, prefetch);
       } else {
         return 0;
       }
     });
   });
-  return {SourceRecord, size};
+  return {record, size};
 }
 
 void TMovie::WriteToStream(rt::TStream& stream, int catalogVersion) const {
@@ -369,15 +545,17 @@ void TMovie::WriteToStream(rt::TStream& stream, int catalogVersion, rt::TStream&
 void TMovie::WriteNewRecord(rt::TStream& stream, int catalogVersion, rt::TRecordBuilder& pending) const {
   const std::size_t pictureSize = PictureData.size();
   const std::int32_t sizeField = PictureSizeField(static_cast<std::int64_t>(pictureSize));
+  TRecordFields spare;
+  const TRecordFields& fields = Fields(spare);
   TRecordPut put(pending);
   InLayoutOf(WrittenLayoutVersion(catalogVersion), [&](auto written) {
-    PutItems<0, PictureItem, written()>(*this, pending);
+    PutItems<0, PictureItem, written()>(*this, fields, pending);
     pending.PutInt32(sizeField);
     if (pictureSize > 0) {
       put.WriteTo(stream);
       stream.Write(PictureData.data(), pictureSize);
     }
-    PutItems<PictureItem + 1, RecordItems.size(), written()>(*this, pending);
+    PutItems<PictureItem + 1, RecordItems.size(), written()>(*this, fields, pending);
   });
   put.Complete();
 }
@@ -385,13 +563,15 @@ void TMovie::WriteNewRecord(rt::TStream& stream, int catalogVersion, rt::TRecord
 void TMovie::WriteWithPicture(rt::TStream& stream, int catalogVersion, rt::TStream& picture, std::int64_t pictureSize,
                               rt::TRecordBuilder& pending) const {
   const std::int32_t sizeField = PictureSizeField(pictureSize);
+  TRecordFields spare;
+  const TRecordFields& fields = Fields(spare);
   TRecordPut put(pending);
   InLayoutOf(WrittenLayoutVersion(catalogVersion), [&](auto written) {
-    PutItems<0, PictureItem, written()>(*this, pending);
+    PutItems<0, PictureItem, written()>(*this, fields, pending);
     pending.PutInt32(sizeField);
     put.WriteTo(stream);
     stream.CopyFrom(picture, pictureSize);
-    PutItems<PictureItem + 1, RecordItems.size(), written()>(*this, pending);
+    PutItems<PictureItem + 1, RecordItems.size(), written()>(*this, fields, pending);
   });
   put.Complete();
 }

@@ -30,12 +30,12 @@ std::string TMovie::GetFieldValue(TFieldIndex fieldIndex) {
   const TRecordItem* item = ItemOf(fieldIndex);
   if (item == nullptr) return {};
   switch (item->Rule) {
-    case TFieldRule::Plain: return item->Text != nullptr ? (this->*item->Text).str() : NumberText(this->*item->Integer);
+    case TFieldRule::Plain: return item->Text != nullptr ? Field(item->Text).str() : NumberText(Field(item->Integer));
     case TFieldRule::Number:
-    case TFieldRule::ColorTag: return std::to_string(this->*item->Integer);
-    case TFieldRule::Checked: return Checked != 0 ? "True" : "False";
-    case TFieldRule::Date: return Date <= 0 ? std::string() : rt::DateToText(Date);
-    case TFieldRule::Rating: return Rating == -1 ? std::string() : rt::TenthsToText(Rating);
+    case TFieldRule::ColorTag: return std::to_string(Field(item->Integer));
+    case TFieldRule::Checked: return Checked() != 0 ? "True" : "False";
+    case TFieldRule::Date: return Date() <= 0 ? std::string() : rt::DateToText(Date());
+    case TFieldRule::Rating: return Rating() == -1 ? std::string() : rt::TenthsToText(Rating());
     case TFieldRule::Special: break;
   }
   return {};
@@ -43,7 +43,7 @@ std::string TMovie::GetFieldValue(TFieldIndex fieldIndex) {
 
 std::int32_t TMovie::GetIntFieldValue(TFieldIndex fieldIndex) {
   const TRecordItem* item = ItemOf(fieldIndex);
-  return item != nullptr && item->Integer != nullptr ? this->*item->Integer : -1;
+  return item != nullptr && item->Integer != nullptr ? Field(item->Integer) : -1;
 }
 
 void TMovie::SetFieldValue(TFieldIndex fieldIndex, const std::string& value) {
@@ -52,18 +52,18 @@ void TMovie::SetFieldValue(TFieldIndex fieldIndex, const std::string& value) {
   switch (item->Rule) {
     case TFieldRule::Plain:
       if (item->Text != nullptr) {
-        this->*item->Text = value;
+        SetText(item->Text, value);
       } else {
-        this->*item->Integer = rt::TextToInt32(value).value_or(-1);
+        Edit().*item->Integer = rt::TextToInt32(value).value_or(-1);
       }
       break;
-    case TFieldRule::Number: Number = rt::TextToInt32(value).value_or(0); break;
-    case TFieldRule::Checked: Checked = NormalizeFieldValue(value, ftBoolean, false, true) == "True"; break;
-    case TFieldRule::Date: Date = rt::TextToDate(value).value_or(0); break;
-    case TFieldRule::Rating: Rating = rt::TextToInt32(value).value_or(-1); break;
+    case TFieldRule::Number: SetNumber(rt::TextToInt32(value).value_or(0)); break;
+    case TFieldRule::Checked: SetChecked(NormalizeFieldValue(value, ftBoolean, false, true) == "True"); break;
+    case TFieldRule::Date: SetDate(rt::TextToDate(value).value_or(0)); break;
+    case TFieldRule::Rating: SetRating(rt::TextToInt32(value).value_or(-1)); break;
     case TFieldRule::ColorTag:
       // Truncating remainder: a negative tag stays negative (-27 gives -1).
-      ColorTag = rt::TextToInt32(value).value_or(0) % ColorTagCount;
+      SetColorTag(rt::TextToInt32(value).value_or(0) % ColorTagCount);
       break;
     case TFieldRule::Special: break;
   }

@@ -1,7 +1,5 @@
 #include "catalog/movie_list.h"
 
-#include <utility>
-
 #include "catalog/catalog_writer.h"
 #include "catalog/emptied_values_tally.h"
 #include "catalog/file_failures.h"
@@ -67,6 +65,7 @@ void TMovieList::LoadFromStream(rt::TStream& stream) {
   // one ends the catalog after the last complete movie. A read the system
   // refuses or a lack of memory is no damage of the file: it fails the load.
   const TValueLayout layout = RecordLayout();
+  if (FinalMovies != nullptr) FinalMovies->HeaderRead(*this);
   // Read whole into the store: the movies' texts are views of these bytes.
   const auto expected = static_cast<std::size_t>(stream.BytesLeft());
   std::uint8_t* bytes = CurrentStore().FileBytes(expected, LoadedVersion);
@@ -83,7 +82,9 @@ void TMovieList::LoadFromStream(rt::TStream& stream) {
       movie->ReadFromBlocks(records, LoadedVersion, layout, &tally);
       // Appended before it is let go: a list that cannot grow leaves it to the holder.
       AddNewItem(movie.get());
-      tally.MovieComplete(movie.Release()->Number);
+      const TMovie& added = *movie.Release();
+      tally.MovieComplete(added.Number());
+      if (FinalMovies != nullptr) FinalMovies->MovieFinal(added);
     } catch (const rt::ESystemReadError&) {
       throw;
     } catch (const rt::Exception&) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "catalog/custom_fields.h"
+#include "catalog/final_movies.h"
 #include "catalog/interfaces.h"
 #include "catalog/load_outcome.h"
 #include "catalog/movie.h"
@@ -70,6 +71,9 @@ public:
   TLoadOutcome LoadOutcome;
   // One entry per field that lost something, in the definitions' order.
   std::vector<TEmptiedValues> EmptiedValues;
+  // When set, told by every load of its header and of each movie it has
+  // made final; the plain load makes every movie final as it adds it.
+  IFinalMovies* FinalMovies = nullptr;
 
   // Declared in reverse order of destruction: Properties goes first, then
   // the definitions, then the base list releases the movies.

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "catalog/fields.h"
-#include "catalog/movie.h"
+#include "catalog/record_fields.h"
 #include "catalog/signatures.h"
 
 namespace cat {
@@ -43,17 +43,18 @@ struct TRecordItem {
   CatalogVersion FirstVersion;
   int FieldIndex;  // -1 for items reached by no field index
   TFieldRule Rule = TFieldRule::Plain;
-  std::int32_t TMovie::*Integer = nullptr;
-  TFieldText TMovie::*Text = nullptr;
-  std::uint8_t TMovie::*Byte = nullptr;
+  std::int32_t TRecordFields::*Integer = nullptr;
+  TFieldText TRecordFields::*Text = nullptr;
+  std::uint8_t TRecordFields::*Byte = nullptr;
 };
 
 namespace record_items {
-constexpr TRecordItem Int(std::string_view name, int index, std::int32_t TMovie::*member,
+constexpr TRecordItem Int(std::string_view name, int index, std::int32_t TRecordFields::*member,
                           TFieldRule rule = TFieldRule::Plain, CatalogVersion first = 0) {
   return {name, TItemType::Integer, first, index, rule, member, nullptr, nullptr};
 }
-constexpr TRecordItem Text(std::string_view name, int index, TFieldText TMovie::*member, CatalogVersion first = 0) {
+constexpr TRecordItem Text(std::string_view name, int index, TFieldText TRecordFields::*member,
+                           CatalogVersion first = 0) {
   return {name, TItemType::Text, first, index, TFieldRule::Plain, nullptr, member, nullptr};
 }
 }  // namespace record_items
@@ -63,38 +64,38 @@ inline constexpr std::array<TRecordItem, 35> RecordItems = [] {
   using namespace record_items;
   using enum TFieldRule;
   return std::array<TRecordItem, 35>{{
-      Int("Number", 0, &TMovie::Number, Number),
-      Int("Date", 5, &TMovie::Date, Date),
-      Int("Rating", 7, &TMovie::Rating, Rating),
-      Int("Year", 15, &TMovie::Year),
-      Int("Length", 16, &TMovie::Length),
-      Int("VideoBitrate", 22, &TMovie::VideoBitrate),
-      Int("AudioBitrate", 24, &TMovie::AudioBitrate),
-      Int("Disks", 30, &TMovie::Disks),
-      Int("ColorTag", 31, &TMovie::ColorTag, ColorTag, FirstVersionWithColorTag),
-      {"Checked", TItemType::Flag, 0, 1, Checked, nullptr, nullptr, &TMovie::Checked},
-      Text("MediaLabel", 2, &TMovie::MediaLabel),
-      Text("MediaType", 3, &TMovie::MediaType, FirstVersionWithMediaType),
-      Text("Source", 4, &TMovie::Source, FirstVersionWithMediaType),
-      Text("Borrower", 6, &TMovie::Borrower),
-      Text("OriginalTitle", 8, &TMovie::OriginalTitle),
-      Text("TranslatedTitle", 9, &TMovie::TranslatedTitle),
-      Text("Director", 11, &TMovie::Director),
-      Text("Producer", 12, &TMovie::Producer),
-      Text("Country", 13, &TMovie::Country),
-      Text("Category", 14, &TMovie::Category),
-      Text("Actors", 17, &TMovie::Actors),
-      Text("URL", 18, &TMovie::URL),
-      Text("Description", 19, &TMovie::Description),
-      Text("Comments", 20, &TMovie::Comments),
-      Text("VideoFormat", 21, &TMovie::VideoFormat),
-      Text("AudioFormat", 23, &TMovie::AudioFormat),
-      Text("Resolution", 25, &TMovie::Resolution),
-      Text("Framerate", 26, &TMovie::Framerate),
-      Text("Languages", 27, &TMovie::Languages),
-      Text("Subtitles", 28, &TMovie::Subtitles),
-      Text("Size", 29, &TMovie::Size),
-      Text("Picture", -1, &TMovie::Picture),
+      Int("Number", 0, &TRecordFields::Number, Number),
+      Int("Date", 5, &TRecordFields::Date, Date),
+      Int("Rating", 7, &TRecordFields::Rating, Rating),
+      Int("Year", 15, &TRecordFields::Year),
+      Int("Length", 16, &TRecordFields::Length),
+      Int("VideoBitrate", 22, &TRecordFields::VideoBitrate),
+      Int("AudioBitrate", 24, &TRecordFields::AudioBitrate),
+      Int("Disks", 30, &TRecordFields::Disks),
+      Int("ColorTag", 31, &TRecordFields::ColorTag, ColorTag, FirstVersionWithColorTag),
+      {"Checked", TItemType::Flag, 0, 1, Checked, nullptr, nullptr, &TRecordFields::Checked},
+      Text("MediaLabel", 2, &TRecordFields::MediaLabel),
+      Text("MediaType", 3, &TRecordFields::MediaType, FirstVersionWithMediaType),
+      Text("Source", 4, &TRecordFields::Source, FirstVersionWithMediaType),
+      Text("Borrower", 6, &TRecordFields::Borrower),
+      Text("OriginalTitle", 8, &TRecordFields::OriginalTitle),
+      Text("TranslatedTitle", 9, &TRecordFields::TranslatedTitle),
+      Text("Director", 11, &TRecordFields::Director),
+      Text("Producer", 12, &TRecordFields::Producer),
+      Text("Country", 13, &TRecordFields::Country),
+      Text("Category", 14, &TRecordFields::Category),
+      Text("Actors", 17, &TRecordFields::Actors),
+      Text("URL", 18, &TRecordFields::URL),
+      Text("Description", 19, &TRecordFields::Description),
+      Text("Comments", 20, &TRecordFields::Comments),
+      Text("VideoFormat", 21, &TRecordFields::VideoFormat),
+      Text("AudioFormat", 23, &TRecordFields::AudioFormat),
+      Text("Resolution", 25, &TRecordFields::Resolution),
+      Text("Framerate", 26, &TRecordFields::Framerate),
+      Text("Languages", 27, &TRecordFields::Languages),
+      Text("Subtitles", 28, &TRecordFields::Subtitles),
+      Text("Size", 29, &TRecordFields::Size),
+      Text("Picture", -1, &TRecordFields::Picture),
       {"PictureData", TItemType::Picture, 0, -1},
       {"CustomFields", TItemType::CustomValues, FirstVersionWithCustomFields, -1},
       {"FormattedTitle", TItemType::None, 0, 10, Special},

@@ -50,7 +50,7 @@ constexpr std::int32_t MostNumber = 99'999'999;
 bool InRange(std::int32_t value, std::int32_t most) { return value >= -1 && value <= most; }
 
 // The numbers after Number with the most each holds in a movie.
-std::array<std::pair<std::int32_t, std::int32_t>, 7> OtherNumbers(const TMovie& m) {
+std::array<std::pair<std::int32_t, std::int32_t>, 7> OtherNumbers(const TRecordFields& m) {
   return {{{m.Date, 2'958'465 /* 31 December 9999 */},
            {m.Rating, 100},
            {m.Year, 9999},
@@ -60,15 +60,20 @@ std::array<std::pair<std::int32_t, std::int32_t>, 7> OtherNumbers(const TMovie& 
            {m.Disks, 10'000}}};
 }
 
-bool PlausibleNumbers(const TMovie& m) {
+bool PlausibleNumbers(const TRecordFields& m) {
   for (const auto& [value, most] : OtherNumbers(m)) {
     if (!InRange(value, most)) return false;
   }
   return InRange(m.Number, MostNumber) && m.Checked <= 1;
 }
 
+bool PlausibleNumbers(const TMovie& movie) {
+  TRecordFields spare;
+  return PlausibleNumbers(movie.Fields(spare));
+}
+
 template <typename TVisit>
-bool AllTexts(const TMovie& m, TVisit visit) {
+bool AllTexts(const TRecordFields& m, TVisit visit) {
   for (const TFieldText* text :
        {&m.MediaLabel,  &m.MediaType, &m.Source,      &m.Borrower,    &m.OriginalTitle, &m.TranslatedTitle,
         &m.Director,    &m.Producer,  &m.Country,     &m.Category,    &m.Actors,        &m.URL,
@@ -83,7 +88,9 @@ bool AllTexts(const TMovie& m, TVisit visit) {
 // time, unlike a record read out of step with its bytes: at most one number
 // out of range, and no text with two zero bytes in a row (a length field
 // read as text has them).
-bool OddOnlyHere(const TMovie& m) {
+bool OddOnlyHere(const TMovie& movie) {
+  TRecordFields spare;
+  const TRecordFields& m = movie.Fields(spare);
   int outOfRange = InRange(m.Number, MostNumber) ? 0 : 1;
   for (const auto& [value, most] : OtherNumbers(m)) outOfRange += InRange(value, most) ? 0 : 1;
   return outOfRange <= 1 && AllTexts(m, [](std::string_view text) {
@@ -91,14 +98,20 @@ bool OddOnlyHere(const TMovie& m) {
          });
 }
 
-// A movie whose every member is empty: what zeroed bytes read as.
-bool IsBlank(const TMovie& m) {
+// A movie whose every member is empty: what zeroed bytes read as; `m`
+// are its numbers and texts.
+bool IsBlank(const TMovie& movie, const TRecordFields& m) {
   for (const std::int32_t number :
        {m.Number, m.Date, m.Rating, m.Year, m.Length, m.VideoBitrate, m.AudioBitrate, m.Disks, m.ColorTag}) {
     if (number != 0) return false;
   }
-  return m.Checked == 0 && !m.PictureData && m.CustomFields.Count() == 0 &&
+  return m.Checked == 0 && !movie.PictureData && movie.CustomFields.Count() == 0 &&
          AllTexts(m, [](std::string_view text) { return text.empty(); });
+}
+
+bool IsBlank(const TMovie& movie) {
+  TRecordFields spare;
+  return IsBlank(movie, movie.Fields(spare));
 }
 
 // What can be told of a movie read in order from `record`, its bytes,
@@ -142,6 +155,7 @@ public:
   void Run() {
     List.LoadHeaderFromStream(Stream, Tally);
     Layout = List.RecordLayout();
+    if (List.FinalMovies != nullptr) List.FinalMovies->HeaderRead(List);
     // Read whole into the store, as LoadFromFile reads, so that the texts of
     // the movies are views of the file's bytes wherever they are read.
     const auto expected = static_cast<std::size_t>(Stream.BytesLeft());
@@ -205,6 +219,9 @@ private:
     List.AddNewItem(held.Movie.get());
     held.Movie.Release();
     Tally.MovieComplete(number, std::move(held.Values));
+    // A movie is held until what follows it is read, and only kept once it
+    // proves a movie: none kept is ever dropped again.
+    if (List.FinalMovies != nullptr) List.FinalMovies->MovieFinal(*held.Movie);
     if (Outcome().DamagedSpans.empty()) {
       ++Outcome().MoviesRead;
       Outcome().CompleteEnd = held.End;
@@ -259,7 +276,7 @@ private:
         reading.Records.reserve(batchSize);
       }
       reading.Records.emplace_back(File + (start - FileStart), File + (records.Position() - FileStart));
-      const std::int32_t number = movie->Number;
+      const std::int32_t number = movie->Number();
       reading.Movies.push_back(THeld{std::move(movie), number, start, records.Position(), Tally.TakePending()});
       if (reading.Movies.size() == batchSize) {
         const bool aside = batchSize == BatchSize;
@@ -298,7 +315,9 @@ private:
     } catch (const rt::Exception&) {
       return false;
     }
-    return records.NegativeLengthsRead() == negativeLengths && !IsBlank(movie) && PlausibleNumbers(movie);
+    TRecordFields spare;
+    const TRecordFields& fields = movie.Fields(spare);
+    return records.NegativeLengthsRead() == negativeLengths && !IsBlank(movie, fields) && PlausibleNumbers(fields);
   }
 
   // Movies read in order, not yet kept, and the bytes of their records.
@@ -419,7 +438,7 @@ private:
     // A zero run that begins right there (a lost block) is as good an end.
     if (const TByteRange* run = ZeroRunAt(at)) return run->Begin == at;
     const TTrial trial = ReadAt(at, TSpanChecks::Strict);
-    return trial.NumbersRead && PlausibleNumbers(*trial.Movie) && trial.Movie->Number > number;
+    return trial.NumbersRead && PlausibleNumbers(*trial.Movie) && trial.Movie->Number() > number;
   }
 
   // Cheap first look at every offset: the leading integers none below -1,
@@ -492,10 +511,10 @@ private:
       if (damageSeen ? StrictRecordAt(at, trial) || ProvenOddRecordAt(at, trial) : PlainRecordAt(at, trial, picture)) {
         picture = trial.Picture;
         FirstAfterSpanDropped = false;
-        if (held) Keep(*held, trial.Movie->Number);
+        if (held) Keep(*held, trial.Movie->Number());
         const bool showsNumbering = damageSeen || LooksRead(*trial.Movie, {Bytes + at, Bytes + trial.End}, Version());
         // When that one was not kept, the next is the first after the span.
-        const std::int32_t number = trial.Movie->Number;
+        const std::int32_t number = trial.Movie->Number();
         held = THeld{std::move(trial.Movie),
                      number,
                      Base + static_cast<std::int64_t>(at),

@@ -20,9 +20,9 @@ TCatalogDamagedEvent CatalogDamagedEvent(const std::string& source, const cat::T
 
 TPictureFailedEvent PictureFailedEvent(const cat::TMovie& movie, const std::string& picture, const std::string& message,
                                        bool keepsLink, const TCodePage& codePage) {
-  return {movie.Number,
-          ReportedCatalogText(movie.MediaLabel, codePage),
-          ReportedCatalogText(movie.OriginalTitle, codePage),
+  return {movie.Number(),
+          ReportedCatalogText(movie.MediaLabel(), codePage),
+          ReportedCatalogText(movie.OriginalTitle(), codePage),
           ReportedCatalogText(picture, codePage),
           message,
           keepsLink};
@@ -30,7 +30,7 @@ TPictureFailedEvent PictureFailedEvent(const cat::TMovie& movie, const std::stri
 
 TPictureFoundEvent PictureFoundEvent(const cat::TMovie& movie, const std::string& picture, const std::string& path,
                                      const TNameRules& rules, const TCodePage& codePage) {
-  return {movie.Number, ReportedCatalogText(picture, codePage), ReportedFileName(path, codePage), rules};
+  return {movie.Number(), ReportedCatalogText(picture, codePage), ReportedFileName(path, codePage), rules};
 }
 
 TValuesEmptiedEvent ValuesEmptiedEvent(const cat::TEmptiedValues& emptied, const TCodePage& codePage) {

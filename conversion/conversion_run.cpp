@@ -16,6 +16,7 @@
 #include "conversion/picture_file.h"
 #include "conversion/picture_read_ahead.h"
 #include "conversion/picture_resolution.h"
+#include "conversion/records_written_ahead.h"
 #include "conversion/shown_text.h"
 #include "conversion/source_folders.h"
 #include "conversion/streamed_save.h"
@@ -42,7 +43,7 @@ using TMovieDone = std::function<void(cat::TMovie& movie, bool storedNow)>;
 // bytes go from the file to the target in bounded chunks.
 void StorePicture(cat::TMovie& movie, const std::string& path, TStreamedSave& save, TPictureReadAhead& readAhead) {
   TPictureFile file = readAhead.Open(path);
-  movie.Picture = rt::ExtractFileExt(movie.Picture);
+  movie.SetPicture(rt::ExtractFileExt(movie.Picture()));
   save.Write(movie, file.Content(), static_cast<std::int64_t>(file.Size()));
   readAhead.PictureRead(file.Content().WaitedForDisk());
 }
@@ -90,26 +91,32 @@ struct TLoadedSource {
   TSourceFolders Folders;
 };
 
-// Loads the source and, when its records end before the file does, says
-// so ahead of any picture line, with one line per damaged span read past.
-TLoadedSource LoadSource(const std::string& sourcePath, const TConversionEvents& events,
-                         const TConversionOptions& options) {
-  TLoadedSource loaded{rt::ResolvedFileName(sourcePath), cat::TRef<cat::TMovieList>(cat::TMovieList::Create()), {}};
+TLoadedSource SourceToLoad(const std::string& sourcePath) {
+  const std::string path = rt::ResolvedFileName(sourcePath);
+  return {path, cat::TRef<cat::TMovieList>(cat::TMovieList::Create()), SourceFoldersOf(path)};
+}
+
+// Loads the source, telling `finalMovies` when given of what the load has
+// made final, and, when its records end before the file does, says so
+// ahead of any picture line, with one line per damaged span read past.
+void LoadSource(TLoadedSource& source, const TConversionEvents& events, const TConversionOptions& options,
+                cat::IFinalMovies* finalMovies = nullptr) {
+  cat::TMovieList& list = *source.List;
+  list.FinalMovies = finalMovies;
   if (options.Recover) {
-    cat::LoadRecoveringFromFile(*loaded.List, loaded.Path);
+    cat::LoadRecoveringFromFile(list, source.Path);
   } else {
-    loaded.List->LoadFromFile(loaded.Path);
+    list.LoadFromFile(source.Path);
   }
-  loaded.Folders = SourceFoldersOf(loaded.Path);
-  const cat::TLoadOutcome& outcome = loaded.List->LoadOutcome;
-  if (outcome.Complete) return loaded;
+  list.FinalMovies = nullptr;
+  const cat::TLoadOutcome& outcome = list.LoadOutcome;
+  if (outcome.Complete) return;
   if (events.Log) {
-    const std::string shown = ShownFileText(loaded.Path, options.CodePage);
+    const std::string shown = ShownFileText(source.Path, options.CodePage);
     events.Log(DamagedCatalogLine(shown, outcome));
     for (const cat::TDamagedSpan& span : outcome.DamagedSpans) events.Log(DamagedSpanLine(shown, span));
   }
-  if (events.Observer) events.Observer->CatalogDamaged(CatalogDamagedEvent(loaded.Path, outcome, options.CodePage));
-  return loaded;
+  if (events.Observer) events.Observer->CatalogDamaged(CatalogDamagedEvent(source.Path, outcome, options.CodePage));
 }
 
 struct TWalk {
@@ -174,14 +181,14 @@ TConversionTotals VisitMovies(cat::TMovieList& list, const TWalk& walk, const TP
     bool storedNow = false;
     if (IsLinked(movie)) {
       if (events.Progress) events.Progress(done++, totals.LinkedPictures);
-      const std::string picture = movie.Picture;
+      const std::string picture = movie.Picture();
       const TResolvedPicture& found = PictureOf(walk.Found, static_cast<std::size_t>(i));
       const std::optional<TPictureFailure> failure = TryPicture(movie, found, pictureStep, walk.Options.CodePage);
       if (failure) {
         // A picture the disk or the rights failed keeps its path, so that
         // the user can try again; one that is not there loses it.
         movie.PictureData.reset();
-        movie.Picture = failure->KeepsLink ? picture : std::string();
+        movie.SetPicture(failure->KeepsLink ? picture : std::string());
         ++totals.Failed;
         ReportFailure(walk, movie, picture, *failure);
       } else {
@@ -207,7 +214,7 @@ TConversionTotals VisitMovies(cat::TMovieList& list, const TWalk& walk, const TP
 
 TConversionTotals RunConversion(const std::string& sourcePath, const std::string& targetPath,
                                 const TConversionEvents& events, const TConversionOptions& options) {
-  const TLoadedSource source = LoadSource(sourcePath, events, options);
+  TLoadedSource source = SourceToLoad(sourcePath);
   const std::string target = rt::ResolvedFileName(targetPath, source.Folders.Given);
   // Asked after every movie too, not only after pictures, so that a large
   // catalog without pictures stops as promptly. The target is only ever
@@ -219,31 +226,51 @@ TConversionTotals RunConversion(const std::string& sourcePath, const std::string
       throw EConversionStopped(ConversionStoppedText(ShownFileText(targetPath, options.CodePage), existed), existed);
     }
   };
-  // A stop asked for during the load creates no temporary at all, nor
-  // does one while the pictures are found.
+  // The save starts once the header is read, and the records of the first
+  // movies are written while the load reads on; whatever ends the run
+  // before the commit removes the temporary with the save.
+  std::optional<TStreamedSave> save;
+  const auto startSave = [&](const cat::TMovieList& list) {
+    save.emplace(list, target, TargetVersion, options.Backup);
+  };
+  int writtenAhead = 0;
+  {
+    TRecordsWrittenAhead ahead([&](const cat::TMovieList& list) -> TStreamedSave* {
+      startSave(list);
+      // A target that cannot be created while the load holds its file (a
+      // descriptor short) is tried again after the load, where a save that
+      // waits for the load tries: the failure told is that one.
+      if (save->Failed()) save.reset();
+      return save ? &*save : nullptr;
+    });
+    LoadSource(source, events, options, &ahead);
+    writtenAhead = ahead.Finish();
+  }
   stopWhenRequested();
   RefuseSavingOverDamagedSource(source.Path, target, source.List->LoadOutcome);
   const TWalk walk{events, options, ResolvePictures(*source.List, source.Folders, options)};
   // Finding every picture can take long too.
   stopWhenRequested();
-  TStreamedSave save(*source.List, target, TargetVersion, options.Backup);
+  if (!save) startSave(*source.List);
   TPictureReadAhead readAhead(PathsToOpen(walk.Found));
   // A stored picture's record is written as its bytes are copied, so no
   // picture is ever held in memory; the other movies are written after
-  // their turn, a failed picture's without it.
+  // their turn, a failed picture's without it, unless written already.
+  int walked = 0;
   TConversionTotals totals = VisitMovies(
       *source.List, walk,
-      [&](cat::TMovie& movie, const std::string& path) { StorePicture(movie, path, save, readAhead); },
+      [&](cat::TMovie& movie, const std::string& path) { StorePicture(movie, path, *save, readAhead); },
       [&](cat::TMovie& movie, bool storedNow) {
-        if (!storedNow) save.Write(movie);
+        if (!storedNow && walked >= writtenAhead) save->Write(movie);
+        ++walked;
         stopWhenRequested();
       });
   // Putting the bytes on disk can take longer than the whole walk; a stop
   // asked for meanwhile still keeps the target.
-  save.SyncToDisk();
+  save->SyncToDisk();
   stopWhenRequested();
-  save.Commit();
-  totals.BackupPath = save.BackupPath();
+  save->Commit();
+  totals.BackupPath = save->BackupPath();
   if (events.KeepCatalog) events.KeepCatalog(source.List);
   return totals;
 }
@@ -255,7 +282,8 @@ void CheckConversionTarget(const std::string& sourcePath, const std::string& tar
 
 TConversionTotals CheckConversion(const std::string& sourcePath, const TConversionEvents& events,
                                   const TConversionOptions& options) {
-  const TLoadedSource source = LoadSource(sourcePath, events, options);
+  TLoadedSource source = SourceToLoad(sourcePath);
+  LoadSource(source, events, options);
   const TWalk walk{events, options, ResolvePictures(*source.List, source.Folders, options), true};
   TConversionTotals totals = VisitMovies(
       *source.List, walk, [&](cat::TMovie&, const std::string& path) { ExaminePicture(path); },
@@ -276,14 +304,14 @@ std::string PictureFailureLine(const cat::TMovie& movie, const std::string& pict
                                const TCodePage& codePage) {
   // FormatText rather than printf: catalog texts may hold zero bytes.
   return rt::FormatText(rt::Translated("Movie num=%s, label=\"%s\", title=\"%s\", picture=\"%s\" : %s"),
-                        {std::to_string(movie.Number), codePage.Shown(movie.MediaLabel),
-                         codePage.Shown(movie.OriginalTitle), codePage.Shown(picture), message});
+                        {std::to_string(movie.Number()), codePage.Shown(movie.MediaLabel()),
+                         codePage.Shown(movie.OriginalTitle()), codePage.Shown(picture), message});
 }
 
 std::string PictureFoundLine(const cat::TMovie& movie, const std::string& path, const std::string& rules,
                              const TCodePage& codePage) {
   return rt::FormatText(rt::Translated("Movie num=%s: found \"%s\" (%s)"),
-                        {std::to_string(movie.Number), ShownFileText(path, codePage), rules});
+                        {std::to_string(movie.Number()), ShownFileText(path, codePage), rules});
 }
 
 }  // namespace conversion

@@ -81,11 +81,12 @@ std::string ConversionStoppedText(const std::string& target, bool targetExisted 
 // the source is a symbolic link, against the folder of the file it points
 // to. In both names ".." means what it means to the system (see
 // rt::ResolvedFileName). The current folder is never changed. Load and save failures leave as
-// rt::Exception with their messages; nothing is written then. Every
-// picture is found (see picture_lookup.h) before the first record is
-// written; each record is then written as soon as its picture is through,
-// but a save failure leaves only once every picture has been tried and
-// logged.
+// rt::Exception with their messages; nothing is written then. The records
+// of the movies before the first linked picture are written while the
+// load reads on (TRecordsWrittenAhead); every picture is found (see
+// picture_lookup.h) before any later record is written, and each record is
+// then written as soon as its picture is through, but a save failure
+// leaves only once every picture has been tried and logged.
 TConversionTotals RunConversion(const std::string& sourcePath, const std::string& targetPath,
                                 const TConversionEvents& events, const TConversionOptions& options = {});
 

@@ -33,7 +33,7 @@ std::string WindowsPathKey(const std::string& picture, const TCodePage& codePage
 
 }  // namespace
 
-bool IsLinked(const cat::TMovie& movie) { return !movie.PictureData && !movie.Picture.empty(); }
+bool IsLinked(const cat::TMovie& movie) { return !movie.PictureData && !movie.Picture().empty(); }
 
 std::string SharedTailText(const std::string& path) {
   return rt::FormatText(
@@ -64,11 +64,11 @@ TResolvedPictures ResolvePictures(const cat::TMovieList& list, const TSourceFold
         std::chrono::steady_clock::now() - start >= TPictureWarmUp::ColdLookups) {
       warmUp.emplace(list, static_cast<int>(i + 1), folders.Given, options.CodePage);
     }
-    const TResolvedPicture& found = resolved.emplace_back(TMoviePicture{i, lookup.Find(movie.Picture)}).Found;
+    const TResolvedPicture& found = resolved.emplace_back(TMoviePicture{i, lookup.Find(movie.Picture())}).Found;
     if (found.Failure.empty() && found.FoundBy.Tail) {
       auto& shared = byTail[found.Path];
       shared.first.push_back(resolved.size() - 1);
-      shared.second.insert(WindowsPathKey(movie.Picture, options.CodePage));
+      shared.second.insert(WindowsPathKey(movie.Picture(), options.CodePage));
     }
   }
   for (const auto& [path, shared] : byTail) {

@@ -31,7 +31,7 @@ void TPictureWarmUp::LookUpPictures() {
       if (!IsLinked(movie)) continue;
       struct stat info {};
       // What it finds is the run's to find again.
-      (void)stat(ResolvePicturePath(movie.Picture, Folder, CodePage).c_str(), &info);
+      (void)stat(ResolvePicturePath(movie.Picture(), Folder, CodePage).c_str(), &info);
     }
   } catch (const std::bad_alloc&) {
     // Short of memory for a path: the run's own lookups go on without.

@@ -32,6 +32,8 @@ public:
   // Replaces the target, or throws the first failure; the target is then
   // untouched.
   void Commit();
+  // Whether a failure waits for Commit().
+  bool Failed() const { return Failure != nullptr; }
   // The backup Commit() made of the replaced target, empty when none.
   std::string BackupPath() const { return Writer ? Writer->BackupPath() : std::string(); }
 

@@ -35,7 +35,9 @@ inline bool Occurs(const std::uint8_t* data, std::size_t size, std::span<const s
 
 // The movie's texts as its record holds them, in the pieces that stand
 // together in a record of `version`.
-inline std::vector<TBytes> TextPieces(const cat::TMovie& m, cat::CatalogVersion version) {
+inline std::vector<TBytes> TextPieces(const cat::TMovie& movie, cat::CatalogVersion version) {
+  cat::TRecordFields spare;
+  const cat::TRecordFields& m = movie.Fields(spare);
   TBytes first, rest;
   PutText(first, m.MediaLabel);
   TBytes& next = version >= cat::FirstVersionWithMediaType ? first : rest;

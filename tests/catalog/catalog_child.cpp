@@ -82,9 +82,9 @@ int Save(const std::string& target, int movies, int pictureBytes) {
   list->Properties.CatalogInfo1 = "large catalog";
   for (int i = 0; i < movies; ++i) {
     cat::TMovie& movie = *list->Add();
-    movie.Number = i + 1;
-    movie.OriginalTitle = "Movie " + std::to_string(i + 1);
-    movie.Picture = ".jpg";
+    movie.SetNumber(i + 1);
+    movie.SetOriginalTitle("Movie " + std::to_string(i + 1));
+    movie.SetPicture(".jpg");
     const std::span<std::uint8_t> data = movie.PictureData.emplace(static_cast<std::size_t>(pictureBytes));
     for (std::size_t b = 0; b < data.size(); ++b)
       data[b] = static_cast<std::uint8_t>(b * 31 + static_cast<std::size_t>(i));

@@ -119,7 +119,7 @@ TEST(CatalogFileTest, SavingAndLoadingByOneNameReachTheSameFile) {
 
     TRef<TMovieList> saved(TMovieList::Create());
     saved->Properties.CatalogInfo1 = row.Name;
-    saved->Add()->OriginalTitle = "saved";
+    saved->Add()->SetOriginalTitle("saved");
     saved->SaveToFile(row.Name, 41);
 
     TRef<TMovieList> loaded(TMovieList::Create());

@@ -140,13 +140,13 @@ TEST(CatalogWriter, APictureThatFailsPartWayIsTakenBackWithItsRecord) {
     cat::TMovie& before = *list->Items(0);
     cat::TMovie& failing = *list->Items(1);
     cat::TMovie& after = *list->Items(2);
-    before.Picture = ".png";
+    before.SetPicture(".png");
     before.PictureData = testbytes::VariedBytes(700, 1);
     const std::vector<std::uint8_t> afterBytes = testbytes::VariedBytes(2 * Buffer + 3, 3);
     {
       cat::TCatalogWriter writer(*list, folder / "target.vrb", 41);
       writer.Write(before);
-      failing.Picture = ".jpg";
+      failing.SetPicture(".jpg");
       TFaultyPicture picture(testbytes::VariedBytes(c.PictureSize, 2), c.FailAt, c.Ends);
       try {
         writer.Write(failing, picture, static_cast<std::int64_t>(c.PictureSize));
@@ -154,9 +154,9 @@ TEST(CatalogWriter, APictureThatFailsPartWayIsTakenBackWithItsRecord) {
       } catch (const cat::EPictureReadError& e) {
         EXPECT_EQ(rt::StreamReadErrorText, e.Message);
       }
-      failing.Picture.clear();
+      failing.SetPicture({});
       writer.Write(failing);
-      after.Picture = ".gif";
+      after.SetPicture(".gif");
       rt::TMemoryStream afterPicture(afterBytes);
       writer.Write(after, afterPicture, static_cast<std::int64_t>(afterBytes.size()));
       writer.Commit();

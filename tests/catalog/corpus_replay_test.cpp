@@ -56,7 +56,7 @@ TEST(CorpusReplay, EveryRegressionKeepsTheRoundTrip) { ReplayFolder(REGRESSIONS_
 // the way such a saver would (or not at all).
 TEST(CorpusReplay, TheCheckSeesEveryFieldAWrittenVersionCarries) {
   const cat::TRef<cat::TMovieList> first = fuzzcheck::LoadFromBytes(testbytes::Catalog(41, 2).Data);
-  ASSERT_EQ(5, first->Items(0)->ColorTag);
+  ASSERT_EQ(5, first->Items(0)->ColorTag());
   struct TCase {
     const char* Name;
     cat::CatalogVersion Version;
@@ -67,14 +67,14 @@ TEST(CorpusReplay, TheCheckSeesEveryFieldAWrittenVersionCarries) {
       {"4.1 as saved", 41, [](cat::TMovieList&) {}, ""},
       {"4.0 as saved", 40, [](cat::TMovieList&) {}, ""},
       {"3.5 as saved", 35, [](cat::TMovieList&) {}, ""},
-      {"3.5 without Source", 35, [](cat::TMovieList& l) { l.Items(1)->Source.clear(); }, "movie 1 Source differs"},
+      {"3.5 without Source", 35, [](cat::TMovieList& l) { l.Items(1)->SetSource({}); }, "movie 1 Source differs"},
       {"4.0 without a custom value", 40, [](cat::TMovieList& l) { l.Items(0)->CustomFields.RemoveValue("Alpha"); },
        "movie 0 number of custom values differs"},
       {"4.0 without a field name", 40,
        [](cat::TMovieList& l) { l.CustomFieldsProperties.Objects(0)->FieldName.clear(); },
        "definition 0 FieldName differs"},
       // What a version does not carry must come back as a load leaves it.
-      {"4.0 with a colour tag", 40, [](cat::TMovieList& l) { l.Items(0)->ColorTag = 5; }, "movie 0 ColorTag differs"},
+      {"4.0 with a colour tag", 40, [](cat::TMovieList& l) { l.Items(0)->SetColorTag(5); }, "movie 0 ColorTag differs"},
       {"4.0 with a 4.1 extra", 40, [](cat::TMovieList& l) { l.CustomFieldsProperties.Objects(0)->ExtraText1 = "x"; },
        "definition 0 ExtraText1 differs"},
       {"3.5 with definitions", 35, [](cat::TMovieList& l) { l.CustomFieldsProperties.AddField("Beta"); },

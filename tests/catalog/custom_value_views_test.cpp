@@ -99,7 +99,7 @@ bool EndsWith(const std::vector<std::uint8_t>& bytes, const std::vector<std::uin
 // Where the movie's values block starts in the bytes its texts view: right
 // after its picture's bytes.
 const char* ValuesBlockOf(const cat::TMovie& movie) {
-  return movie.Picture.data() + movie.Picture.size() + 4 + movie.PictureData.size();
+  return movie.Picture().data() + movie.Picture().size() + 4 + movie.PictureData.size();
 }
 
 TEST(CustomValueViews, AValueNormalisationKeepsLeavesTheValuesInTheFile) {

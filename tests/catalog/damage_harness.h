@@ -281,7 +281,7 @@ inline TVerdict Judge(const cat::TMovieList& intact, const TDamaged& damaged, co
   for (int i = 0; i < loaded.Count(); ++i) {
     const cat::TMovie& movie = *loaded.Items(i);
     // Movies are numbered by their place in the intact file.
-    const int source = movie.Number - 1;
+    const int source = movie.Number() - 1;
     const bool inOrder = source >= next && source < intact.Count();
     if (inOrder && fuzzcheck::CompareMovies(*intact.Items(source), movie).empty()) {
       if (damaged.Touched[static_cast<std::size_t>(source)]) {
@@ -298,7 +298,7 @@ inline TVerdict Judge(const cat::TMovieList& intact, const TDamaged& damaged, co
     for (int s = next; s < intact.Count() && !altered; ++s) {
       if (!damaged.ContentOnly[static_cast<std::size_t>(s)]) continue;
       const std::string title = "Movie " + std::to_string(s + 1) + " ";
-      if (movie.Number == s + 1 || movie.OriginalTitle.rfind(title, 0) == 0) {
+      if (movie.Number() == s + 1 || movie.OriginalTitle().rfind(title, 0) == 0) {
         altered = true;
         next = s + 1;
       }
@@ -308,7 +308,8 @@ inline TVerdict Judge(const cat::TMovieList& intact, const TDamaged& damaged, co
     // reads from where it starts: its leading members are the movie's.
     if (!altered && inOrder && damaged.Touched[static_cast<std::size_t>(source)]) {
       const cat::TMovie& s = *intact.Items(source);
-      altered = s.Date == movie.Date && s.MediaLabel == movie.MediaLabel && s.OriginalTitle == movie.OriginalTitle;
+      altered = s.Date() == movie.Date() && s.MediaLabel() == movie.MediaLabel() &&
+                s.OriginalTitle() == movie.OriginalTitle();
       if (altered) next = source + 1;
     }
     if (altered) {
@@ -320,7 +321,7 @@ inline TVerdict Judge(const cat::TMovieList& intact, const TDamaged& damaged, co
       continue;
     }
     if (v.MadeUp++ == 0)
-      v.FirstMadeUp = "movie " + std::to_string(i) + " (Number " + std::to_string(movie.Number) + ")";
+      v.FirstMadeUp = "movie " + std::to_string(i) + " (Number " + std::to_string(movie.Number()) + ")";
   }
   return v;
 }

@@ -111,7 +111,7 @@ TEST(HostileFile, TheFixtureLoadsCompletely) {
   const cat::TRef<cat::TMovieList> list = fuzzcheck::LoadFromBytes(f.Bytes);
   ASSERT_EQ(3, list->Count());
   EXPECT_EQ(2, list->CustomFieldsProperties.Count());
-  EXPECT_EQ("covers\\alpha.jpg", list->Items(0)->Picture);
+  EXPECT_EQ("covers\\alpha.jpg", list->Items(0)->Picture());
   ASSERT_TRUE(list->Items(1)->PictureData.has_value());
   EXPECT_EQ(PictureBytes, support::PictureBytes(list->Items(1)->PictureData));
   EXPECT_EQ("12", list->Items(2)->CustomFields.GetValue("Rank"));

@@ -86,7 +86,7 @@ TEST(LoadOutcome, TellsHowTheMovieRecordsEnded) {
     EXPECT_EQ(c.MoviesRead, outcome.MoviesRead);
     EXPECT_EQ(c.MoviesRead, list->Count());
     if (c.MoviesRead > 0) {
-      EXPECT_EQ(c.MoviesRead, list->Items(c.MoviesRead - 1)->Number);
+      EXPECT_EQ(c.MoviesRead, list->Items(c.MoviesRead - 1)->Number());
     }
   }
 }

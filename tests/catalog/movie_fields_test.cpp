@@ -20,7 +20,7 @@ using TMemberText = std::string (*)(const TMovie&);
 
 template <auto Field>
 std::string Member(const TMovie& movie) {
-  const auto& value = movie.*Field;
+  const auto value = (movie.*Field)();
   if constexpr (std::is_same_v<std::decay_t<decltype(value)>, cat::TFieldText>) {
     return value;
   } else {
@@ -31,38 +31,38 @@ std::string Member(const TMovie& movie) {
 // Every member away from its default, so that a write which should store a
 // default really has to change something.
 void Fill(TMovie& movie) {
-  movie.Number = 1;
-  movie.MediaLabel = "label";
-  movie.MediaType = "type";
-  movie.Source = "source";
-  movie.Date = 40000;
-  movie.Borrower = "borrower";
-  movie.Rating = 50;
-  movie.OriginalTitle = "original";
-  movie.TranslatedTitle = "translated";
-  movie.Director = "director";
-  movie.Producer = "producer";
-  movie.Country = "country";
-  movie.Category = "category";
-  movie.Year = 1980;
-  movie.Length = 90;
-  movie.Actors = "actors";
-  movie.URL = "url";
-  movie.Description = "description";
-  movie.Comments = "comments";
-  movie.VideoFormat = "video";
-  movie.VideoBitrate = 1000;
-  movie.AudioFormat = "audio";
-  movie.AudioBitrate = 128;
-  movie.Resolution = "resolution";
-  movie.Framerate = "framerate";
-  movie.Languages = "languages";
-  movie.Subtitles = "subtitles";
-  movie.Size = "size";
-  movie.Disks = 2;
-  movie.Checked = 2;
-  movie.ColorTag = 3;
-  movie.Picture = "picture.jpg";
+  movie.SetNumber(1);
+  movie.SetMediaLabel("label");
+  movie.SetMediaType("type");
+  movie.SetSource("source");
+  movie.SetDate(40000);
+  movie.SetBorrower("borrower");
+  movie.SetRating(50);
+  movie.SetOriginalTitle("original");
+  movie.SetTranslatedTitle("translated");
+  movie.SetDirector("director");
+  movie.SetProducer("producer");
+  movie.SetCountry("country");
+  movie.SetCategory("category");
+  movie.SetYear(1980);
+  movie.SetLength(90);
+  movie.SetActors("actors");
+  movie.SetURL("url");
+  movie.SetDescription("description");
+  movie.SetComments("comments");
+  movie.SetVideoFormat("video");
+  movie.SetVideoBitrate(1000);
+  movie.SetAudioFormat("audio");
+  movie.SetAudioBitrate(128);
+  movie.SetResolution("resolution");
+  movie.SetFramerate("framerate");
+  movie.SetLanguages("languages");
+  movie.SetSubtitles("subtitles");
+  movie.SetSize("size");
+  movie.SetDisks(2);
+  movie.SetChecked(2);
+  movie.SetColorTag(3);
+  movie.SetPicture("picture.jpg");
 }
 
 class MovieFieldsTest : public ::testing::Test {
@@ -150,7 +150,7 @@ TEST_F(MovieFieldsTest, EachIndexReachesItsOwnMemberOnly) {
         EXPECT_EQ(after[index], before[index]) << "index " << index << " changed";
       }
     }
-    EXPECT_EQ(Movie->Picture, "picture.jpg");
+    EXPECT_EQ(Movie->Picture(), "picture.jpg");
     if (row.Index < cat::FieldCount) {
       EXPECT_EQ(cat::FieldNames[row.Index], row.Name);
     }
@@ -207,12 +207,12 @@ TEST_F(MovieFieldsTest, ReadsStoredValuesWithoutSetting) {
     std::string ExpectedText;
   };
   const TReadCase cases[] = {
-      {"negative date", [](TMovie& m) { m.Date = -5; }, 5, ""},
-      {"unreduced ColorTag", [](TMovie& m) { m.ColorTag = 27; }, 31, "27"},
-      {"Checked byte 2", [](TMovie& m) { m.Checked = 2; }, 1, "True"},
-      {"Checked byte 0", [](TMovie& m) { m.Checked = 0; }, 1, "False"},
-      {"Year 0", [](TMovie& m) { m.Year = 0; }, 15, "0"},
-      {"Rating -11", [](TMovie& m) { m.Rating = -11; }, 7, "-1.1"},
+      {"negative date", [](TMovie& m) { m.SetDate(-5); }, 5, ""},
+      {"unreduced ColorTag", [](TMovie& m) { m.SetColorTag(27); }, 31, "27"},
+      {"Checked byte 2", [](TMovie& m) { m.SetChecked(2); }, 1, "True"},
+      {"Checked byte 0", [](TMovie& m) { m.SetChecked(0); }, 1, "False"},
+      {"Year 0", [](TMovie& m) { m.SetYear(0); }, 15, "0"},
+      {"Rating -11", [](TMovie& m) { m.SetRating(-11); }, 7, "-1.1"},
   };
   for (const TReadCase& row : cases) {
     SCOPED_TRACE(row.Name);
@@ -237,8 +237,8 @@ TEST_F(MovieFieldsTest, NoIndexFailsWhateverTheValue) {
   for (const std::int32_t extreme :
        {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()}) {
     SCOPED_TRACE(extreme);
-    Movie->Date = extreme;
-    Movie->Rating = extreme;
+    Movie->SetDate(extreme);
+    Movie->SetRating(extreme);
     EXPECT_NO_THROW(Movie->GetFieldValue(5));
     EXPECT_NO_THROW(Movie->GetFieldValue(7));
   }

@@ -38,7 +38,7 @@ std::vector<std::uint8_t> Prefix(const std::vector<std::uint8_t>& bytes, std::si
 // A list that holds something a load has to replace.
 TRef<TMovieList> NonEmptyList() {
   TRef<TMovieList> list = NewList();
-  list->Add()->OriginalTitle = "left over";
+  list->Add()->SetOriginalTitle("left over");
   list->Properties.CatalogInfo1 = "old info";
   return list;
 }
@@ -58,9 +58,9 @@ TEST(MovieListTest, LoadsEachVersion) {
     ASSERT_EQ(list->Count(), 2);
     for (int i = 0; i < 2; ++i) {
       const cat::TMovie& movie = *list->Items(i);
-      EXPECT_EQ(movie.Number, i + 1);
-      EXPECT_EQ(movie.OriginalTitle, MovieValues(i).OriginalTitle);
-      EXPECT_EQ(movie.Rating, version < 35 ? 750 : 75);
+      EXPECT_EQ(movie.Number(), i + 1);
+      EXPECT_EQ(movie.OriginalTitle(), MovieValues(i).OriginalTitle);
+      EXPECT_EQ(movie.Rating(), version < 35 ? 750 : 75);
       EXPECT_EQ(movie.CustomFields.Properties, &list->CustomFieldsProperties);
       EXPECT_EQ(movie.CustomFields.GetValue("Alpha"), version >= 40 ? MovieValues(i).CustomValues[0] : "");
     }
@@ -155,7 +155,7 @@ TEST(MovieListTest, ACatalogCutAnywhereFailsOrKeepsEveryCompleteMovie) {
         int complete = 0;
         while (complete < 3 && recordEnds[static_cast<std::size_t>(complete)] <= length) ++complete;
         ASSERT_EQ(list->Count(), complete);
-        for (int i = 0; i < complete; ++i) EXPECT_EQ(list->Items(i)->Number, i + 1);
+        for (int i = 0; i < complete; ++i) EXPECT_EQ(list->Items(i)->Number(), i + 1);
         continue;
       }
       EXPECT_EQ(list->Count(), 0);
@@ -172,7 +172,7 @@ TEST(MovieListTest, ADamagedRecordEndsTheLoadAfterTheMoviesBeforeIt) {
   rt::TMemoryStream stream(bytes.Data);
   list->LoadFromStream(stream);
   ASSERT_EQ(list->Count(), 1);
-  EXPECT_EQ(list->Items(0)->Number, 1);
+  EXPECT_EQ(list->Items(0)->Number(), 1);
 }
 
 TEST(MovieListTest, ALoadKeepsTheDefinitionsThatWereThere) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/movie_store.h"
 #include "catalog_layout.h"
 #include "runtime/block_reader.h"
 #include "runtime/exceptions.h"
@@ -37,76 +38,76 @@ protected:
 };
 
 void Fill(TMovie& movie, const TRecordValues& v) {
-  movie.Number = v.Number;
-  movie.Date = v.Date;
-  movie.Rating = v.Rating;
-  movie.Year = v.Year;
-  movie.Length = v.Length;
-  movie.VideoBitrate = v.VideoBitrate;
-  movie.AudioBitrate = v.AudioBitrate;
-  movie.Disks = v.Disks;
-  movie.ColorTag = v.ColorTag;
-  movie.Checked = v.Checked;
-  movie.MediaLabel = v.MediaLabel;
-  movie.MediaType = v.MediaType;
-  movie.Source = v.Source;
-  movie.Borrower = v.Borrower;
-  movie.OriginalTitle = v.OriginalTitle;
-  movie.TranslatedTitle = v.TranslatedTitle;
-  movie.Director = v.Director;
-  movie.Producer = v.Producer;
-  movie.Country = v.Country;
-  movie.Category = v.Category;
-  movie.Actors = v.Actors;
-  movie.URL = v.URL;
-  movie.Description = v.Description;
-  movie.Comments = v.Comments;
-  movie.VideoFormat = v.VideoFormat;
-  movie.AudioFormat = v.AudioFormat;
-  movie.Resolution = v.Resolution;
-  movie.Framerate = v.Framerate;
-  movie.Languages = v.Languages;
-  movie.Subtitles = v.Subtitles;
-  movie.Size = v.Size;
-  movie.Picture = v.Picture;
+  movie.SetNumber(v.Number);
+  movie.SetDate(v.Date);
+  movie.SetRating(v.Rating);
+  movie.SetYear(v.Year);
+  movie.SetLength(v.Length);
+  movie.SetVideoBitrate(v.VideoBitrate);
+  movie.SetAudioBitrate(v.AudioBitrate);
+  movie.SetDisks(v.Disks);
+  movie.SetColorTag(v.ColorTag);
+  movie.SetChecked(v.Checked);
+  movie.SetMediaLabel(v.MediaLabel);
+  movie.SetMediaType(v.MediaType);
+  movie.SetSource(v.Source);
+  movie.SetBorrower(v.Borrower);
+  movie.SetOriginalTitle(v.OriginalTitle);
+  movie.SetTranslatedTitle(v.TranslatedTitle);
+  movie.SetDirector(v.Director);
+  movie.SetProducer(v.Producer);
+  movie.SetCountry(v.Country);
+  movie.SetCategory(v.Category);
+  movie.SetActors(v.Actors);
+  movie.SetURL(v.URL);
+  movie.SetDescription(v.Description);
+  movie.SetComments(v.Comments);
+  movie.SetVideoFormat(v.VideoFormat);
+  movie.SetAudioFormat(v.AudioFormat);
+  movie.SetResolution(v.Resolution);
+  movie.SetFramerate(v.Framerate);
+  movie.SetLanguages(v.Languages);
+  movie.SetSubtitles(v.Subtitles);
+  movie.SetSize(v.Size);
+  movie.SetPicture(v.Picture);
   if (v.PictureSize > 0) movie.PictureData = v.PictureBytes;
   const char* tags[] = {"Alpha", "Beta"};
   for (std::size_t i = 0; i < v.CustomValues.size(); ++i) movie.CustomFields.SetValue(tags[i], v.CustomValues[i]);
 }
 
 void ExpectHolds(const TMovie& movie, const TRecordValues& v) {
-  EXPECT_EQ(movie.Number, v.Number);
-  EXPECT_EQ(movie.Date, v.Date);
-  EXPECT_EQ(movie.Rating, v.Rating);
-  EXPECT_EQ(movie.Year, v.Year);
-  EXPECT_EQ(movie.Length, v.Length);
-  EXPECT_EQ(movie.VideoBitrate, v.VideoBitrate);
-  EXPECT_EQ(movie.AudioBitrate, v.AudioBitrate);
-  EXPECT_EQ(movie.Disks, v.Disks);
-  EXPECT_EQ(movie.ColorTag, v.ColorTag);
-  EXPECT_EQ(movie.Checked, v.Checked);
-  EXPECT_EQ(movie.MediaLabel, v.MediaLabel);
-  EXPECT_EQ(movie.MediaType, v.MediaType);
-  EXPECT_EQ(movie.Source, v.Source);
-  EXPECT_EQ(movie.Borrower, v.Borrower);
-  EXPECT_EQ(movie.OriginalTitle, v.OriginalTitle);
-  EXPECT_EQ(movie.TranslatedTitle, v.TranslatedTitle);
-  EXPECT_EQ(movie.Director, v.Director);
-  EXPECT_EQ(movie.Producer, v.Producer);
-  EXPECT_EQ(movie.Country, v.Country);
-  EXPECT_EQ(movie.Category, v.Category);
-  EXPECT_EQ(movie.Actors, v.Actors);
-  EXPECT_EQ(movie.URL, v.URL);
-  EXPECT_EQ(movie.Description, v.Description);
-  EXPECT_EQ(movie.Comments, v.Comments);
-  EXPECT_EQ(movie.VideoFormat, v.VideoFormat);
-  EXPECT_EQ(movie.AudioFormat, v.AudioFormat);
-  EXPECT_EQ(movie.Resolution, v.Resolution);
-  EXPECT_EQ(movie.Framerate, v.Framerate);
-  EXPECT_EQ(movie.Languages, v.Languages);
-  EXPECT_EQ(movie.Subtitles, v.Subtitles);
-  EXPECT_EQ(movie.Size, v.Size);
-  EXPECT_EQ(movie.Picture, v.Picture);
+  EXPECT_EQ(movie.Number(), v.Number);
+  EXPECT_EQ(movie.Date(), v.Date);
+  EXPECT_EQ(movie.Rating(), v.Rating);
+  EXPECT_EQ(movie.Year(), v.Year);
+  EXPECT_EQ(movie.Length(), v.Length);
+  EXPECT_EQ(movie.VideoBitrate(), v.VideoBitrate);
+  EXPECT_EQ(movie.AudioBitrate(), v.AudioBitrate);
+  EXPECT_EQ(movie.Disks(), v.Disks);
+  EXPECT_EQ(movie.ColorTag(), v.ColorTag);
+  EXPECT_EQ(movie.Checked(), v.Checked);
+  EXPECT_EQ(movie.MediaLabel(), v.MediaLabel);
+  EXPECT_EQ(movie.MediaType(), v.MediaType);
+  EXPECT_EQ(movie.Source(), v.Source);
+  EXPECT_EQ(movie.Borrower(), v.Borrower);
+  EXPECT_EQ(movie.OriginalTitle(), v.OriginalTitle);
+  EXPECT_EQ(movie.TranslatedTitle(), v.TranslatedTitle);
+  EXPECT_EQ(movie.Director(), v.Director);
+  EXPECT_EQ(movie.Producer(), v.Producer);
+  EXPECT_EQ(movie.Country(), v.Country);
+  EXPECT_EQ(movie.Category(), v.Category);
+  EXPECT_EQ(movie.Actors(), v.Actors);
+  EXPECT_EQ(movie.URL(), v.URL);
+  EXPECT_EQ(movie.Description(), v.Description);
+  EXPECT_EQ(movie.Comments(), v.Comments);
+  EXPECT_EQ(movie.VideoFormat(), v.VideoFormat);
+  EXPECT_EQ(movie.AudioFormat(), v.AudioFormat);
+  EXPECT_EQ(movie.Resolution(), v.Resolution);
+  EXPECT_EQ(movie.Framerate(), v.Framerate);
+  EXPECT_EQ(movie.Languages(), v.Languages);
+  EXPECT_EQ(movie.Subtitles(), v.Subtitles);
+  EXPECT_EQ(movie.Size(), v.Size);
+  EXPECT_EQ(movie.Picture(), v.Picture);
   if (v.PictureSize > 0) {
     ASSERT_TRUE(movie.PictureData.has_value());
     EXPECT_EQ(support::PictureBytes(movie.PictureData), v.PictureBytes);
@@ -167,18 +168,33 @@ const TReadCase ReadCases[] = {
      [](TRecordValues& v) { v.ColorTag = 1; }},
 };
 
-// The three ways a record is read: from a stream item by item, and from a
-// block reader that holds the bytes whole (texts viewed in place) or reads
-// them in blocks of 16 bytes, smaller than the leading numbers.
-enum class TSource { Stream, WholeBytes, SmallBlocks };
+// The ways a record is read: from a stream item by item, and from a block
+// reader that holds the bytes whole (texts viewed in place) or reads them
+// in blocks of 16 bytes, smaller than the leading numbers; and as a load
+// reads it, into the file's bytes in a store, where a movie placed in the
+// store reads its values from the record until one is set.
+enum class TSource { Stream, WholeBytes, SmallBlocks, Store };
+constexpr TSource EverySource[] = {TSource::Stream, TSource::WholeBytes, TSource::SmallBlocks, TSource::Store};
+
+// A movie to read with `source`: placed in `store` for TSource::Store.
+TRef<TMovie> MovieFor(TSource source, cat::TMovieStore& store, cat::TCustomFieldsProperties& definitions) {
+  return TRef<TMovie>(source == TSource::Store ? TMovie::CreateIn(store, &definitions) : TMovie::Create(&definitions));
+}
 
 // `whole`: where a reader given the bytes whole reads them to, for as long
-// as the movie's texts are looked at.
+// as the movie's texts are looked at; `store` holds the file's bytes for
+// TSource::Store.
 void ReadRecord(TMovie& movie, TSource source, const std::vector<std::uint8_t>& bytes, int version,
-                cat::TCustomFieldsProperties& definitions, std::vector<std::uint8_t>& whole) {
+                cat::TCustomFieldsProperties& definitions, std::vector<std::uint8_t>& whole, cat::TMovieStore& store) {
   rt::TMemoryStream stream(bytes);
   whole.resize(bytes.size());
   switch (source) {
+    case TSource::Store: {
+      rt::TBlockReader reader(stream, store.FileBytes(bytes.size(), version), bytes.size());
+      movie.ReadFromBlocks(reader, version, definitions.ValueLayout(), nullptr);
+      EXPECT_EQ(reader.Position(), reader.Size()) << "the whole record is consumed";
+      break;
+    }
     case TSource::Stream:
       movie.ReadFromStream(stream, version);
       EXPECT_EQ(stream.Position(), stream.Size()) << "the whole record is consumed";
@@ -213,13 +229,64 @@ TEST_F(MovieRecordTest, ReadsEveryItemOfEachVersion) {
     if (row.Version < 33) expected.MediaType = expected.Source = "";
     if (row.Version < 40) expected.CustomValues = {};
 
-    for (const TSource source : {TSource::Stream, TSource::WholeBytes, TSource::SmallBlocks}) {
+    for (const TSource source : EverySource) {
       SCOPED_TRACE(static_cast<int>(source));
       std::vector<std::uint8_t> whole;
-      TRef<TMovie> movie = NewMovie();
-      ReadRecord(*movie, source, bytes, row.Version, Definitions, whole);
+      const TRef<cat::TMovieStore> store(cat::TMovieStore::Create());
+      TRef<TMovie> movie = MovieFor(source, *store, Definitions);
+      ReadRecord(*movie, source, bytes, row.Version, Definitions, whole, *store);
+      ExpectHolds(*movie, expected);
+      // Setting one value gives the movie a copy of them all.
+      movie->SetYear(expected.Year);
       ExpectHolds(*movie, expected);
     }
+  }
+}
+
+// A text whose length is below zero, which no writer writes, carries no
+// bytes: it reads as the empty text, the texts after it as they are, and a
+// write gives it as empty.
+TEST_F(MovieRecordTest, ATextOfNegativeLengthReadsAsEmptyAndIsWrittenSo) {
+  TRecordValues values = SampleValues();
+  values.CustomValues = {"first", "second"};
+  values.Borrower = "";
+  std::vector<std::uint8_t> bytes = Record(values, 41).Data;
+  // Nine numbers and the Checked byte, then the three texts before Borrower.
+  const std::size_t borrower =
+      9 * 4 + 1 + 4 + values.MediaLabel.size() + 4 + values.MediaType.size() + 4 + values.Source.size();
+  ASSERT_EQ(bytes[borrower], 0);
+  for (std::size_t i = 0; i < 4; ++i) bytes[borrower + i] = 0xF9;  // -7
+
+  for (const TSource source : EverySource) {
+    SCOPED_TRACE(static_cast<int>(source));
+    std::vector<std::uint8_t> whole;
+    const TRef<cat::TMovieStore> store(cat::TMovieStore::Create());
+    TRef<TMovie> movie = MovieFor(source, *store, Definitions);
+    ReadRecord(*movie, source, bytes, 41, Definitions, whole, *store);
+    ExpectHolds(*movie, values);
+    rt::TMemoryStream out;
+    movie->WriteToStream(out, 41);
+    EXPECT_EQ(out.Bytes, Record(values, 41).Data);
+  }
+}
+
+// A text handed out keeps its bytes when the movie's text is set again,
+// whether the movie owns its texts or reads them from its store.
+TEST_F(MovieRecordTest, ATextReadKeepsItsBytesWhenTheMovieChanges) {
+  const std::vector<std::uint8_t> bytes = Record(SampleValues(), 35).Data;
+  for (const TSource source : EverySource) {
+    SCOPED_TRACE(static_cast<int>(source));
+    std::vector<std::uint8_t> whole;
+    const TRef<cat::TMovieStore> store(cat::TMovieStore::Create());
+    TRef<TMovie> movie = MovieFor(source, *store, Definitions);
+    ReadRecord(*movie, source, bytes, 35, Definitions, whole, *store);
+    const cat::TFieldText read = movie->Description();
+    movie->SetDescription("first");
+    const cat::TFieldText set = movie->Description();
+    movie->SetDescription("second");
+    EXPECT_EQ(read, "Description");
+    EXPECT_EQ(set, "first");
+    EXPECT_EQ(movie->Description(), "second");
   }
 }
 
@@ -303,7 +370,7 @@ TEST_F(MovieRecordTest, ASizeOfZeroOrBelowKeepsThePictureBytesThatWereThere) {
 
 TEST_F(MovieRecordTest, AnEmptyPictureBufferIsWrittenAsNoPicture) {
   TRef<TMovie> movie = NewMovie();
-  movie->Picture = ".jpg";
+  movie->SetPicture(".jpg");
   movie->PictureData = std::vector<std::uint8_t>{};
   rt::TMemoryStream stream;
   movie->WriteToStream(stream, 41);
@@ -311,7 +378,7 @@ TEST_F(MovieRecordTest, AnEmptyPictureBufferIsWrittenAsNoPicture) {
   stream.SetPosition(0);
   TRef<TMovie> back = NewMovie();
   back->ReadFromStream(stream, 41);
-  EXPECT_EQ(back->Picture, ".jpg");
+  EXPECT_EQ(back->Picture(), ".jpg");
   EXPECT_FALSE(back->PictureData.has_value());
 }
 

@@ -76,7 +76,7 @@ TEST(RecordsWriter, RecordsWrittenAnewAreGatheredIntoOneWrite) {
   std::vector<TRecordValues> written;
   // Without picture bytes, which go to the stream as they are.
   for (int i = 0; i < Movies; ++i) {
-    list->Items(i)->Year = 1990 + i;
+    list->Items(i)->SetYear(1990 + i);
     list->Items(i)->PictureData.reset();
     written.push_back(Values(i, ""));
     written.back().Year = 1990 + i;
@@ -98,15 +98,15 @@ TEST(RecordsWriter, WhatEndsARunKeepsEveryRecordInPlace) {
   changed.Year = 2001;
   const TCase cases[] = {
       {"a record written anew between two runs",
-       [](cat::TMovieList& l) { l.Items(1)->Year = 2001; },
+       [](cat::TMovieList& l) { l.Items(1)->SetYear(2001); },
        {Values(0, ""), changed, Values(2, ""), Values(3, "")}},
       {"a movie missing from between two",
        [](cat::TMovieList& l) { l.Delete(1); },
        {Values(0, ""), Values(2, ""), Values(3, "")}},
       {"the first and the last written anew",
        [](cat::TMovieList& l) {
-         l.Items(0)->Year = 2001;
-         l.Items(3)->Year = 2001;
+         l.Items(0)->SetYear(2001);
+         l.Items(3)->SetYear(2001);
        },
        [] {
          std::vector<TRecordValues> v = {Values(0, ""), Values(1, ""), Values(2, ""), Values(3, "")};

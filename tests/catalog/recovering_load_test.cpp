@@ -130,15 +130,15 @@ TEST(RecoveringLoad, GivesBackEveryIntactMovieAfterEachKindOfDamage) {
         EXPECT_EQ("", fuzzcheck::CompareMovies(*plain->Items(i), *loaded->Items(i))) << "movie " << i;
       }
       if (outcome.MoviesRead < plain->LoadOutcome.MoviesRead) {
-        EXPECT_EQ(0, plain->Items(outcome.MoviesRead)->Number);
-        EXPECT_EQ("", plain->Items(outcome.MoviesRead)->OriginalTitle);
+        EXPECT_EQ(0, plain->Items(outcome.MoviesRead)->Number());
+        EXPECT_EQ("", plain->Items(outcome.MoviesRead)->OriginalTitle());
       } else {
         EXPECT_EQ(plain->LoadOutcome.CompleteEnd, outcome.CompleteEnd);
       }
       // After it, only movies the damage left untouched.
       for (int i = outcome.MoviesRead; i < loaded->Count(); ++i) {
         const cat::TMovie& movie = *loaded->Items(i);
-        const auto index = static_cast<std::size_t>(movie.Number - 1);
+        const auto index = static_cast<std::size_t>(movie.Number() - 1);
         ASSERT_LT(index, damaged.Touched.size()) << "movie " << i;
         EXPECT_FALSE(damaged.Touched[index]) << "movie " << i;
       }
@@ -260,10 +260,10 @@ void ForIntactAndDamaged(std::size_t garbage, TCheck check) {
 TEST(RecoveringLoad, TextsAreViewsOfTheFilesBytes) {
   ForIntactAndDamaged(700, [](const std::vector<std::uint8_t>& bytes, const cat::TMovieList& list, bool damage) {
     EXPECT_EQ(damage ? 1U : 0U, list.LoadOutcome.DamagedSpans.size());
-    const cat::TFieldText& first = list.Items(0)->OriginalTitle;
+    const cat::TFieldText& first = list.Items(0)->OriginalTitle();
     const std::size_t firstOffset = ItemOffset(bytes, first);
     for (int i = 0; i < list.Count(); ++i) {
-      const cat::TFieldText& title = list.Items(i)->OriginalTitle;
+      const cat::TFieldText& title = list.Items(i)->OriginalTitle();
       EXPECT_EQ(ItemOffset(bytes, title) - firstOffset,
                 reinterpret_cast<std::uintptr_t>(title.data()) - reinterpret_cast<std::uintptr_t>(first.data()))
           << "movie " << i;
@@ -274,7 +274,7 @@ TEST(RecoveringLoad, TextsAreViewsOfTheFilesBytes) {
 // So are their stored pictures, at whatever offset damage moved them to.
 TEST(RecoveringLoad, StoredPicturesAreViewsOfTheFilesBytes) {
   ForIntactAndDamaged(701, [](const std::vector<std::uint8_t>& bytes, const cat::TMovieList& list, bool) {
-    const cat::TFieldText& first = list.Items(0)->OriginalTitle;
+    const cat::TFieldText& first = list.Items(0)->OriginalTitle();
     // Where the title's bytes lie, after its length.
     const std::size_t firstOffset = ItemOffset(bytes, first) + 4;
     int stored = 0;
@@ -357,7 +357,7 @@ TEST(RecoveringLoad, KeepsEveryMovieThePlainLoadReadsBeforeItsDamage) {
     const cat::TRef<cat::TMovieList> recovering = Load(bytes.Data, true);
 
     std::vector<std::int32_t> numbers;
-    for (int i = 0; i < recovering->Count(); ++i) numbers.push_back(recovering->Items(i)->Number);
+    for (int i = 0; i < recovering->Count(); ++i) numbers.push_back(recovering->Items(i)->Number());
     EXPECT_EQ(c.Expected, numbers);
     ASSERT_LE(plain->Count(), recovering->Count());
     for (int i = 0; i < plain->Count(); ++i) {
@@ -403,7 +403,7 @@ TEST(RecoveringLoad, AMovieThatReadsOnlyPlainlyHasTheRecordsAfterItLookedAtClose
     }
     const cat::TRef<cat::TMovieList> list = Load(bytes.Data, true);
     std::vector<std::int32_t> numbers;
-    for (int i = 0; i < list->Count(); ++i) numbers.push_back(list->Items(i)->Number);
+    for (int i = 0; i < list->Count(); ++i) numbers.push_back(list->Items(i)->Number());
     EXPECT_EQ(expected, numbers);
     if (odd == None) {
       EXPECT_TRUE(list->LoadOutcome.Complete);
@@ -440,7 +440,7 @@ TEST(RecoveringLoad, ZeroRunsOf512BytesAreDamageNeverMovies) {
   EXPECT_GT(phantoms->Count(), 5);  // what the plain load makes of it
   const cat::TRef<cat::TMovieList> recovered = Load(lostSector.Data, true);
   ASSERT_EQ(5, recovered->Count());
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(i + 1, recovered->Items(i)->Number);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(i + 1, recovered->Items(i)->Number());
   ASSERT_EQ(1u, recovered->LoadOutcome.DamagedSpans.size());
   EXPECT_EQ(zerosAt, recovered->LoadOutcome.DamagedSpans[0].First);
   EXPECT_EQ(zerosAt + 4095, recovered->LoadOutcome.DamagedSpans[0].Last);
@@ -462,7 +462,7 @@ TEST(RecoveringLoad, ZeroRunsOf512BytesAreDamageNeverMovies) {
   zeroEnded.Raw(std::vector<std::uint8_t>(4096, 0)).Append(bare(3)).Append(bare(4));
   const cat::TRef<cat::TMovieList> wholeBefore = Load(zeroEnded.Data, true);
   ASSERT_EQ(4, wholeBefore->Count());
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(i + 1, wholeBefore->Items(i)->Number);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(i + 1, wholeBefore->Items(i)->Number());
   EXPECT_EQ("", fuzzcheck::CompareMovies(*Load(zeroEnded.Data, false)->Items(1), *wholeBefore->Items(1)));
   ASSERT_EQ(1u, wholeBefore->LoadOutcome.DamagedSpans.size());
   EXPECT_EQ(zeroEndedAt, wholeBefore->LoadOutcome.DamagedSpans[0].First);
@@ -485,7 +485,7 @@ TEST(RecoveringLoad, ZeroRunsOf512BytesAreDamageNeverMovies) {
   fourBlanks.Append(record(2));
   const cat::TRef<cat::TMovieList> noBlanks = Load(fourBlanks.Data, true);
   ASSERT_EQ(2, noBlanks->Count());
-  EXPECT_EQ(2, noBlanks->Items(1)->Number);
+  EXPECT_EQ(2, noBlanks->Items(1)->Number());
   EXPECT_EQ(1u, noBlanks->LoadOutcome.DamagedSpans.size());
 }
 

@@ -51,9 +51,9 @@ cat::TRef<cat::TMovieList> MakeCatalog(int movies, std::size_t pictureBytes, con
   list->Properties.CatalogInfo1 = info;
   for (int i = 0; i < movies; ++i) {
     cat::TMovie& movie = *list->Add();
-    movie.Number = i + 1;
-    movie.OriginalTitle = info + " " + std::to_string(i);
-    movie.Picture = ".png";
+    movie.SetNumber(i + 1);
+    movie.SetOriginalTitle(info + " " + std::to_string(i));
+    movie.SetPicture(".png");
     const std::span<std::uint8_t> data = movie.PictureData.emplace(pictureBytes);
     for (std::size_t b = 0; b < data.size(); ++b) data[b] = static_cast<std::uint8_t>(b ^ static_cast<std::size_t>(i));
   }
@@ -124,7 +124,7 @@ TEST(SaveFault, SavingOverTheLoadedFileFailsWithoutTouchingItThenReplacesIt) {
   const std::string old = ReadText(target);
   const cat::TRef<cat::TMovieList> list(cat::TMovieList::Create());
   list->LoadFromFile(target);
-  list->Add()->OriginalTitle = "one more";
+  list->Add()->SetOriginalTitle("one more");
   const fuzzcheck::TBytes saved = fuzzcheck::SaveToBytes(*list, 41);
 
   for (const rlim_t limit : {rlim_t{0}, rlim_t{old.size() / 2}, rlim_t{old.size()}, rlim_t{saved.size() - 1}}) {

@@ -38,16 +38,20 @@ cat::TMovie& Middle(cat::TMovieList& list) { return *list.Items(1); }
 
 const TChange Changes[] = {
     {"nothing", [](cat::TMovieList&) {}, [](TRecordValues&) {}},
-    {"a number", [](cat::TMovieList& l) { Middle(l).Year = 2001; }, [](TRecordValues& v) { v.Year = 2001; }},
-    {"the flag", [](cat::TMovieList& l) { Middle(l).Checked = 0; }, [](TRecordValues& v) { v.Checked = 0; }},
-    {"a text of the same length", [](cat::TMovieList& l) { Middle(l).Director = "DIRECTOR"; },
+    {"a number", [](cat::TMovieList& l) { Middle(l).SetYear(2001); }, [](TRecordValues& v) { v.Year = 2001; }},
+    {"the flag", [](cat::TMovieList& l) { Middle(l).SetChecked(0); }, [](TRecordValues& v) { v.Checked = 0; }},
+    {"a text of the same length", [](cat::TMovieList& l) { Middle(l).SetDirector("DIRECTOR"); },
      [](TRecordValues& v) { v.Director = "DIRECTOR"; }},
-    {"a text set to the same bytes", [](cat::TMovieList& l) { Middle(l).Director = std::string("Director"); },
+    {"a text set to the same bytes", [](cat::TMovieList& l) { Middle(l).SetDirector(std::string("Director")); },
      [](TRecordValues&) {}},
-    {"a text emptied", [](cat::TMovieList& l) { Middle(l).Comments.clear(); },
+    {"a text emptied", [](cat::TMovieList& l) { Middle(l).SetComments({}); },
      [](TRecordValues& v) { v.Comments.clear(); }},
     {"texts swapped with the next movie's",
-     [](cat::TMovieList& l) { std::swap(Middle(l).OriginalTitle, l.Items(2)->OriginalTitle); },
+     [](cat::TMovieList& l) {
+       const cat::TFieldText middle = Middle(l).OriginalTitle();
+       Middle(l).SetOriginalTitle(l.Items(2)->OriginalTitle());
+       l.Items(2)->SetOriginalTitle(middle);
+     },
      [](TRecordValues& v) { v.OriginalTitle = "Movie 3"; }},
     {"the picture's bytes, same size",
      [](cat::TMovieList& l) {

@@ -43,7 +43,7 @@ TEST(VrbImport, ConvertsAndReportsEachFailedPictureOnStandardOutput) {
   const cat::TRef<cat::TMovieList> target(cat::TMovieList::Create());
   target->LoadFromFile(folder / "target.vrb");
   ASSERT_EQ(2, target->Count());
-  EXPECT_EQ(".png", target->Items(0)->Picture);
+  EXPECT_EQ(".png", target->Items(0)->Picture());
 }
 
 // Unlike the window, the shell's current folder is the base of both names.
@@ -212,7 +212,7 @@ TEST(VrbImport, LostStandardOutputFailsAfterTheWork) {
     target->LoadFromFile(folder / "target.vrb");
     ASSERT_EQ(200, target->Count());
     EXPECT_FALSE(target->Items(0)->PictureData.has_value());
-    EXPECT_EQ(".png", target->Items(199)->Picture);
+    EXPECT_EQ(".png", target->Items(199)->Picture());
     ASSERT_TRUE(target->Items(199)->PictureData.has_value());
     EXPECT_EQ(std::vector<std::uint8_t>({1, 2, 3}), support::PictureBytes(target->Items(199)->PictureData));
   }
@@ -238,7 +238,7 @@ TEST(VrbImport, Sample) {
   target->LoadFromFile(folder / "sample-4.1.vrb");
   ASSERT_EQ(4, target->Count());
   for (int i = 0; i < target->Count(); ++i) {
-    SCOPED_TRACE(target->Items(i)->OriginalTitle);
+    SCOPED_TRACE(target->Items(i)->OriginalTitle());
     EXPECT_EQ(i != 2, target->Items(i)->PictureData.has_value());
   }
 }

@@ -356,8 +356,8 @@ TEST(WindowsCatalog, ACatalogFromWindowsKeepsEveryPictureAndValue) {
   EXPECT_EQ(
       "\xDC"
       "ber",
-      target->Items(2)->OriginalTitle);  // catalog texts stay in their code page
-  EXPECT_EQ(".PNG", target->Items(2)->Picture);
+      target->Items(2)->OriginalTitle());  // catalog texts stay in their code page
+  EXPECT_EQ(".PNG", target->Items(2)->Picture());
 }
 
 // The options only find what the path as written does not: a catalog whose

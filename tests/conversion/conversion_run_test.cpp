@@ -79,9 +79,9 @@ TEST(ConversionRun, TouchesOnlyLinkedPicturesAndCountsEveryKind) {
   const std::vector<std::string> pictures = {".jpg", "/elsewhere/pictures/old.png", "", ""};
   const std::vector<bool> present = {true, true, false, false};
   for (int i = 0; i < 4; ++i) {
-    SCOPED_TRACE(target->Items(i)->OriginalTitle);
-    EXPECT_EQ(i + 1, target->Items(i)->Number);
-    EXPECT_EQ(pictures[i], target->Items(i)->Picture);
+    SCOPED_TRACE(target->Items(i)->OriginalTitle());
+    EXPECT_EQ(i + 1, target->Items(i)->Number());
+    EXPECT_EQ(pictures[i], target->Items(i)->Picture());
     EXPECT_EQ(present[i], target->Items(i)->PictureData.has_value());
   }
   EXPECT_EQ(Cover, support::PictureBytes(target->Items(0)->PictureData));
@@ -108,8 +108,8 @@ TEST(ConversionRun, HandsTheCatalogOverOnceTheTargetIsWritten) {
   ASSERT_TRUE(kept);
   EXPECT_EQ(2, targetMoviesThen);
   ASSERT_EQ(2, kept->Count());
-  EXPECT_EQ(".jpg", kept->Items(0)->Picture);
-  EXPECT_EQ("", kept->Items(1)->Picture);
+  EXPECT_EQ(".jpg", kept->Items(0)->Picture());
+  EXPECT_EQ("", kept->Items(1)->Picture());
 
   kept.reset();
   conversion::CheckConversion(folder / "source.vrb", events);
@@ -150,7 +150,8 @@ TEST(ConversionRun, DamagedCatalogIsReportedFirstAndNotSavedOverItself) {
     EXPECT_EQ(static_cast<std::int64_t>(catalog.Bytes.size()), totals.SourceLoad.FileSize);
     const auto target = Load(folder / "target.vrb");
     ASSERT_EQ(static_cast<int>(numbers.size()), target->Count());
-    for (std::size_t i = 0; i < numbers.size(); ++i) EXPECT_EQ(numbers[i], target->Items(static_cast<int>(i))->Number);
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+      EXPECT_EQ(numbers[i], target->Items(static_cast<int>(i))->Number());
 
     lines.clear();
     try {
@@ -230,7 +231,7 @@ TEST(ConversionRun, OlderFormatIsWrittenAs41) {
   const auto list = Load(folder / "target.vrb");
   EXPECT_EQ(41, list->LoadedVersion);
   ASSERT_EQ(1, list->Count());
-  EXPECT_EQ(".jpg", list->Items(0)->Picture);
+  EXPECT_EQ(".jpg", list->Items(0)->Picture());
   EXPECT_EQ(Cover, support::PictureBytes(list->Items(0)->PictureData));
 }
 
@@ -243,7 +244,7 @@ TEST(ConversionRun, SourceCanBeTheTarget) {
 
   const auto list = Load(folder / "catalog.vrb");
   ASSERT_EQ(1, list->Count());
-  EXPECT_EQ(".jpg", list->Items(0)->Picture);
+  EXPECT_EQ(".jpg", list->Items(0)->Picture());
   EXPECT_EQ(Cover, support::PictureBytes(list->Items(0)->PictureData));
 }
 

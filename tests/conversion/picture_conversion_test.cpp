@@ -72,7 +72,7 @@ TEST_P(PictureConversion, EndsAsExpected) {
   target->LoadFromFile(folder / "target.vrb");
   ASSERT_EQ(1, target->Count());
   const cat::TMovie& movie = *target->Items(0);
-  EXPECT_EQ(c.StoredPicture, movie.Picture);
+  EXPECT_EQ(c.StoredPicture, movie.Picture());
   EXPECT_EQ(1, totals.LinkedPictures);
   if (c.Stored) {
     ASSERT_TRUE(movie.PictureData.has_value());

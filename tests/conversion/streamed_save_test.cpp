@@ -105,13 +105,13 @@ std::vector<std::uint8_t> SavedTheOldWay(const TTempFolder& folder) {
   list->LoadFromFile(folder / "source.vrb");
   for (int i = 0; i < list->Count(); ++i) {
     cat::TMovie& movie = *list->Items(i);
-    if (movie.PictureData || movie.Picture.empty()) continue;
-    const std::vector<std::uint8_t> bytes = support::ReadFile(folder / movie.Picture);
+    if (movie.PictureData || movie.Picture().empty()) continue;
+    const std::vector<std::uint8_t> bytes = support::ReadFile(folder / movie.Picture());
     if (bytes.empty()) {
-      movie.Picture.clear();
+      movie.SetPicture({});
     } else {
       movie.PictureData = bytes;
-      movie.Picture = rt::ExtractFileExt(movie.Picture);
+      movie.SetPicture(rt::ExtractFileExt(movie.Picture()));
     }
   }
   list->SaveToFile(folder / "expected.vrb", 41);

@@ -114,10 +114,10 @@ inline void ExpectHostileConverted(const TTempFolder& folder, const std::vector<
     if (cases[i].Stored) {
       ASSERT_TRUE(movie.PictureData.has_value());
       EXPECT_EQ(Cover, support::PictureBytes(movie.PictureData));
-      EXPECT_EQ(rt::ExtractFileExt(cases[i].Picture), movie.Picture);
+      EXPECT_EQ(rt::ExtractFileExt(cases[i].Picture), movie.Picture());
     } else {
       EXPECT_FALSE(movie.PictureData.has_value());
-      EXPECT_EQ("", movie.Picture);
+      EXPECT_EQ("", movie.Picture());
     }
   }
 }

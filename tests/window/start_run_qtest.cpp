@@ -145,9 +145,9 @@ private slots:
     cat::TRef<cat::TMovieList> list(cat::TMovieList::Create());
     list->LoadFromFile(folder / "target.vrb");
     QCOMPARE(list->Count(), 2);
-    QCOMPARE(Q(list->Items(0)->Picture), QString(".jpg"));
+    QCOMPARE(Q(list->Items(0)->Picture()), QString(".jpg"));
     QVERIFY(list->Items(0)->PictureData == Cover);
-    QVERIFY(list->Items(1)->Picture.empty());
+    QVERIFY(list->Items(1)->Picture().empty());
     QVERIFY(!list->Items(1)->PictureData);
   }
 
