@@ -315,9 +315,11 @@ private:
     } catch (const rt::Exception&) {
       return false;
     }
-    TRecordFields spare;
-    const TRecordFields& fields = movie.Fields(spare);
-    return records.NegativeLengthsRead() == negativeLengths && !IsBlank(movie, fields) && PlausibleNumbers(fields);
+    const TRecordFields leading = movie.LeadingItemsRead();
+    if (records.NegativeLengthsRead() != negativeLengths || !PlausibleNumbers(leading)) return false;
+    // Its numbers tell nearly every movie from a blank one; only one that
+    // may be blank has its texts read for it.
+    return !IsBlank(movie, leading) || !IsBlank(movie);
   }
 
   // Movies read in order, not yet kept, and the bytes of their records.
