@@ -120,6 +120,10 @@ public:
   // Every number and text at once: the movie's own copy, or those of its
   // record decoded into `spare` in one walk.
   const TRecordFields& Fields(TRecordFields& spare) const;
+  // The leading numbers and flag of the record, however the movie was
+  // changed since, its texts left empty; all 0 without a record. Cheaper
+  // than Fields where the texts are not needed.
+  TRecordFields LeadingItemsRead() const;
   // The stored image bytes; absent for a linked picture or none.
   TPictureData PictureData;
 
@@ -167,8 +171,6 @@ private:
   void WriteWithPicture(rt::TStream& stream, int catalogVersion, rt::TStream& picture, std::int64_t pictureSize,
                         rt::TRecordBuilder& pending) const;
 
-  // The leading numbers and flag of the record; all 0 without one.
-  TRecordFields LeadingItemsRead() const;
   std::int32_t Field(std::int32_t TRecordFields::*number) const;
   TFieldText Field(TFieldText TRecordFields::*text) const;
   void SetText(TFieldText TRecordFields::*text, std::string_view value);

@@ -1,37 +1,14 @@
 #include "catalog/movie_list.h"
 
-#include <utility>
-
 #include "catalog/catalog_writer.h"
 #include "catalog/emptied_values_tally.h"
 #include "catalog/file_failures.h"
 #include "catalog/records_writer.h"
+#include "catalog/unreferenced_movie.h"
 #include "runtime/exceptions.h"
 #include "runtime/file_stream.h"
 
 namespace cat {
-
-namespace {
-
-// A movie just created that nothing references yet: destroyed with the
-// holder unless it was handed on, without the atomic traffic of a TRef.
-class TUnreferencedMovie {
-public:
-  explicit TUnreferencedMovie(TMovie* movie) : Movie(movie) {}
-  TUnreferencedMovie(const TUnreferencedMovie&) = delete;
-  TUnreferencedMovie& operator=(const TUnreferencedMovie&) = delete;
-  ~TUnreferencedMovie() {
-    if (Movie != nullptr) Movie->Destroy();
-  }
-  TMovie* get() const { return Movie; }
-  TMovie* operator->() const { return Movie; }
-  TMovie* Release() { return std::exchange(Movie, nullptr); }
-
-private:
-  TMovie* Movie;
-};
-
-}  // namespace
 
 TMovieList::~TMovieList() = default;
 

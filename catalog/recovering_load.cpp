@@ -3,14 +3,20 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <deque>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "catalog/emptied_values_tally.h"
 #include "catalog/file_failures.h"
+#include "catalog/plausible_texts.h"
+#include "catalog/plausible_texts_ahead.h"
 #include "catalog/record_span_reader.h"
+#include "catalog/unreferenced_movie.h"
 #include "runtime/block_reader.h"
 #include "runtime/exceptions.h"
 #include "runtime/file_stream.h"
@@ -108,16 +114,11 @@ bool IsBlank(const TMovie& movie) {
   return IsBlank(movie, movie.Fields(spare));
 }
 
-// What can be told of a movie read in order without looking at its bytes:
-// its numbers and its standard texts as a strict read would find them.
-bool LooksRead(const TRecordFields& m) {
-  return PlausibleNumbers(m) &&
-         AllTexts(m, [](std::string_view text) { return TRecordSpanReader::PlausibleText(text.data(), text.size()); });
-}
-
-bool LooksRead(const TMovie& movie) {
-  TRecordFields spare;
-  return LooksRead(movie.Fields(spare));
+// What can be told of a movie read in order from `record`, its bytes,
+// without reading it again: its numbers and its standard texts as a strict
+// read would find them.
+bool LooksRead(const TMovie& m, std::span<const std::uint8_t> record, CatalogVersion version) {
+  return PlausibleNumbers(m) && PlausibleTexts(record, version);
 }
 
 // Bytes from Begin up to End.
@@ -159,6 +160,13 @@ public:
     // the movies are views of the file's bytes wherever they are read.
     const auto expected = static_cast<std::size_t>(Stream.BytesLeft());
     rt::TBlockReader records(Stream, List.CurrentStore().FileBytes(expected, Version()), expected);
+    // As in LoadFromFile, the blocks of a large file's many movies are
+    // faulted in off this thread.
+    const std::unique_ptr<rt::TChunksAhead> blocksAhead = List.CurrentStore().BlocksMadeAhead(expected);
+    // On the heap, not beside the reader on this stack: the looking thread's
+    // reads of it would slow every step of the reader's position otherwise.
+    const auto textsAhead = std::make_unique<TPlausibleTextsAhead>(Version());
+    TextsAhead = textsAhead.get();
     Records = &records;
     FileStart = records.Position();
     File = records.Here();
@@ -181,7 +189,9 @@ private:
   // A movie read, not yet in the list: it goes in once what follows it
   // shows that it ended where a record ends.
   struct THeld {
-    TRef<TMovie> Movie;
+    TUnreferencedMovie Movie;
+    // Its number, at hand when the movie itself is no longer in the caches.
+    std::int32_t Number = 0;
     std::int64_t Start = 0, End = 0;  // offsets in the file
     TEmptiedValuesTally::TMovieValues Values;
     bool AfterSpan = false;  // the first record read after a damaged span
@@ -198,15 +208,17 @@ private:
     // The first record after damage may begin with bytes of the damage, its
     // number made of them: it is kept only when its number lies between
     // those of the movies around it, as numbers go up through a catalog.
-    const std::int32_t number = held.Movie->Number();
+    const std::int32_t number = held.Number;
     if (held.AfterSpan && !FitsAfterSpan(number, nextNumber)) {
       Outcome().DamagedSpans.back().Last = held.End - 1;
       FirstAfterSpanDropped = true;
       return;
     }
     if (held.ShowsNumbering) LastNumber = number;
-    List.AddItem(held.Movie.get());
-    Tally.MovieComplete(held.Movie->Number(), std::move(held.Values));
+    // Appended before it is let go: a list that cannot grow leaves it to the holder.
+    List.AddNewItem(held.Movie.get());
+    held.Movie.Release();
+    Tally.MovieComplete(number, std::move(held.Values));
     // A movie is held until what follows it is read, and only kept once it
     // proves a movie: none kept is ever dropped again.
     if (List.FinalMovies != nullptr) List.FinalMovies->MovieFinal(*held.Movie);
@@ -243,34 +255,102 @@ private:
   std::optional<std::int64_t> ReadInOrder(std::int64_t from, std::optional<THeld> held) {
     rt::TBlockReader& records = *Records;
     records.SetPosition(from);
+    // The texts of the batches read are looked at while the next are read.
+    std::deque<TBatch> looked;
+    TBatch reading;
+    // Small at first: until the records have read as they should for a
+    // while, each batch is decided before the next is read, so that records
+    // that soon stop reading so are not read far past.
+    std::size_t batchSize = 1;
+    std::optional<std::int64_t> odd;  // where a record reads otherwise than it should
     while (records.Position() < records.Size()) {
       const std::int64_t start = records.Position();
-      const std::int64_t negativeLengths = records.NegativeLengthsRead();
-      const TRef<TMovie> movie(List.NewMovie());
-      bool readable = true;
-      try {
-        movie->ReadFromBlocks(records, Version(), Layout, &Tally);
-      } catch (const rt::ESystemReadError&) {
-        throw;
-      } catch (const rt::Exception&) {
-        readable = false;
-      }
-      TRecordFields spare;
-      const TRecordFields& fields = movie->Fields(spare);
-      if (!readable || records.NegativeLengthsRead() != negativeLengths || IsBlank(*movie, fields) ||
-          !LooksRead(fields)) {
+      TUnreferencedMovie movie(List.NewMovie());
+      if (!ReadsAsItShould(*movie)) {
         Tally.MovieDiscarded();
-        return held ? held->Start : start;
+        odd = start;
+        break;
       }
-      if (held) Keep(*held, fields.Number);
-      held = THeld{movie, start, records.Position(), Tally.TakePending()};
+      if (reading.Movies.empty()) {
+        reading.Movies.reserve(batchSize);
+        reading.Records.reserve(batchSize);
+      }
+      reading.Records.emplace_back(File + (start - FileStart), File + (records.Position() - FileStart));
+      const std::int32_t number = movie->Number();
+      reading.Movies.push_back(THeld{std::move(movie), number, start, records.Position(), Tally.TakePending()});
+      if (reading.Movies.size() == batchSize) {
+        const bool aside = batchSize == BatchSize;
+        TextsAhead->Start(std::move(reading.Records), aside);
+        looked.push_back(std::move(reading));
+        reading = TBatch();
+        batchSize = std::min(2 * batchSize, BatchSize);
+        // The thread has a batch in hand beyond the one needed next, so that
+        // it may wake late.
+        if (looked.size() > (aside ? 2 : 0)) {
+          if (const std::optional<std::int64_t> restart = KeepOldest(looked, held)) return restart;
+        }
+      }
     }
+    if (!reading.Movies.empty()) {
+      TextsAhead->Start(std::move(reading.Records), false);
+      looked.push_back(std::move(reading));
+    }
+    while (!looked.empty()) {
+      if (const std::optional<std::int64_t> restart = KeepOldest(looked, held)) return restart;
+    }
+    if (odd) return held ? held->Start : *odd;
     if (held) Keep(*held);
     return std::nullopt;
   }
 
+  // Reads the record at the reader's position into `movie`: whether it
+  // reads as a record read in order should, its texts aside.
+  bool ReadsAsItShould(TMovie& movie) {
+    rt::TBlockReader& records = *Records;
+    const std::int64_t negativeLengths = records.NegativeLengthsRead();
+    try {
+      movie.ReadFromBlocks(records, Version(), Layout, &Tally);
+    } catch (const rt::ESystemReadError&) {
+      throw;
+    } catch (const rt::Exception&) {
+      return false;
+    }
+    const TRecordFields leading = movie.LeadingItemsRead();
+    if (records.NegativeLengthsRead() != negativeLengths || !PlausibleNumbers(leading)) return false;
+    // Its numbers tell nearly every movie from a blank one; only one that
+    // may be blank has its texts read for it.
+    return !IsBlank(movie, leading) || !IsBlank(movie);
+  }
+
+  // Movies read in order, not yet kept, and the bytes of their records.
+  struct TBatch {
+    std::vector<THeld> Movies;
+    TPlausibleTextsAhead::TRecords Records;
+  };
+  static constexpr std::size_t BatchSize = 1024;
+
+  // Keeps the movies of the oldest batch of `looked`, each once the next
+  // is known, up to the first whose texts a strict read would refuse; from
+  // there on the rest must be decided byte by byte, as ReadInOrder gives,
+  // and the batches after it are dropped. `held` comes before them.
+  std::optional<std::int64_t> KeepOldest(std::deque<TBatch>& looked, std::optional<THeld>& held) {
+    TBatch& batch = looked.front();
+    const std::size_t plausible = TextsAhead->FirstImplausible();
+    for (std::size_t i = 0; i < plausible; ++i) {
+      if (held) Keep(*held, batch.Movies[i].Number);
+      held = std::move(batch.Movies[i]);
+    }
+    std::optional<std::int64_t> restart;
+    if (plausible < batch.Movies.size()) restart = held ? held->Start : batch.Movies[plausible].Start;
+    looked.pop_front();
+    if (restart) {
+      for (; !looked.empty(); looked.pop_front()) TextsAhead->FirstImplausible();
+    }
+    return restart;
+  }
+
   struct TTrial {
-    TRef<TMovie> Movie;
+    TUnreferencedMovie Movie;
     TEmptiedValuesTally::TMovieValues Values;
     std::size_t End = 0;
     bool Read = false;         // the record read to its end
@@ -280,7 +360,7 @@ private:
 
   TTrial ReadAt(std::size_t at, TSpanChecks checks) {
     TTrial trial;
-    trial.Movie = TRef<TMovie>(List.NewMovie());
+    trial.Movie = TUnreferencedMovie(List.NewMovie());
     TRecordSpanReader reader(Bytes, Known, at, checks);
     // Each trial tallies apart: only a movie kept counts.
     TEmptiedValuesTally values;
@@ -434,13 +514,16 @@ private:
         picture = trial.Picture;
         FirstAfterSpanDropped = false;
         if (held) Keep(*held, trial.Movie->Number());
+        const bool showsNumbering = damageSeen || LooksRead(*trial.Movie, {Bytes + at, Bytes + trial.End}, Version());
         // When that one was not kept, the next is the first after the span.
-        held = THeld{trial.Movie,
+        const std::int32_t number = trial.Movie->Number();
+        held = THeld{std::move(trial.Movie),
+                     number,
                      Base + static_cast<std::int64_t>(at),
                      Base + static_cast<std::int64_t>(trial.End),
                      std::move(trial.Values),
                      afterSpan || FirstAfterSpanDropped,
-                     damageSeen || LooksRead(*trial.Movie)};
+                     showsNumbering};
         afterSpan = false;
         at = trial.End;
         if (++inStep >= RecordsToSettle && !held->AfterSpan) return held;
@@ -449,7 +532,7 @@ private:
       inStep = 0;
       std::size_t damage = at;
       if (held) {
-        if (!damageSeen || StartsLikeNextRecord(at, held->Movie->Number())) {
+        if (!damageSeen || StartsLikeNextRecord(at, held->Number)) {
           Keep(*held);
         } else {
           damage = static_cast<std::size_t>(held->Start - Base);
@@ -484,16 +567,17 @@ private:
   rt::TStream& Stream;
   TEmptiedValuesTally Tally;
   TValueLayout Layout;
-  rt::TBlockReader* Records = nullptr;     // of the file's bytes in the store
-  const std::uint8_t* File = nullptr;      // the bytes after the header
-  std::int64_t FileStart = 0;              // file offset of File[0]
-  std::int64_t Base = 0;                   // file offset of Bytes[0], where the bytes are read byte by byte from
-  const std::uint8_t* Bytes = nullptr;     // the file from Base on
-  std::size_t Limit = 0;                   // the end of the file, as an offset in Bytes
-  std::size_t Known = 0;                   // the bytes of Bytes taken in so far
-  std::vector<TByteRange> ZeroRuns;        // in Bytes' first Known, in order
-  std::optional<std::int32_t> LastNumber;  // of the movie kept last
-  bool FirstAfterSpanDropped = false;      // the last Keep refused the first movie after a span
+  rt::TBlockReader* Records = nullptr;         // of the file's bytes in the store
+  TPlausibleTextsAhead* TextsAhead = nullptr;  // of the records read in order
+  const std::uint8_t* File = nullptr;          // the bytes after the header
+  std::int64_t FileStart = 0;                  // file offset of File[0]
+  std::int64_t Base = 0;                       // file offset of Bytes[0], where the bytes are read byte by byte from
+  const std::uint8_t* Bytes = nullptr;         // the file from Base on
+  std::size_t Limit = 0;                       // the end of the file, as an offset in Bytes
+  std::size_t Known = 0;                       // the bytes of Bytes taken in so far
+  std::vector<TByteRange> ZeroRuns;            // in Bytes' first Known, in order
+  std::optional<std::int32_t> LastNumber;      // of the movie kept last
+  bool FirstAfterSpanDropped = false;          // the last Keep refused the first movie after a span
 };
 
 void LoadRecoveringFromStream(TMovieList& list, rt::TStream& stream) {

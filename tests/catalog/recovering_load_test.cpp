@@ -374,6 +374,47 @@ TEST(RecoveringLoad, KeepsEveryMovieThePlainLoadReadsBeforeItsDamage) {
   }
 }
 
+// A movie with a control byte in a text reads only plainly: from the
+// movie before it, the records are looked at closely, and one of the next
+// few that starts in a run of 512 zeros is damage, though read in order it
+// is a movie. So wherever that movie stands among thousands.
+TEST(RecoveringLoad, AMovieThatReadsOnlyPlainlyHasTheRecordsAfterItLookedAtClosely) {
+  using testbytes::TBytes;
+  constexpr int Movies = 3500;
+  constexpr std::size_t FirstTitleByte = 69;  // in a 4.1 record with an empty borrower
+  constexpr int None = -1;
+  for (const int odd : {None, 0, 1, 1022, 1023, 1024, 1025, 2047, 2048, 2049, 3071, 3072, 3400}) {
+    SCOPED_TRACE("the odd movie at " + std::to_string(odd));
+    // Movie 100 (or 5 after the odd one) starts with a zero byte, right
+    // after 600 zeros of the custom value before it.
+    const int zeroed = odd == None ? 100 : odd + 5;
+    TBytes bytes = testbytes::Header(41).Append(testbytes::DefinitionsBlock(41));
+    std::vector<std::int32_t> expected;
+    std::size_t zeroedStart = 0;
+    for (int i = 0; i < Movies; ++i) {
+      testbytes::TRecordValues v = testbytes::MovieValues(i);
+      v.Borrower = "";
+      if (i == zeroed - 1) v.CustomValues = {std::string(600, '\0')};
+      if (i == zeroed) v.Number = 0x100, zeroedStart = bytes.Size();
+      const std::size_t start = bytes.Size();
+      bytes.Append(testbytes::Record(v, 41));
+      if (i == odd) bytes.Data[start + FirstTitleByte] = 0x01;
+      if (i != zeroed || odd == None) expected.push_back(v.Number);
+    }
+    const cat::TRef<cat::TMovieList> list = Load(bytes.Data, true);
+    std::vector<std::int32_t> numbers;
+    for (int i = 0; i < list->Count(); ++i) numbers.push_back(list->Items(i)->Number());
+    EXPECT_EQ(expected, numbers);
+    if (odd == None) {
+      EXPECT_TRUE(list->LoadOutcome.Complete);
+    } else {
+      ASSERT_EQ(1u, list->LoadOutcome.DamagedSpans.size());
+      EXPECT_EQ(static_cast<std::int64_t>(zeroedStart), list->LoadOutcome.DamagedSpans[0].First);
+      EXPECT_EQ(zeroed, list->LoadOutcome.MoviesRead);
+    }
+  }
+}
+
 // Byte-level cases around zero runs: a lost sector is no run of movies, a
 // few blank movies are movies, and zeros inside a picture are its bytes.
 TEST(RecoveringLoad, ZeroRunsOf512BytesAreDamageNeverMovies) {
