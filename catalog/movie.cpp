@@ -368,6 +368,24 @@ std::int32_t PictureSizeField(std::int64_t pictureSize) {
   return static_cast<std::int32_t>(pictureSize);
 }
 
+// The record of `movie` put after what `pending` holds, its picture's size
+// field `sizeField`; `writePicture(put)` then writes the picture's bytes to
+// the stream, after what the builder holds, before the items after them.
+template <typename TWritePicture>
+void PutAroundPicture(const TMovie& movie, int catalogVersion, std::int32_t sizeField, rt::TRecordBuilder& pending,
+                      TWritePicture writePicture) {
+  TRecordFields spare;
+  const TRecordFields& fields = movie.Fields(spare);
+  TRecordPut put(pending);
+  InLayoutOf(WrittenLayoutVersion(catalogVersion), [&](auto written) {
+    PutItems<0, PictureItem, written()>(movie, fields, pending);
+    pending.PutInt32(sizeField);
+    writePicture(put);
+    PutItems<PictureItem + 1, RecordItems.size(), written()>(movie, fields, pending);
+  });
+  put.Complete();
+}
+
 }  // namespace
 
 // A load places one movie per record.
@@ -545,35 +563,19 @@ void TMovie::WriteToStream(rt::TStream& stream, int catalogVersion, rt::TStream&
 void TMovie::WriteNewRecord(rt::TStream& stream, int catalogVersion, rt::TRecordBuilder& pending) const {
   const std::size_t pictureSize = PictureData.size();
   const std::int32_t sizeField = PictureSizeField(static_cast<std::int64_t>(pictureSize));
-  TRecordFields spare;
-  const TRecordFields& fields = Fields(spare);
-  TRecordPut put(pending);
-  InLayoutOf(WrittenLayoutVersion(catalogVersion), [&](auto written) {
-    PutItems<0, PictureItem, written()>(*this, fields, pending);
-    pending.PutInt32(sizeField);
-    if (pictureSize > 0) {
-      put.WriteTo(stream);
-      stream.Write(PictureData.data(), pictureSize);
-    }
-    PutItems<PictureItem + 1, RecordItems.size(), written()>(*this, fields, pending);
+  PutAroundPicture(*this, catalogVersion, sizeField, pending, [&](TRecordPut& put) {
+    if (pictureSize == 0) return;
+    put.WriteTo(stream);
+    stream.Write(PictureData.data(), pictureSize);
   });
-  put.Complete();
 }
 
 void TMovie::WriteWithPicture(rt::TStream& stream, int catalogVersion, rt::TStream& picture, std::int64_t pictureSize,
                               rt::TRecordBuilder& pending) const {
-  const std::int32_t sizeField = PictureSizeField(pictureSize);
-  TRecordFields spare;
-  const TRecordFields& fields = Fields(spare);
-  TRecordPut put(pending);
-  InLayoutOf(WrittenLayoutVersion(catalogVersion), [&](auto written) {
-    PutItems<0, PictureItem, written()>(*this, fields, pending);
-    pending.PutInt32(sizeField);
+  PutAroundPicture(*this, catalogVersion, PictureSizeField(pictureSize), pending, [&](TRecordPut& put) {
     put.WriteTo(stream);
     stream.CopyFrom(picture, pictureSize);
-    PutItems<PictureItem + 1, RecordItems.size(), written()>(*this, fields, pending);
   });
-  put.Complete();
 }
 
 }  // namespace cat
